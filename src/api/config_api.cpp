@@ -1,0 +1,15 @@
+#include "config_api.h"
+
+#include "common/http_util.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+
+QCoro::Task<json> ConfigApi::configProto()
+{
+    try {
+        co_return co_await HttpUtil::instance().get(QStringLiteral("/admin/config/config/proto"));
+    } catch (const std::exception &e) {
+        console(QStringLiteral("Error in configList: %1").arg(errorText(e)));
+        throw;
+    }
+}

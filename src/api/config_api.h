@@ -1,0 +1,12 @@
+#pragma once
+#include "common/json.h"
+
+#include <qcoro/qcorotask.h>
+
+// Configuration endpoints of the service.
+class ConfigApi
+{
+public:
+    // GET /admin/config/config/proto: object-store prefix, dialogue address and port.
+    static QCoro::Task<json> configProto();
+};

@@ -1,0 +1,17 @@
+#include "my_app.h"
+
+#include "toolkit/navigator.h"
+
+// Screens of the route table; each screen's own module provides its builder.
+void registerAppRoutes();
+
+void MyApp::registerRoutes()
+{
+    registerAppRoutes();
+}
+
+void MyApp::run()
+{
+    registerRoutes();
+    Navigator::instance().replaceNamed(QStringLiteral("LaunchPage"));
+}

@@ -1,0 +1,32 @@
+#include "config_util.h"
+
+#include "api/config_api.h"
+#include "deploy_settings.h"
+#include "json.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+
+void ConfigUtil::loadDeploymentSettings()
+{
+    if (fullUrl.isEmpty())
+        fullUrl = QString::fromUtf8(deploy::kBackendOrigin);
+}
+
+QCoro::Task<> ConfigUtil::initialize()
+{
+    try {
+        const json reply = co_await ConfigApi::configProto();
+        // Each value is assigned as soon as it is read: a later failure keeps the
+        // earlier assignments.
+        if (!reply.is_null()) {
+            if (const auto v = jsonOptString(reply, "oss_url"))
+                ossUrl = *v;
+            if (const auto v = jsonOptString(reply, "ws_url"))
+                wsUrl = *v;
+            if (const auto v = jsonOptString(reply, "ws_port"))
+                wsPort = *v;
+        }
+    } catch (const std::exception &e) {
+        console(QStringLiteral("Failed to fetch ossUrl from server: %1").arg(errorText(e)));
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The backend service's addresses: the origin from the deployment settings, the
+// object-store prefix and the dialogue address and port fetched at start-up.
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class ConfigUtil
+{
+public:
+    static inline QString fullUrl;  // set from the deployment settings at first use
+    static inline QString ossUrl;   // "" until the configuration reply arrives
+    static inline QString wsUrl;
+    static inline QString wsPort;
+
+    // Fills fullUrl from the deployment settings (idempotent).
+    static void loadDeploymentSettings();
+    // Fetches the service's settings; never fails.
+    static QCoro::Task<> initialize();
+};

@@ -1,0 +1,138 @@
+#include "http_util.h"
+
+#include "app_data.h"
+#include "config_util.h"
+#include "deploy_settings.h"
+#include "ex/ex_hint.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+#include "toolkit/delay.h"
+#include "toolkit/navigator.h"
+#include "toolkit/timings.h"
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QUrl>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+const QString kExpired = QStringLiteral("登录已失效，需重新登录");
+
+QString encodeQuery(const HttpUtil::Params &params)
+{
+    QStringList parts;
+    for (const auto &[name, value] : params)
+        parts << QString::fromLatin1(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+    return parts.join(QLatin1Char('&'));
+}
+
+} // namespace
+
+HttpUtil &HttpUtil::instance()
+{
+    static HttpUtil *http = new HttpUtil;
+    return *http;
+}
+
+QCoro::Task<json> HttpUtil::get(QString path, Params params, std::optional<int> timeoutMs)
+{
+    co_return co_await send("GET", path, std::move(params), std::nullopt, timeoutMs);
+}
+
+QCoro::Task<json> HttpUtil::post(QString path, std::optional<json> body)
+{
+    co_return co_await send("POST", path, {}, std::move(body), std::nullopt);
+}
+
+QCoro::Task<HttpUtil::Headers> HttpUtil::header()
+{
+    const LoginData record = co_await LoginData::read();
+    // An empty token is still sent, as an empty header (a null value would drop it).
+    QByteArray token = record.token.toUtf8();
+    if (token.isNull())
+        token = QByteArray("");
+    co_return Headers{{"X-Token", token}, {"X-App-Version", QByteArray(deploy::kClientVersion)}};
+}
+
+QString HttpUtil::printableBody(const std::optional<json> &body)
+{
+    if (!body)
+        return QStringLiteral("null");
+    json copy = *body;
+    if (copy.is_object() && copy.contains("password"))
+        copy["password"] = "******";
+    return jsonText(copy);
+}
+
+QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params, std::optional<json> body,
+                                 std::optional<int> timeoutMs)
+{
+    const Headers headers = co_await header();
+
+    ConfigUtil::loadDeploymentSettings();
+    QUrl url(ConfigUtil::fullUrl + path);
+    if (!params.empty())
+        url.setQuery(encodeQuery(params), QUrl::StrictMode);
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    const int limit = timeoutMs.value_or(timings().httpTimeoutMs);
+    request.setTransferTimeout(limit);
+
+    console(QStringLiteral("Request [%1] => PATH: %2, DATA: %3")
+                .arg(QString::fromLatin1(method), path, printableBody(body)));
+
+    QByteArray payload;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = QByteArray::fromStdString(body->dump());
+    }
+    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(request, method, payload);
+    co_await reply.data();
+    if (!reply)
+        throw AppError(QStringLiteral("the request was abandoned"));
+    reply->deleteLater();
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        QString message = reply->errorString();
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            message = QStringLiteral("Request timed out after %1 ms (timeout)").arg(limit);
+        else if (reply->error() == QNetworkReply::NoError)
+            message = QStringLiteral("HTTP status %1").arg(status);
+        console(QStringLiteral("Error [%1] => MESSAGE: %2")
+                    .arg(statusAttr.isValid() ? QString::number(status) : QStringLiteral("null"), message));
+        throw AppError(message);
+    }
+
+    const auto decoded = parseJson(reply->readAll());
+    if (!decoded || !decoded->is_object())
+        throw AppError(QStringLiteral("The reply is not a JSON object"));
+    co_return co_await verify(std::move(*decoded));
+}
+
+QCoro::Task<json> HttpUtil::verify(json body)
+{
+    if (!body.is_object())
+        throw AppError(QStringLiteral("The reply is not a JSON object"));
+    const json *code = jsonMember(body, "code");
+    // "code" counts only as a number: the text "0" is an error like any other.
+    const bool numeric = code && code->is_number();
+    if (numeric && code->get<double>() == 10) {
+        toHint(kExpired);
+        LoginData::clear();
+        co_await sleep(timings().expiredLoginMs);
+        Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+        throw AppError(kExpired);
+    }
+    if (numeric && code->get<double>() == 0) {
+        const json *data = jsonMember(body, "data");
+        co_return data ? *data : json(nullptr);
+    }
+    const json *msg = jsonMember(body, "msg");
+    const QString text = msg ? jsonDisplay(*msg) : QStringLiteral("null");
+    toHint(text);
+    throw AppError(text);
+}

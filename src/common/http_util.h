@@ -1,0 +1,44 @@
+#pragma once
+// The single gateway of every REST call: base URL, the token and version headers,
+// request and error console lines, and the response envelope {"code","data","msg"}.
+#include "json.h"
+
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QPair>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <qcoro/qcorotask.h>
+
+class HttpUtil : public QObject
+{
+    Q_OBJECT
+public:
+    using Params = std::vector<std::pair<QString, QString>>;
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    static HttpUtil &instance();
+
+    // Each yields the envelope's "data" or fails (AppError).
+    QCoro::Task<json> get(QString path, Params params = {}, std::optional<int> timeoutMs = std::nullopt);
+    QCoro::Task<json> post(QString path, std::optional<json> body = std::nullopt);
+
+    static QCoro::Task<Headers> header();
+    // The envelope check, applied to a decoded reply body.
+    static QCoro::Task<json> verify(json body);
+
+    // The text a console line shows for a request body (a password's value left out).
+    static QString printableBody(const std::optional<json> &body);
+
+    QNetworkAccessManager &network() { return m_network; }
+
+private:
+    HttpUtil() = default;
+    QCoro::Task<json> send(QByteArray method, QString path, Params params, std::optional<json> body,
+                           std::optional<int> timeoutMs);
+
+    QNetworkAccessManager m_network;
+};

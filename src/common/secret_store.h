@@ -1,0 +1,79 @@
+#pragma once
+// The protected per-user secret store: the operating system's keyring through
+// QtKeychain, with a time limit on each job and an in-memory mirror so that a read
+// does not cross D-Bus every time. When no secret service answers, secrets live in
+// memory for this run only (one console line says so); they never fall back to
+// the preference store.
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+
+struct SecretResult
+{
+    bool answered = false;           // the service answered (a missing entry is an answer)
+    std::optional<QString> value;    // for reads
+    QString error;                   // why the service did not answer
+};
+
+class SecretBackend
+{
+public:
+    virtual ~SecretBackend() = default;
+    virtual QCoro::Task<SecretResult> read(QString key) = 0;
+    virtual QCoro::Task<SecretResult> write(QString key, QString value) = 0;
+    virtual QCoro::Task<SecretResult> remove(QString key) = 0;
+};
+
+// QtKeychain under the service name "tessary-student".
+class KeychainBackend : public SecretBackend
+{
+public:
+    explicit KeychainBackend(int jobTimeoutMs = 3000) : m_timeoutMs(jobTimeoutMs) {}
+    QCoro::Task<SecretResult> read(QString key) override;
+    QCoro::Task<SecretResult> write(QString key, QString value) override;
+    QCoro::Task<SecretResult> remove(QString key) override;
+
+private:
+    int m_timeoutMs;
+};
+
+// A backend that never answers: secrets stay in the mirror (tests, or a build
+// without any secret service).
+class MemoryBackend : public SecretBackend
+{
+public:
+    QCoro::Task<SecretResult> read(QString key) override;
+    QCoro::Task<SecretResult> write(QString key, QString value) override;
+    QCoro::Task<SecretResult> remove(QString key) override;
+    QHash<QString, QString> entries;
+};
+
+class SecretStore
+{
+public:
+    static SecretStore &instance();
+
+    QCoro::Task<std::optional<QString>> read(QString key);
+    QCoro::Task<> write(QString key, QString value);
+    QCoro::Task<> remove(QString key);
+    // Loads the given entries into the mirror without waiting for them.
+    void preload(const QStringList &keys);
+
+    // The mirror's answer without touching the service: nullopt when not yet known.
+    std::optional<std::optional<QString>> cached(const QString &key) const;
+
+    bool serviceAvailable() const { return m_available; }
+    // Replaces the backend and forgets the mirror (tests).
+    void setBackend(std::unique_ptr<SecretBackend> backend);
+
+private:
+    SecretStore();
+    void markUnavailable(const QString &reason);
+
+    std::unique_ptr<SecretBackend> m_backend;
+    QHash<QString, std::optional<QString>> m_mirror;
+    bool m_available = true;
+};

@@ -1,0 +1,48 @@
+#include "startup.h"
+
+#include "app/app_window.h"
+#include "app/my_app.h"
+#include "common/app_data.h"
+#include "common/app_providers.h"
+#include "common/config_util.h"
+#include "common/screen_size_channel.h"
+#include "common/secret_store.h"
+#include "state.h"
+#include "theme/my_theme.h"
+#include "toolkit/console.h"
+#include "toolkit/number_format.h"
+
+#include <QPointer>
+
+QCoro::Task<> startApplication(AppWindow &window)
+{
+    QPointer<AppWindow> guard(&window);
+    ConfigUtil::loadDeploymentSettings();
+
+    // The record only chooses the theme here, so the keyring is not waited for; its
+    // entries load in the background for the screens that need them.
+    const LoginData record = LoginData::readStored();
+    SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
+    const ThemeData theme = chooseTheme(record.themeName)->theme();
+    Q_UNUSED(theme); // the application keeps the default scheme
+
+    co_await appState().message.init();
+
+    const QSizeF screen = co_await getScreenSize();
+    co_await AppProviders::instance().initialize(screen.width(), screen.height());
+    const ScreenSize chosen = adapter().currentSize();
+    console(QStringLiteral("应用初始化 - 实际屏幕尺寸: %1x%2, 选择的尺寸: %3x%4 (%5)")
+                .arg(formatDouble(screen.width()), formatDouble(screen.height()), formatDouble(chosen.width),
+                     formatDouble(chosen.height), chosen.label));
+    if (!guard)
+        co_return;
+
+    window.prepare(QSize(qRound(chosen.width), qRound(chosen.height)));
+    ConfigUtil::initialize(); // not awaited
+    // The launch screen is in place before the first frame is painted.
+    MyApp::run();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.setFocus();
+}

@@ -1,0 +1,7 @@
+#include "state.h"
+
+AppState &appState()
+{
+    static AppState *state = new AppState;
+    return *state;
+}

@@ -1,0 +1,8 @@
+#include "console.h"
+
+#include <QDebug>
+
+void console(const QString &line)
+{
+    qInfo().noquote() << line;
+}

@@ -1,0 +1,350 @@
+#include "navigator.h"
+
+#include "registry.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// The barrier of a modal dialog: dims what lies beneath, swallows its input and,
+// when allowed, closes the dialog on a click beside the content.
+class Barrier : public QWidget
+{
+public:
+    Barrier(QWidget *parent, QColor colour, std::function<void()> onOutsideClick)
+        : QWidget(parent), m_colour(colour), m_onOutsideClick(std::move(onOutsideClick))
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    QPointer<QWidget> content;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_colour.alpha() == 0)
+            return;
+        QPainter p(this);
+        p.fillRect(rect(), m_colour);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (content && content->geometry().contains(event->position().toPoint()))
+            return;
+        if (m_onOutsideClick)
+            m_onOutsideClick();
+    }
+    void wheelEvent(QWheelEvent *event) override { event->accept(); }
+
+private:
+    QColor m_colour;
+    std::function<void()> m_onOutsideClick;
+};
+
+} // namespace
+
+Navigator &Navigator::instance()
+{
+    static Navigator *navigator = [] {
+        auto *n = new Navigator;
+        Registry::instance().setCurrentRouteProvider([n] { return n->topId(); });
+        return n;
+    }();
+    return *navigator;
+}
+
+void Navigator::attach(QWidget *host)
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+    m_host = host;
+    if (m_host) {
+        m_host->installEventFilter(this);
+        if (m_host->window() != m_host)
+            m_host->window()->installEventFilter(this);
+    }
+}
+
+Navigator::Route Navigator::build(const RouteBuilder &builder, RouteOptions options)
+{
+    Route route{m_nextId++, std::move(options), nullptr, nullptr, new RouteCompletion};
+    route.completion->setParent(this);
+    const int id = route.id;
+    QWidget *content = nullptr;
+    {
+        Registry::Scope scope(id);
+        content = builder();
+    }
+    QWidget *container = nullptr;
+    if (route.options.kind == RouteKind::Dialog) {
+        auto *barrier = new Barrier(m_host, route.options.barrierColor, [this, id] {
+            Route *r = find(id);
+            if (r && r->options.barrierDismissible)
+                removeRoute(id);
+        });
+        content->setParent(barrier);
+        barrier->content = content;
+        container = barrier;
+    } else {
+        container = new QWidget(m_host);
+        auto *layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(content);
+    }
+    container->setObjectName(QStringLiteral("route:%1").arg(route.options.name));
+    container->setFocusPolicy(Qt::StrongFocus);
+    container->installEventFilter(this);
+    route.container = container;
+    route.content = content;
+    return route;
+}
+
+int Navigator::push(const RouteBuilder &builder, RouteOptions options)
+{
+    if (options.preventDuplicates && !options.name.isEmpty() && topName() == options.name)
+        return -1;
+    const bool fade = options.fade && options.kind == RouteKind::FullScreenDialog;
+    Route route = build(builder, std::move(options));
+    m_routes.push_back(route);
+    updateStack();
+    if (fade && m_fadeMs > 0) {
+        auto *effect = new QGraphicsOpacityEffect(route.container);
+        effect->setOpacity(0.0);
+        route.container->setGraphicsEffect(effect);
+        auto *animation = new QPropertyAnimation(effect, "opacity", route.container);
+        animation->setDuration(m_fadeMs);
+        animation->setStartValue(0.0);
+        animation->setEndValue(1.0);
+        QPointer<QWidget> container = route.container;
+        connect(animation, &QPropertyAnimation::finished, container, [container] {
+            // Drop the effect once shown: it would slow every later repaint.
+            if (container)
+                container->setGraphicsEffect(nullptr);
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    focusRoute(route);
+    emit routesChanged();
+    return route.id;
+}
+
+int Navigator::replace(const RouteBuilder &builder, RouteOptions options)
+{
+    if (m_routes.empty())
+        return push(builder, std::move(options));
+    Route old = m_routes.back();
+    m_routes.pop_back();
+    Route route = build(builder, std::move(options));
+    m_routes.push_back(route);
+    finish(old, {});
+    updateStack();
+    focusRoute(route);
+    emit routesChanged();
+    return route.id;
+}
+
+void Navigator::focusRoute(const Route &route)
+{
+    // Keyboard input goes to the new top route, not to what lies beneath a dialog.
+    if (route.content && route.content->focusPolicy() != Qt::NoFocus)
+        route.content->setFocus();
+    else if (route.container)
+        route.container->setFocus();
+}
+
+void Navigator::registerNamed(const QString &name, RouteBuilder builder)
+{
+    m_named[name] = std::move(builder);
+}
+
+int Navigator::pushNamed(const QString &name, RouteOptions options)
+{
+    auto it = m_named.find(name);
+    if (it == m_named.end())
+        return -1;
+    options.name = name;
+    return push(it->second, std::move(options));
+}
+
+int Navigator::replaceNamed(const QString &name, RouteOptions options)
+{
+    auto it = m_named.find(name);
+    if (it == m_named.end())
+        return -1;
+    options.name = name;
+    return replace(it->second, std::move(options));
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (!m_routes.empty())
+        removeRoute(m_routes.back().id, result);
+}
+
+bool Navigator::maybePop()
+{
+    if (m_routes.empty())
+        return false;
+    Route &top = m_routes.back();
+    if (top.options.onWillPop && !top.options.onWillPop())
+        return false;
+    return removeRoute(top.id);
+}
+
+bool Navigator::removeRoute(int id, const QVariant &result)
+{
+    for (auto it = m_routes.begin(); it != m_routes.end(); ++it) {
+        if (it->id != id)
+            continue;
+        Route route = *it;
+        m_routes.erase(it);
+        finish(route, result);
+        updateStack();
+        if (!m_routes.empty())
+            focusRoute(m_routes.back());
+        emit routesChanged();
+        return true;
+    }
+    return false;
+}
+
+void Navigator::finish(Route &route, const QVariant &result)
+{
+    if (route.container) {
+        route.container->hide();
+        // Deferred: the route may be removed from inside one of its own handlers.
+        route.container->deleteLater();
+    }
+    Registry::instance().disposeRoute(route.id);
+    if (route.completion) {
+        emit route.completion->completed(result);
+        route.completion->deleteLater();
+    }
+}
+
+QCoro::Task<QVariant> Navigator::showDialog(RouteBuilder builder, RouteOptions options)
+{
+    if (options.kind == RouteKind::Page)
+        options.kind = RouteKind::Dialog;
+    const int id = push(builder, std::move(options));
+    co_return co_await closed(id);
+}
+
+QCoro::Task<QVariant> Navigator::closed(int id)
+{
+    Route *route = find(id);
+    if (!route || !route->completion)
+        co_return QVariant();
+    QPointer<RouteCompletion> completion = route->completion;
+    const QVariant result = co_await qCoro(completion.data(), &RouteCompletion::completed);
+    co_return result;
+}
+
+QString Navigator::topName() const
+{
+    return m_routes.empty() ? QString() : m_routes.back().options.name;
+}
+
+QStringList Navigator::routeNames() const
+{
+    QStringList names;
+    for (const Route &r : m_routes)
+        names << r.options.name;
+    return names;
+}
+
+bool Navigator::contains(int id) const
+{
+    return const_cast<Navigator *>(this)->find(id) != nullptr;
+}
+
+QWidget *Navigator::content(int id) const
+{
+    auto *r = const_cast<Navigator *>(this)->find(id);
+    return r ? r->content.data() : nullptr;
+}
+
+QWidget *Navigator::topContent() const
+{
+    return m_routes.empty() ? nullptr : m_routes.back().content.data();
+}
+
+void Navigator::reset()
+{
+    while (!m_routes.empty())
+        removeRoute(m_routes.back().id);
+}
+
+Navigator::Route *Navigator::find(int id)
+{
+    for (Route &r : m_routes)
+        if (r.id == id)
+            return &r;
+    return nullptr;
+}
+
+void Navigator::layoutRoute(const Route &route)
+{
+    if (!route.container || !m_host)
+        return;
+    route.container->setGeometry(m_host->rect());
+    if (route.options.kind != RouteKind::Dialog || !route.content)
+        return;
+    const QRect area = m_host->rect().marginsRemoved(route.options.margins);
+    QSize size = route.content->sizeHint().expandedTo(route.content->minimumSize());
+    size = size.boundedTo(area.size());
+    const Qt::Alignment a = route.options.alignment;
+    int x = area.left() + (area.width() - size.width()) / 2;
+    int y = area.top() + (area.height() - size.height()) / 2;
+    if (a & Qt::AlignLeft)
+        x = area.left();
+    else if (a & Qt::AlignRight)
+        x = area.right() + 1 - size.width();
+    if (a & Qt::AlignTop)
+        y = area.top();
+    else if (a & Qt::AlignBottom)
+        y = area.bottom() + 1 - size.height();
+    route.content->setGeometry(QRect(QPoint(x, y), size));
+}
+
+void Navigator::updateStack()
+{
+    // Show routes from the top down to the first opaque one; hide the rest.
+    bool covered = false;
+    for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
+        if (!it->container)
+            continue;
+        layoutRoute(*it);
+        it->container->setVisible(!covered);
+        if (it->options.kind != RouteKind::Dialog)
+            covered = true;
+    }
+    for (const Route &r : m_routes)
+        if (r.container)
+            r.container->raise();
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        for (const Route &r : m_routes)
+            layoutRoute(r);
+    }
+    if (event->type() == QEvent::KeyPress && !m_routes.empty()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && m_routes.back().options.kind != RouteKind::Page
+            && !QApplication::activePopupWidget()) {
+            maybePop();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,7 @@
+#include "timings.h"
+
+Timings &timings()
+{
+    static Timings values;
+    return values;
+}

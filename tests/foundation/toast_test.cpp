@@ -1,0 +1,97 @@
+#include "../support/test_util.h"
+#include "ex/ex_hint.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/navigator.h"
+#include "toolkit/timings.h"
+#include "toolkit/toast.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct ToastTest : ::testing::Test
+{
+    QWidget window;
+    QWidget *host = new QWidget(&window);
+    void SetUp() override
+    {
+        timings().hintToastMs = 200;
+        timings().plainToastMs = 200;
+        window.resize(800, 600);
+        host->resize(800, 600);
+        Navigator::instance().attach(host);
+        Toast::instance().attach(&window);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Toast::instance().closeAll();
+        Navigator::instance().reset();
+    }
+    ElidedLabel *label() const { return window.findChild<ElidedLabel *>(QStringLiteral("toast_text")); }
+};
+} // namespace
+
+TEST_F(ToastTest, ALaterToastReplacesAnEarlierOneAtOnceAndGetsItsFullTime)
+{
+    toHint(QStringLiteral("第一条"));
+    pump(120);
+    toHint(QStringLiteral("第二条"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.findChildren<ElidedLabel *>(QStringLiteral("toast_text")).size(), 1);
+    EXPECT_EQ(label()->text(), QStringLiteral("第二条"));
+    pump(120);
+    EXPECT_TRUE(Toast::instance().isShowing()) << "the second toast runs its own 200 ms";
+    EXPECT_TRUE(waitUntil([] { return !Toast::instance().isShowing(); }, 1000));
+}
+
+TEST_F(ToastTest, IsCentredAndSurvivesRouteChanges)
+{
+    toHint(QStringLiteral("居中"));
+    QCoreApplication::processEvents();
+    QWidget *box = Toast::instance().widget();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->geometry().center().x(), 400, 2);
+    EXPECT_NEAR(box->geometry().center().y(), 300, 2);
+    Navigator::instance().push([] { return new QWidget; }, {QStringLiteral("Next")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(window.childAt(box->geometry().center()) == box, false) << "the toast never takes a click";
+}
+
+TEST_F(ToastTest, ClicksReachTheControlUnderneath)
+{
+    auto *button = new QPushButton(QStringLiteral("按钮"));
+    button->setFixedSize(400, 300);
+    Navigator::instance().push([button] { return button; }, {QStringLiteral("Page")});
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    toHint(QStringLiteral("提示"));
+    QCoreApplication::processEvents();
+    const QPoint centre = Toast::instance().widget()->geometry().center();
+    QWidget *target = window.childAt(centre);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, centre));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Toast::instance().isShowing()) << "a click does not close the toast";
+}
+
+TEST_F(ToastTest, LongTextIsCutToTwoLinesWithAnEllipsis)
+{
+    toHint(QString(400, QChar(0x6587)));
+    QCoreApplication::processEvents();
+    ASSERT_NE(label(), nullptr);
+    EXPECT_TRUE(label()->isElided());
+    EXPECT_LE(label()->height(), int(QFontMetrics(label()->font()).height() * 2 + 2));
+    EXPECT_LE(Toast::instance().widget()->width(), window.width());
+}
+
+TEST_F(ToastTest, PlainAndHintToastsShareTheOneSlot)
+{
+    toPlainToast(QStringLiteral("版本检查失败，请稍后重试"));
+    EXPECT_EQ(Toast::instance().currentKind(), Toast::Kind::Plain);
+    toHint(QStringLiteral("登录已过期，请重新登录"));
+    EXPECT_EQ(Toast::instance().currentKind(), Toast::Kind::Hint);
+    EXPECT_EQ(window.findChildren<QWidget *>(QStringLiteral("toast")).size(), 1);
+}
