@@ -1,0 +1,33 @@
+#pragma once
+// One navigation entry: a sidebar row and, once opened, a tab.
+#include "toolkit/observable.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+struct SidebarTree;
+using SidebarTreePtr = std::shared_ptr<SidebarTree>;
+
+struct SidebarTree
+{
+    // icon and name by position, colour by name (black when not given).
+    SidebarTree(QString icon, QString name, QWidget *page, QColor color = Qt::black);
+    ~SidebarTree();
+
+    QString name; // the label, and the entry's identity (tabs are matched by it)
+    QString icon; // Material icon name
+    QList<SidebarTreePtr> children;
+    std::shared_ptr<Observable<bool>> expanded = std::make_shared<Observable<bool>>(false);
+    QPointer<QWidget> page; // owned by the entry; the tab area shows it while current
+    QColor color;
+};
+
+template <typename... Args>
+SidebarTreePtr makeSidebarTree(Args &&...args)
+{
+    return std::make_shared<SidebarTree>(std::forward<Args>(args)...);
+}

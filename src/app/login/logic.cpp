@@ -1,0 +1,127 @@
+#include "logic.h"
+
+#include "api/user_api.h"
+#include "common/app_data.h"
+#include "ex/ex_hint.h"
+#include "toolkit/app_error.h"
+#include "toolkit/navigator.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+// "email" carries the student's number as decimal text.
+qint64 decimalId(const json &user)
+{
+    const QString text = jsonString(user, "email");
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!decimal.match(text).hasMatch() || !ok)
+        throw AppError(QStringLiteral("FormatException: Invalid radix-10 number (at character 1) %1").arg(text));
+    return value;
+}
+
+} // namespace
+
+void LoginLogic::onInit()
+{
+    fetchCaptcha();
+}
+
+QCoro::Task<> LoginLogic::fetchCaptcha()
+{
+    QPointer<LoginLogic> self(this);
+    try {
+        const json reply = co_await UserApi::captcha();
+        if (!self)
+            co_return;
+        const json *id = jsonMember(reply, "captchaId");
+        if (!id || !id->is_string())
+            throw AppError(QStringLiteral("captchaId is missing"));
+        const QString identifier = qstr(id->get<std::string>());
+        if (identifier.isEmpty()) {
+            toHint(QStringLiteral("获取验证码失败"));
+            co_return;
+        }
+        const QString picture = jsonString(reply, "picPath");
+        // Identifier and picture always change together, from the same reply.
+        captchaId.set(identifier);
+        captchaImage.set(picture);
+    } catch (const std::exception &) {
+        toHint(QStringLiteral("网络异常，请重试"));
+    }
+}
+
+QCoro::Task<> LoginLogic::login()
+{
+    if (passwordController().isEmpty()) {
+        toHint(QStringLiteral("密码不能为空"));
+        co_return;
+    }
+    if (captchaController().isEmpty()) {
+        toHint(QStringLiteral("验证码不能为空"));
+        co_return;
+    }
+    QPointer<LoginLogic> self(this);
+    json params;
+    params["password"] = sstr(passwordController());
+    params["captcha"] = sstr(captchaController());
+    params["captchaId"] = sstr(captchaId());
+    QString failure;
+    bool emptyToken = false;
+    try {
+        const json reply = co_await UserApi::login(std::move(params));
+        const json *token = jsonMember(reply, "token");
+        if (!token || !token->is_string())
+            throw AppError(QStringLiteral("token is missing from the reply"));
+        if (token->get<std::string>().empty()) {
+            emptyToken = true;
+        } else {
+            co_await LoginData::easySave([&reply](LoginData &record) {
+                const json *user = jsonMember(reply, "user");
+                if (!user || !user->is_object())
+                    throw AppError(QStringLiteral("user is missing from the reply"));
+                const auto name = jsonOptString(*user, "userName");
+                const auto phone = jsonOptString(*user, "phone");
+                if (!name || !phone)
+                    throw AppError(QStringLiteral("user.userName or user.phone is missing"));
+                record.token = jsonString(reply, "token");
+                record.user = *name;
+                record.examCode = *phone;
+                record.id = decimalId(*user);
+                record.classId = jsonInt(*user, "classId", 0);
+            });
+            if (!self)
+                co_return;
+            loggedIn.set(true);
+            Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
+            co_return;
+        }
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+    // Every failed attempt uses up the captcha: a new one is fetched.
+    captchaController.set(QString());
+    fetchCaptcha();
+    toHint(emptyToken ? QStringLiteral("登录失败") : QStringLiteral("登录失败：%1").arg(failure));
+}
+
+void LoginLogic::logout()
+{
+    LoginData::easySave([](LoginData &record) {
+        record.token.clear();
+        record.user.clear();
+    });
+    loggedIn.set(false);
+}
+
+QByteArray LoginLogic::base64ToImage(const QString &text)
+{
+    const QString payload = text.mid(text.lastIndexOf(QLatin1Char(',')) + 1);
+    const auto decoded = QByteArray::fromBase64Encoding(payload.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
