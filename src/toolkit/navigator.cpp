@@ -55,6 +55,7 @@ Navigator &Navigator::instance()
     static Navigator *navigator = [] {
         auto *n = new Navigator;
         Registry::instance().setCurrentRouteProvider([n] { return n->topId(); });
+        Registry::instance().setRouteAliveProvider([n](int id) { return n->contains(id); });
         return n;
     }();
     return *navigator;

@@ -96,3 +96,26 @@ TEST_F(RegistryTest, ReplacedRouteDisposesItsControllersButNotEarlierOnes)
     EXPECT_EQ(closes, 1);
     EXPECT_NE(Registry::instance().find<OtherLogic>(), nullptr);
 }
+
+TEST_F(RegistryTest, AScreenReplacedByOneOfItsKindHandsItsControllerOver)
+{
+    auto &nav = Navigator::instance();
+    nav.push([] { return new QWidget; }, {QStringLiteral("Launch")});
+    CounterLogic *first = nullptr;
+    CounterLogic *second = nullptr;
+    nav.push([&] {
+        first = Registry::instance().put<CounterLogic>();
+        return new QWidget;
+    }, {QStringLiteral("Login")});
+    nav.replace([&] {
+        second = Registry::instance().put<CounterLogic>();
+        return new QWidget;
+    }, {QStringLiteral("Login")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(closes, 0) << "the new screen still uses it";
+    EXPECT_EQ(Registry::instance().find<CounterLogic>(), second);
+    nav.pop();
+    EXPECT_EQ(closes, 1) << "it now belongs to the screen that took it";
+    EXPECT_EQ(nav.routeNames(), QStringList{QStringLiteral("Launch")});
+}
