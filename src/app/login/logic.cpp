@@ -19,7 +19,7 @@ qint64 decimalId(const json &user)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!decimal.match(text).hasMatch() || !ok)
-        throw AppError(QStringLiteral("FormatException: Invalid radix-10 number (at character 1) %1").arg(text));
+        throw AppError(QStringLiteral("\"email\" is not a decimal number: \"%1\"").arg(text));
     return value;
 }
 
