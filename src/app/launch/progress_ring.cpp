@@ -44,9 +44,9 @@ void ProgressRing::hideEvent(QHideEvent *event)
 void ProgressRing::paintEvent(QPaintEvent *)
 {
     const qreal t = m_animation.currentValue().toReal();
-    // The arc's length swells from 10° to 270° and back; its start keeps turning.
+    // The arc's length swells from 30° to 270° and back; its start keeps turning.
     const qreal swell = (1 - qCos(t * 2 * M_PI)) / 2;
-    const qreal span = 10 + 260 * swell;
+    const qreal span = 30 + 240 * swell;
     const qreal start = 360 * t * 1.5 + 130 * swell;
 
     QPainter p(this);

@@ -28,6 +28,7 @@ constexpr int kPadding = 24;
 constexpr int kRadius = 8;
 constexpr int kIconSize = 48;
 constexpr int kProgressSteps = 1000;
+constexpr int kMiddleStretch = 3; // index of the room between the two buttons in their row
 const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kRed(0xF4, 0x43, 0x36);
 
@@ -166,19 +167,20 @@ void UpdateDialog::build()
     column->addWidget(m_error);
     column->addSpacing(24);
 
-    auto *row = new QHBoxLayout;
+    m_buttonRow = new QHBoxLayout;
+    auto *row = m_buttonRow;
     row->setSpacing(0);
     m_cancel = textButton(QStringLiteral("update_cancel"), this);
     m_cancel->setText(QStringLiteral("取消下载"));
     m_exit = textButton(QStringLiteral("update_exit"), this);
     m_start = filledButton(QStringLiteral("update_start"), this);
     // Buttons spaced evenly: equal room before, between and after them.
-    row->addStretch();
+    row->addStretch(1);
     row->addWidget(m_cancel);
     row->addWidget(m_exit);
-    row->addStretch();
+    row->addStretch(1);
     row->addWidget(m_start);
-    row->addStretch();
+    row->addStretch(1);
     column->addLayout(row);
 
     connect(m_cancel, &QPushButton::clicked, this, &UpdateDialog::cancelDownload);
@@ -197,6 +199,9 @@ void UpdateDialog::redraw()
     m_start->setVisible(!m_isDownloading);
     m_exit->setText(m_hasError ? QStringLiteral("暂不更新") : QStringLiteral("退出"));
     m_start->setText(m_hasError ? QStringLiteral("重试") : QStringLiteral("立即更新"));
+    // Even spacing of the visible buttons: the room between two buttons goes away
+    // when only "取消下载" shows, which then sits in the middle.
+    m_buttonRow->setStretch(kMiddleStretch, m_isDownloading ? 0 : 1);
     adjustSize();
     // The navigator centres dialog content by its size: ask it to place it again.
     if (QWidget *host = Navigator::instance().host())

@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 class InstallerDownload;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -58,6 +59,7 @@ private:
     QProgressBar *m_bar = nullptr;
     QLabel *m_percent = nullptr;
     QLabel *m_error = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_exit = nullptr;
     QPushButton *m_start = nullptr;
