@@ -56,7 +56,12 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     QNetworkReply *reply = m_client.get(request);
     m_reply = reply;
     QPointer<InstallerDownload> self(this);
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, &file] { file.write(reply->readAll()); });
+    bool writeFailed = false;
+    auto store = [&file, &writeFailed](const QByteArray &bytes) {
+        if (!bytes.isEmpty() && file.write(bytes) != bytes.size())
+            writeFailed = true;
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, store] { store(reply->readAll()); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
             emit progress(received, total);
@@ -68,7 +73,10 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
         throw AppError(QStringLiteral("Dialog disposed"));
     }
     m_reply = nullptr;
-    file.write(reply->readAll());
+    store(reply->readAll());
+    if (!file.flush())
+        writeFailed = true;
+    const QString writeError = file.errorString();
     file.close();
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -91,8 +99,8 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     }
     if (status != 200)
         throw AppError(QStringLiteral("服务器返回错误: %1").arg(status));
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(QStringLiteral("写入下载文件失败：%1").arg(file.errorString()));
+    if (writeFailed)
+        throw AppError(QStringLiteral("写入下载文件失败：%1").arg(writeError));
 }
 
 void InstallerDownload::cancel(const QString &reason)
