@@ -150,19 +150,27 @@ TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
         return logic && logic->loginData && logic->loginData->user == QStringLiteral("赵六");
     }));
 
-    // When the top frame goes, the pages are handed back, not deleted, and the frame
-    // beneath shows them again.
+    // When a frame goes while no other frame is on screen, its pages and the sidebar
+    // are handed back, not deleted; the frame beneath shows them again later.
     QPointer<QWidget> settings = currentPage();
-    Navigator::instance().pop();
+    QPointer<SidebarPage> sidebar = HomePage::sidebarPage();
+    const int secondFrame = Navigator::instance().topId();
+    Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+    Navigator::instance().removeRoute(secondFrame);
     pump(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(settings.isNull());
+    ASSERT_FALSE(sidebar.isNull());
+    EXPECT_EQ(settings->parent(), nullptr);
+    EXPECT_EQ(sidebar->parent(), nullptr);
+    Navigator::instance().pop();
+    pump(0);
     EXPECT_EQ(Navigator::instance().topContent(), first.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isAncestorOf(settings));
     EXPECT_TRUE(settings->isVisible());
-    EXPECT_TRUE(first->isAncestorOf(HomePage::sidebarPage()));
-    EXPECT_TRUE(HomePage::sidebarPage()->isVisible());
+    EXPECT_TRUE(first->isAncestorOf(sidebar));
+    EXPECT_TRUE(sidebar->isVisible());
 }
 
 TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
