@@ -1,5 +1,6 @@
 // The named screens that lower layers open by name (the HTTP client pushes the
 // login screen on an expired login, the launch screen replaces itself).
+#include "app/home/view.h"
 #include "app/launch/view.h"
 #include "toolkit/navigator.h"
 
@@ -7,4 +8,5 @@ void registerAppRoutes()
 {
     auto &nav = Navigator::instance();
     nav.registerNamed(QStringLiteral("LaunchPage"), [] { return new LaunchPage; });
+    nav.registerNamed(QStringLiteral("HomePage"), [] { return new HomePage; });
 }
