@@ -1,5 +1,6 @@
 // The named screens that lower layers open by name (the HTTP client pushes the
 // login screen on an expired login, the launch screen replaces itself).
+#include "app/home/view.h"
 #include "app/launch/view.h"
 #include "app/login/view.h"
 #include "toolkit/navigator.h"
@@ -8,5 +9,6 @@ void registerAppRoutes()
 {
     auto &nav = Navigator::instance();
     nav.registerNamed(QStringLiteral("LaunchPage"), [] { return new LaunchPage; });
+    nav.registerNamed(QStringLiteral("HomePage"), [] { return new HomePage; });
     nav.registerNamed(QStringLiteral("LoginPage"), [] { return new LoginPage; });
 }

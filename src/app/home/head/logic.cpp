@@ -3,16 +3,36 @@
 #include "app/login/logic.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/delay.h"
 #include "toolkit/navigator.h"
-
-#include <QPointer>
+#include "view.h"
 
 HeadLogic::HeadLogic() : loginLogic(Registry::instance().put<LoginLogic>()) {}
 
 void HeadLogic::onInit()
 {
-    _loadUserData();
+    refreshUserData();
+    _watchLoginLogic();
+}
+
+void HeadLogic::onClose()
+{
+    m_closed = true;
+}
+
+void HeadLogic::_watchLoginLogic()
+{
+    if (!loginLogic)
+        loginLogic = Registry::instance().put<LoginLogic>();
     onChange(loginLogic->loggedIn, this, [this] { refreshUserData(); });
+    // The login screen's controller goes with the login screen, right after the home
+    // frame has taken it; follow the next one, or the log-out would reach nothing.
+    connect(loginLogic, &QObject::destroyed, this, [this] {
+        runLater(0, this, [this] {
+            if (!m_closed && !loginLogic)
+                _watchLoginLogic();
+        });
+    });
 }
 
 QCoro::Task<> HeadLogic::_loadUserData()
@@ -39,11 +59,21 @@ QCoro::Task<> HeadLogic::refreshUserData()
 
 void HeadLogic::clickHeadImage()
 {
-    // The menu itself arrives with the home frame's header.
+    RouteOptions options;
+    options.name = kMenuRoute;
+    options.kind = RouteKind::Dialog;
+    options.barrierColor = Qt::transparent;
+    options.barrierDismissible = true;
+    options.alignment = Qt::AlignTop | Qt::AlignRight;
+    options.margins = QMargins(0, 55, 10, 0);
+    options.preventDuplicates = true;
+    Navigator::instance().push([this] { return new HeadMenu(this); }, options);
 }
 
 void HeadLogic::logout()
 {
+    if (!loginLogic)
+        loginLogic = Registry::instance().put<LoginLogic>();
     loginLogic->logout();
     Navigator::instance().replaceNamed(QStringLiteral("LoginPage"));
 }

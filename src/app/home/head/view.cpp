@@ -1,0 +1,122 @@
+#include "view.h"
+
+#include "common/app_providers.h"
+#include "ex/ex_anim.h"
+#include "ex/ex_btn.h"
+#include "logic.h"
+#include "theme/ui_theme.h"
+#include "toolkit/navigator.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+HeadMenu::HeadMenu(HeadLogic *logic, QWidget *parent) : QWidget(parent), m_logic(logic)
+{
+    setObjectName(QStringLiteral("head_menu"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (logic)
+        connect(logic, &HeadLogic::userDataChanged, this, &HeadMenu::rebuild);
+    rebuild();
+}
+
+QSize HeadMenu::sizeHint() const
+{
+    // The box's fixed width counts, not only what its texts ask for.
+    if (m_box)
+        return m_box->sizeHint().expandedTo(m_box->minimumSize()).boundedTo(m_box->maximumSize());
+    return m_content ? m_content->sizeHint() : QSize(1, 1);
+}
+
+void HeadMenu::rebuild()
+{
+    if (m_content) {
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    if (!m_logic || !m_logic->loginData) {
+        auto *progress = new CircularProgress(36, this);
+        progress->setObjectName(QStringLiteral("head_progress"));
+        m_content = progress;
+    } else {
+        auto *box = new QWidget;
+        m_box = box;
+        box->setObjectName(QStringLiteral("head_box"));
+        box->setFixedWidth(200);
+        box->setAutoFillBackground(true);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        box->setPalette(palette);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const int gap = adapter().h(12);
+        column->addSpacing(gap);
+        auto *greeting = new QLabel(QStringLiteral("你好，%1").arg(m_logic->loginData->user), box);
+        greeting->setObjectName(QStringLiteral("greeting"));
+        greeting->setTextFormat(Qt::PlainText);
+        greeting->setAlignment(Qt::AlignCenter);
+        QFont font = greeting->font();
+        font.setPixelSize(14);
+        font.setWeight(QFont::Bold);
+        greeting->setFont(font);
+        QPalette textPalette = greeting->palette();
+        textPalette.setColor(QPalette::WindowText, Qt::black);
+        greeting->setPalette(textPalette);
+        column->addWidget(greeting);
+        column->addSpacing(gap);
+        QPointer<HeadLogic> logic = m_logic;
+        auto *button = toBtn([logic] {
+            if (logic)
+                logic->logout();
+        }, box);
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        column->addSpacing(gap);
+        m_content = toFadeInWithMoveX(box);
+    }
+    m_content->setParent(this);
+    layout()->addWidget(m_content);
+    m_content->show();
+    updateGeometry();
+    // A dialog is placed by its size hint: ask the route host to place it again.
+    if (QWidget *host = Navigator::instance().host())
+        QCoreApplication::postEvent(host, new QEvent(QEvent::LayoutRequest));
+}
+
+CircularProgress::CircularProgress(int side, QWidget *parent) : QWidget(parent)
+{
+    setFixedSize(side, side);
+}
+
+void CircularProgress::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = width() / 9.0;
+    QPen pen(UiTheme::primary(), stroke, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(pen);
+    const QRectF arc = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+    p.drawArc(arc, -m_angle * 16, 270 * 16);
+}
+
+void CircularProgress::timerEvent(QTimerEvent *)
+{
+    m_angle = (m_angle + 12) % 360;
+    update();
+}
+
+void CircularProgress::showEvent(QShowEvent *)
+{
+    if (!m_timer)
+        m_timer = startTimer(30);
+}
+
+void CircularProgress::hideEvent(QHideEvent *)
+{
+    if (m_timer)
+        killTimer(m_timer);
+    m_timer = 0;
+}

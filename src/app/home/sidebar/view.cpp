@@ -1,0 +1,167 @@
+#include "view.h"
+
+#include "app/home/tab_bar/logic.h"
+#include "common/app_providers.h"
+#include "ex/ex_anim.h"
+#include "logic.h"
+#include "theme/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWidget *parent)
+    : QWidget(parent), m_entry(std::move(entry)), m_logic(logic),
+      m_icon(new AnimIcon(m_entry->icon, adapter().icon(24), m_entry->color, this)), m_label(new QLabel(m_entry->name, this))
+{
+    setObjectName(QStringLiteral("sidebar_row"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    const int marginX = adapter().f(8);
+    const int marginY = adapter().f(4);
+    setFixedHeight(adapter().h(50) + 2 * marginY);
+
+    m_label->setObjectName(QStringLiteral("sidebar_label"));
+    QFont font = m_label->font();
+    font.setPixelSize(adapter().f(14));
+    font.setWeight(QFont::DemiBold);
+    m_label->setFont(font);
+
+    // The row's outer margin lies outside its tap area and its filled box.
+    setContentsMargins(marginX, marginY, marginX, marginY);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addSpacing(left);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addSpacing(adapter().w(12));
+    row->addWidget(m_label, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addSpacing(adapter().w(12));
+
+    bindNow(SidebarLogic::selectName(), this, [this] { redraw(); });
+    if (m_logic)
+        onChange(m_logic->hoverName, this, [this] { redraw(); });
+}
+
+bool SidebarRow::isSelected() const
+{
+    return SidebarLogic::selectName()() == m_entry->name;
+}
+
+QRect SidebarRow::box() const
+{
+    return contentsRect();
+}
+
+void SidebarRow::redraw()
+{
+    const bool selected = isSelected();
+    m_icon->setColor(selected ? UiTheme::onPrimary() : m_entry->color);
+    m_icon->toJump(m_logic && m_logic->hoverName() == m_entry->name);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, selected ? UiTheme::onPrimary() : UiTheme::onBackground());
+    m_label->setPalette(palette);
+    update();
+}
+
+void SidebarRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal radius = adapter().getAdaptiveWidth(12);
+    if (isSelected()) {
+        p.setBrush(UiTheme::primary());
+        p.drawRoundedRect(QRectF(box()), radius, radius);
+    } else if (m_pressed || underMouse()) {
+        // The tap area's ink.
+        p.setBrush(QColor(0, 0, 0, m_pressed ? 30 : 12));
+        p.drawRoundedRect(QRectF(box()), radius, radius);
+    }
+}
+
+void SidebarRow::enterEvent(QEnterEvent *)
+{
+    if (m_logic)
+        m_logic->hoverName.set(m_entry->name);
+    update();
+}
+
+void SidebarRow::leaveEvent(QEvent *)
+{
+    m_pressed = false;
+    if (m_logic)
+        m_logic->hoverName.set(QString());
+    update();
+}
+
+void SidebarRow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !box().contains(event->position().toPoint()))
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    update();
+}
+
+void SidebarRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    update();
+    if (!box().contains(event->position().toPoint()))
+        return;
+    SidebarLogic::selectName().set(m_entry->name);
+    SidebarLogic::selSidebarTree(m_entry);
+    TabBarLogic::addPage(m_entry);
+}
+
+SidebarPage::SidebarPage(QWidget *parent) : QWidget(parent), m_logic(Registry::instance().put<SidebarLogic>())
+{
+    setObjectName(QStringLiteral("sidebar_page"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sidebar_list"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const SidebarTreePtr &entry : SidebarLogic::treeList()) {
+        SidebarRow *row = _text(entry);
+        column->addWidget(row);
+        m_rows << row;
+    }
+    column->addStretch(1);
+    scroll->setWidget(list);
+    outer->addWidget(scroll);
+}
+
+QSize SidebarPage::sizeHint() const
+{
+    return {adapter().w(50), QWidget::sizeHint().height()};
+}
+
+QSize SidebarPage::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
+int SidebarPage::getLeftSpace()
+{
+    return adapter().f(12);
+}
+
+SidebarRow *SidebarPage::_text(const SidebarTreePtr &entry, int left)
+{
+    return new SidebarRow(entry, m_logic, left, this);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The sidebar: one row per entry; the selected row is filled with the primary
+// colour, the icon of the hovered row shakes.
+#include "sidebar_tree.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class AnimIcon;
+class QLabel;
+class SidebarLogic;
+
+class SidebarRow : public QWidget
+{
+    Q_OBJECT
+public:
+    SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWidget *parent = nullptr);
+    const SidebarTreePtr &entry() const { return m_entry; }
+    bool isSelected() const;
+    AnimIcon *icon() const { return m_icon; }
+    QLabel *label() const { return m_label; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void redraw();
+    QRect box() const;
+    SidebarTreePtr m_entry;
+    QPointer<SidebarLogic> m_logic;
+    AnimIcon *m_icon;
+    QLabel *m_label;
+    bool m_pressed = false;
+};
+
+class SidebarPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SidebarPage(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The default indent of a row, before its icon.
+    static int getLeftSpace();
+    QList<SidebarRow *> rows() const { return m_rows; }
+
+private:
+    SidebarRow *_text(const SidebarTreePtr &entry, int left = getLeftSpace());
+    QPointer<SidebarLogic> m_logic;
+    QList<SidebarRow *> m_rows;
+};

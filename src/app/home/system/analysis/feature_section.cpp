@@ -1,0 +1,223 @@
+#include "feature_section.h"
+
+#include "app/home/pages/common/asset_pixmap.h"
+#include "app/home/sidebar/entries.h"
+#include "app/home/tab_bar/logic.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/icons.h"
+#include "theme/ui_theme.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Lengths of the cards are used as they stand, without the screen adapter.
+constexpr int kTopSpace = 100;
+constexpr int kSideMargin = 20;
+constexpr int kGap = 30;
+constexpr qreal kRadius = 10;
+constexpr int kHighlightMs = 200;
+const QRectF kAccentBar(24, 70, 97.86, 6.75);
+const QRect kTextBox(25, 112, 225, 120);
+constexpr int kBrokenIconSize = 24;
+constexpr int kBrokenIconInset = 20;
+
+QFont cardFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("PingFang SC"));
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
+                         const QString &title, QWidget *parent)
+    : QWidget(parent), m_image(assetPixmap(image)), m_accent(accent), m_onTap(std::move(onTap)),
+      m_title(new ElidedLabel(title, this)), m_subtitle(new ElidedLabel(subtitle, this))
+{
+    setFixedSize(kSide, kSide);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+
+    m_title->setObjectName(QStringLiteral("card_title"));
+    m_title->setFont(cardFont(28, QFont::DemiBold));
+    m_title->setLineHeight(1.2);
+    m_title->setColor(Qt::black);
+    m_title->setMaxLines(1);
+    m_subtitle->setObjectName(QStringLiteral("card_subtitle"));
+    m_subtitle->setFont(cardFont(16, QFont::Light));
+    m_subtitle->setLineHeight(1.4);
+    m_subtitle->setColor(QColor(0, 0, 0, 153));
+    m_subtitle->setMaxLines(2);
+    for (ElidedLabel *label : {m_title, m_subtitle}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const int titleHeight = m_title->heightForWidth(kTextBox.width());
+    m_title->setGeometry(kTextBox.left(), kTextBox.top(), kTextBox.width(), titleHeight);
+    const int subtitleTop = kTextBox.top() + titleHeight + 8;
+    m_subtitle->setGeometry(kTextBox.left(), subtitleTop, kTextBox.width(),
+                            qMin(m_subtitle->heightForWidth(kTextBox.width()), kTextBox.bottom() + 1 - subtitleTop));
+
+    m_highlightAnimation.setDuration(kHighlightMs);
+    connect(&m_highlightAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_highlight = v.toDouble();
+        update();
+    });
+}
+
+void FeatureCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.save();
+    p.setClipPath(card);
+    if (!m_image.isNull()) {
+        p.drawPixmap(rect(), m_image);
+    } else {
+        p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+        // In the picture's corner, clear of the title and subtitle drawn over it.
+        const QPixmap icon = MaterialIcons::pixmap(QStringLiteral("broken_image"), kBrokenIconSize, UiTheme::icon(),
+                                                   devicePixelRatioF());
+        p.drawPixmap(QPointF(width() - kBrokenIconInset - kBrokenIconSize, height() - kBrokenIconInset - kBrokenIconSize),
+                     icon);
+    }
+    // The tap area's highlight: a light veil while hovered, a little more when pressed.
+    if (m_highlight > 0)
+        p.fillRect(rect(), QColor(0, 0, 0, int(10 * m_highlight)));
+    p.restore();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_accent);
+    p.drawRoundedRect(kAccentBar, 3, 3);
+}
+
+void FeatureCard::highlightTo(double level)
+{
+    m_highlightAnimation.stop();
+    m_highlightAnimation.setStartValue(m_highlight);
+    m_highlightAnimation.setEndValue(level);
+    m_highlightAnimation.start();
+}
+
+void FeatureCard::enterEvent(QEnterEvent *)
+{
+    highlightTo(1);
+}
+
+void FeatureCard::leaveEvent(QEvent *)
+{
+    m_pressed = false;
+    highlightTo(0);
+}
+
+void FeatureCard::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    highlightTo(2);
+}
+
+void FeatureCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    const bool inside = rect().contains(event->position().toPoint());
+    highlightTo(inside && underMouse() ? 1 : 0);
+    if (inside && m_onTap)
+        m_onTap();
+}
+
+FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("feature_section"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(kTopSpace);
+
+    m_scroll->setObjectName(QStringLiteral("feature_scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("feature_row"));
+    row->setAutoFillBackground(false);
+    // At least as wide as the section; the cards sit in the middle.
+    row->setMinimumWidth(rowWidth());
+    auto *cards = new QHBoxLayout(row);
+    cards->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    cards->setSpacing(kGap);
+    cards->addStretch(1);
+
+    const auto open = [](std::function<SidebarTreePtr()> newThis) {
+        return [newThis = std::move(newThis)] { TabBarLogic::addPage(newThis()); };
+    };
+    const QString images = QStringLiteral(":/assets/images/");
+    struct Card
+    {
+        const char *name;
+        QString image;
+        QColor accent;
+        std::function<SidebarTreePtr()> newThis;
+        QString subtitle;
+        QString title;
+    };
+    const Card list[] = {
+        {"exam", images + QStringLiteral("home_exam_pg.png"), QColor(0xF44336), SidebarEntries::newExam,
+         QStringLiteral("智能模拟面试\n锻炼面试技巧"), QStringLiteral("面试模拟")},
+        {"lecture", images + QStringLiteral("home_lecture_pg.png"), QColor(0x2196F3), SidebarEntries::newLecture,
+         QStringLiteral("系统化学习\n提高专业能力"), QStringLiteral("讲义学习")},
+        {"note", images + QStringLiteral("home_note_pg.png"), QColor(0x2196F3), SidebarEntries::newNote,
+         QStringLiteral("针对性学习\n提高答题水平"), QStringLiteral("题本学习")},
+        {"psychology", images + QStringLiteral("home_psychology_pg.png"), QColor(0x9C27B0),
+         SidebarEntries::newPsychology, QStringLiteral("了解自我\n职业规划指导"), QStringLiteral("心理测试")},
+    };
+    for (const Card &c : list) {
+        FeatureCard *card = _buildFeatureCard(c.image, c.accent, open(c.newThis), c.subtitle, c.title);
+        card->setObjectName(QStringLiteral("feature_card_%1").arg(QLatin1String(c.name)));
+        card->setParent(row);
+        cards->addWidget(card);
+    }
+    cards->addStretch(1);
+    m_scroll->setWidget(row);
+    column->addWidget(m_scroll);
+    fitHeight();
+}
+
+FeatureCard *FeatureSection::_buildFeatureCard(const QString &image, QColor accent, std::function<void()> onTap,
+                                               const QString &subtitle, const QString &title)
+{
+    return new FeatureCard(image, accent, std::move(onTap), subtitle, title);
+}
+
+int FeatureSection::rowWidth()
+{
+    return 4 * FeatureCard::kSide + 3 * kGap + 2 * kSideMargin;
+}
+
+void FeatureSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+void FeatureSection::fitHeight()
+{
+    // Room for the sideways scroll bar only while the row does not fit.
+    const bool scrolls = width() < rowWidth();
+    const int bar = scrolls ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
+    m_scroll->setFixedHeight(FeatureCard::kSide + bar);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The row of four picture cards on the landing tab. A card opens its tool's page
+// as a tab, as the sidebar does, but leaves the sidebar's selection alone.
+#include <QColor>
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <functional>
+
+class ElidedLabel;
+class QScrollArea;
+
+class FeatureCard : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kSide = 260;
+
+    FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
+                const QString &title, QWidget *parent = nullptr);
+    bool imageMissing() const { return m_image.isNull(); }
+    ElidedLabel *titleLabel() const { return m_title; }
+    ElidedLabel *subtitleLabel() const { return m_subtitle; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void highlightTo(double level);
+    QPixmap m_image;
+    QColor m_accent;
+    std::function<void()> m_onTap;
+    ElidedLabel *m_title;
+    ElidedLabel *m_subtitle;
+    bool m_pressed = false;
+    double m_highlight = 0; // 0 none, 1 hover, 2 pressed
+    QVariantAnimation m_highlightAnimation;
+};
+
+class FeatureSection : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FeatureSection(QWidget *parent = nullptr);
+    QScrollArea *scrollArea() const { return m_scroll; }
+    // Width of the card row with its side margins.
+    static int rowWidth();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static FeatureCard *_buildFeatureCard(const QString &image, QColor accent, std::function<void()> onTap,
+                                          const QString &subtitle, const QString &title);
+    void fitHeight();
+    QScrollArea *m_scroll;
+};

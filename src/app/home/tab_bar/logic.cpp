@@ -1,0 +1,33 @@
+#include "logic.h"
+
+#include "app/home/sidebar/logic.h"
+#include "app/home/system/analysis/view.h"
+
+void TabBarLogic::onInit()
+{
+    const SidebarTreePtr landing = AnalysisPage::newThis();
+    addTab(landing);
+    SidebarLogic::selectName().set(landing->name);
+    SidebarLogic::selSidebarTree(landing);
+}
+
+void TabBarLogic::addPage(SidebarTreePtr entry)
+{
+    if (!entry)
+        return;
+    auto *logic = Registry::instance().put<TabBarLogic>();
+    const auto &open = logic->tabs.get();
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (open[i]->name == entry->name) {
+            logic->currentIndex.set(int(i));
+            return;
+        }
+    }
+    logic->addTab(std::move(entry));
+}
+
+void TabBarLogic::addTab(SidebarTreePtr entry)
+{
+    tabs.append(std::move(entry));
+    currentIndex.set(int(tabs.size()) - 1);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The open tabs: entries in opening order and the one shown. Tabs are only added,
+// never closed, so every page keeps its state for the life of the home frame.
+#include "app/home/sidebar/sidebar_tree.h"
+#include "toolkit/observable.h"
+#include "toolkit/registry.h"
+
+class TabBarLogic : public Controller
+{
+    Q_OBJECT
+public:
+    ObservableList<SidebarTreePtr> tabs;
+    Observable<int> currentIndex{-1};
+
+    // Opens the landing tab "数据分析" and selects it.
+    void onInit() override;
+
+    // Shows the open tab labelled like `entry` (dropping `entry` and its page), or
+    // adds `entry` as a new tab. Uses the registry's TabBarLogic.
+    static void addPage(SidebarTreePtr entry);
+    // Appends `entry` and makes it current.
+    void addTab(SidebarTreePtr entry);
+};

@@ -1,0 +1,86 @@
+// Folding the sidebar in and out: slot width, handle arrow, window size.
+#include "../support/test_util.h"
+#include "app/home/fold_handle.h"
+#include "app/home/sidebar/view.h"
+#include "app/home/view.h"
+#include "common/app_providers.h"
+#include "ex/ex_anim.h"
+#include "home_fixture.h"
+#include "state.h"
+#include "toolkit/navigator.h"
+
+namespace {
+
+using FoldTest = HomeFrameTest;
+
+QSize designSize(double width, double height)
+{
+    return {qRound(adapter().getAdaptiveWidth(width)), qRound(adapter().getAdaptiveHeight(height))};
+}
+
+TEST_F(FoldTest, FoldAndUnfoldSetTheWindowToItsDesignSizes)
+{
+    for (const ScreenSize &size : ScreenSize::options()) {
+        SCOPED_TRACE(size.label.toStdString());
+        closeAll();
+        useDesignSize(size);
+        openHome();
+        ASSERT_EQ(window->size(), QSize(qRound(size.width), qRound(size.height)));
+        click(home->foldHandle());
+        ASSERT_TRUE(waitUntil([&] { return window->size() == designSize(1455, 810); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return appState().sidebarShow(); }, 2000));
+        EXPECT_EQ(home->sidebarSlot()->width(), 0);
+        click(home->foldHandle());
+        ASSERT_TRUE(waitUntil([&] { return window->size() == designSize(1600, 810); }, 2000))
+            << "not back to the size that start-up chose";
+        ASSERT_TRUE(waitUntil([&] { return appState().sidebarShow(); }, 2000));
+        EXPECT_EQ(home->sidebarSlot()->width(), adapter().w(144));
+        EXPECT_TRUE(HomePage::sidebarPage()->isVisible());
+        EXPECT_EQ(HomePage::sidebarPage()->width(), adapter().w(144)) << "the slot's width overrides the sidebar's own";
+    }
+}
+
+TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
+{
+    AccordionX::durationMs = 300;
+    openHome();
+    EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_left"));
+    click(home->foldHandle());
+    EXPECT_FALSE(appState().sidebarExpanded());
+    EXPECT_FALSE(appState().sidebarShow());
+    EXPECT_FALSE(HomePage::sidebarPage()->isVisible());
+    EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_right"));
+    pump(120);
+    const int midway = home->sidebarSlot()->width();
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, adapter().w(144));
+    EXPECT_FALSE(appState().sidebarShow());
+
+    // A second click during the animation turns back from where the slot is.
+    click(home->foldHandle());
+    EXPECT_TRUE(appState().sidebarExpanded());
+    EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_left"));
+    pump(60);
+    EXPECT_GE(home->sidebarSlot()->width(), midway - 2);
+    EXPECT_FALSE(appState().sidebarShow()) << "still hidden until an animation ends";
+    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
+    EXPECT_EQ(home->sidebarSlot()->width(), adapter().w(144));
+    EXPECT_TRUE(HomePage::sidebarPage()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return window->size() == designSize(1600, 810); }, 2000));
+}
+
+TEST_F(FoldTest, AFoldedSidebarStaysFoldedInTheNextFrame)
+{
+    openHome();
+    click(home->foldHandle());
+    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
+    HomePage *first = home;
+    // A log-out puts the login screen above; the next login replaces it.
+    Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+    openHome();
+    ASSERT_NE(home, first);
+    EXPECT_EQ(home->sidebarSlot()->width(), 0);
+    EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_right"));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+// The home frame on screen at the three design sizes, folded, and with the head
+// menu open. Set TESSARY_SHOTS_DIR to keep the pictures.
+#include "../support/test_util.h"
+#include "app/home/fold_handle.h"
+#include "app/home/sidebar/view.h"
+#include "app/home/system/analysis/feature_section.h"
+#include "app/home/view.h"
+#include "common/app_providers.h"
+#include "ex/ex_anim.h"
+#include "home_fixture.h"
+#include "state.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/navigator.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using HomeRenderTest = HomeFrameTest;
+
+void keep(QWidget *window, const QString &name)
+{
+    const QImage shot = window->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        EXPECT_TRUE(shot.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    }
+}
+
+// Every sidebar label is drawn whole inside its row.
+void expectSidebarFits()
+{
+    for (SidebarRow *r : HomePage::sidebarPage()->rows()) {
+        QLabel *label = r->label();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), r->contentsRect().right()) << label->text().toStdString();
+    }
+}
+
+TEST_F(HomeRenderTest, LandingFrameAtEachDesignSize)
+{
+    for (const ScreenSize &size : ScreenSize::options()) {
+        SCOPED_TRACE(size.label.toStdString());
+        closeAll();
+        useDesignSize(size);
+        openHome();
+        pump(100);
+        expectSidebarFits();
+        auto *content = home->findChild<QWidget *>(QStringLiteral("home_content"));
+        EXPECT_LE(content->mapTo(home, QPoint(content->width(), 0)).x(), window->width() + 1)
+            << "the content area fits the window";
+        for (auto *card : home->findChildren<FeatureCard *>()) {
+            EXPECT_FALSE(card->titleLabel()->isElided());
+            EXPECT_FALSE(card->subtitleLabel()->isElided());
+        }
+        keep(window.get(), QStringLiteral("home_%1").arg(size.label));
+    }
+}
+
+TEST_F(HomeRenderTest, FoldedFrameAndOpenPage)
+{
+    openHome();
+    click(home->foldHandle());
+    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
+    pump(100);
+    EXPECT_EQ(home->sidebarSlot()->width(), 0);
+    keep(window.get(), QStringLiteral("home_folded"));
+    click(home->foldHandle());
+    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
+    clickRow(QStringLiteral("讲义学习"));
+    pump(100);
+    expectSidebarFits();
+    keep(window.get(), QStringLiteral("home_page_open"));
+}
+
+TEST_F(HomeRenderTest, HeadMenuOpen)
+{
+    openHome();
+    clickRow(QStringLiteral("面试模拟"));
+    QWidget *head = currentPage()->findChild<QWidget *>(QStringLiteral("head_image"));
+    ASSERT_NE(head, nullptr);
+    click(head);
+    ASSERT_TRUE(waitUntil([] { return Navigator::instance().topContent()->findChild<QLabel *>(QStringLiteral("greeting")); }));
+    pump(450);
+    QWidget *menu = Navigator::instance().topContent();
+    auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));
+    EXPECT_GE(greeting->width(), greeting->sizeHint().width());
+    auto *button = menu->findChild<QPushButton *>(QStringLiteral("logout_button"));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    keep(window.get(), QStringLiteral("home_head_menu"));
+}
+
+} // namespace

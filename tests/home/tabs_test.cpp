@@ -1,0 +1,162 @@
+// Sidebar rows and tabs, driven by clicks in a real home frame.
+#include "../support/test_util.h"
+#include "app/home/sidebar/logic.h"
+#include "app/home/sidebar/view.h"
+#include "app/home/tab_bar/logic.h"
+#include "app/home/tab_bar/view.h"
+#include "app/home/view.h"
+#include "ex/ex_anim.h"
+#include "home_fixture.h"
+#include "theme/ui_theme.h"
+#include "toolkit/icons.h"
+#include "toolkit/registry.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using TabsTest = HomeFrameTest;
+
+TEST_F(TabsTest, LandingTabIsOpenAndSelectedAtStart)
+{
+    openHome();
+    EXPECT_EQ(tabNames(), QStringList{QStringLiteral("数据分析")});
+    EXPECT_EQ(tabs()->currentIndex(), 0);
+    EXPECT_EQ(SidebarLogic::selectName()(), QStringLiteral("数据分析"));
+    EXPECT_EQ(currentPage()->objectName(), QStringLiteral("analysis_page"));
+    EXPECT_TRUE(currentPage()->isVisible());
+    settle();
+    EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "the landing entry has no sidebar entry";
+    for (SidebarRow *r : HomePage::sidebarPage()->rows())
+        EXPECT_FALSE(r->isSelected()) << r->label()->text().toStdString();
+}
+
+TEST_F(TabsTest, SidebarShowsTheEightEntriesInOrderWithDrawableIcons)
+{
+    openHome();
+    QStringList labels;
+    for (SidebarRow *r : HomePage::sidebarPage()->rows()) {
+        labels << r->label()->text();
+        EXPECT_TRUE(r->label()->isVisible());
+        EXPECT_TRUE(MaterialIcons::exists(r->entry()->icon)) << r->entry()->icon.toStdString();
+        EXPECT_EQ(r->icon()->color(), r->entry()->color) << "unselected rows use the entry's colour";
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("面试模拟"), QStringLiteral("讲义学习"), QStringLiteral("题本学习"),
+                                   QStringLiteral("专业题库"), QStringLiteral("澄枫AI题库"), QStringLiteral("心理测试"),
+                                   QStringLiteral("设置"), QStringLiteral("用户手册")}));
+}
+
+TEST_F(TabsTest, ReopeningAnEntryReusesItsTabByLabel)
+{
+    openHome();
+    clickRow(QStringLiteral("设置"));
+    clickRow(QStringLiteral("面试模拟"));
+    clickRow(QStringLiteral("设置"));
+    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("面试模拟")}));
+    EXPECT_EQ(tabs()->currentIndex(), 1);
+    EXPECT_EQ(currentTitle(), QStringLiteral("设置"));
+    EXPECT_TRUE(row(QStringLiteral("设置"))->isSelected());
+    EXPECT_FALSE(row(QStringLiteral("面试模拟"))->isSelected());
+    EXPECT_EQ(row(QStringLiteral("设置"))->icon()->color(), UiTheme::onPrimary());
+    EXPECT_EQ(row(QStringLiteral("设置"))->label()->palette().color(QPalette::WindowText), UiTheme::onPrimary());
+    EXPECT_EQ(row(QStringLiteral("面试模拟"))->icon()->color(), QColor(0xFFB74D));
+    EXPECT_EQ(row(QStringLiteral("面试模拟"))->label()->palette().color(QPalette::WindowText), UiTheme::onBackground());
+    settle();
+    ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
+    EXPECT_EQ(SidebarLogic::breadcrumbList()[0], SidebarLogic::treeList()[6]);
+}
+
+TEST_F(TabsTest, TheIconOfTheRowUnderThePointerShakes)
+{
+    openHome();
+    auto *logic = Registry::instance().find<SidebarLogic>();
+    ASSERT_NE(logic, nullptr);
+    QWindow *handle = window->windowHandle();
+    const auto centreOf = [this](QWidget *w) { return w->mapTo(window.get(), w->rect().center()); };
+    QTest::mouseMove(handle, centreOf(row(QStringLiteral("专业题库"))));
+    pump(10);
+    EXPECT_EQ(logic->hoverName(), QStringLiteral("专业题库"));
+    EXPECT_TRUE(row(QStringLiteral("专业题库"))->icon()->isJumping());
+    QTest::mouseMove(handle, centreOf(row(QStringLiteral("设置"))));
+    pump(10);
+    EXPECT_EQ(logic->hoverName(), QStringLiteral("设置"));
+    EXPECT_FALSE(row(QStringLiteral("专业题库"))->icon()->isJumping());
+    EXPECT_TRUE(row(QStringLiteral("设置"))->icon()->isJumping());
+    QTest::mouseMove(handle, centreOf(home->tabBarPage()));
+    pump(10);
+    EXPECT_EQ(logic->hoverName(), QString());
+    EXPECT_FALSE(row(QStringLiteral("设置"))->icon()->isJumping());
+}
+
+TEST_F(TabsTest, ClickingTheSelectedEntryAgainChangesNothing)
+{
+    openHome();
+    clickRow(QStringLiteral("讲义学习"));
+    settle();
+    QSignalSpy tabsChanged(&tabs()->tabs, &ObservableBase::changed);
+    QSignalSpy indexChanged(&tabs()->currentIndex, &ObservableBase::changed);
+    QSignalSpy crumbsChanged(&SidebarLogic::breadcrumbList(), &ObservableBase::changed);
+    QSignalSpy selectionChanged(&SidebarLogic::selectName(), &ObservableBase::changed);
+    const auto crumbs = SidebarLogic::breadcrumbList().get();
+    clickRow(QStringLiteral("讲义学习"));
+    settle();
+    EXPECT_EQ(tabsChanged.count(), 0);
+    EXPECT_EQ(indexChanged.count(), 0);
+    EXPECT_EQ(crumbsChanged.count(), 0);
+    EXPECT_EQ(selectionChanged.count(), 0);
+    EXPECT_EQ(SidebarLogic::breadcrumbList().get(), crumbs);
+    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("讲义学习")}));
+}
+
+TEST_F(TabsTest, OnlyTheCurrentPageIsShownAndOthersKeepTheirObjects)
+{
+    openHome();
+    QWidget *landing = currentPage();
+    clickRow(QStringLiteral("心理测试"));
+    QWidget *psychology = currentPage();
+    clickRow(QStringLiteral("用户手册"));
+    QWidget *guide = currentPage();
+    EXPECT_FALSE(landing->isVisible());
+    EXPECT_FALSE(psychology->isVisible());
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->geometry(), home->tabBarPage()->findChild<QWidget *>(QStringLiteral("tab_stack"))->rect())
+        << "the current page fills the tab area";
+    clickRow(QStringLiteral("心理测试"));
+    EXPECT_EQ(currentPage(), psychology) << "the same page object comes back, with its state";
+    EXPECT_TRUE(psychology->isVisible());
+    EXPECT_FALSE(guide->isVisible());
+    EXPECT_EQ(psychology, SidebarLogic::treeList()[5]->page.data());
+}
+
+TEST_F(TabsTest, AddPageDropsTheNewEntryOfAnOpenLabel)
+{
+    openHome();
+    clickRow(QStringLiteral("设置"));
+    QWidget *open = currentPage();
+    auto duplicate = makeSidebarTree(QStringLiteral("settings"), QStringLiteral("设置"), new QLabel(QStringLiteral("另一个")));
+    QPointer<QWidget> droppedPage = duplicate->page;
+    clickRow(QStringLiteral("面试模拟"));
+    TabBarLogic::addPage(duplicate);
+    duplicate.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(currentPage(), open);
+    EXPECT_EQ(tabNames().count(QStringLiteral("设置")), 1);
+    EXPECT_TRUE(droppedPage.isNull()) << "the dropped entry's page goes with it";
+}
+
+TEST_F(TabsTest, AnEmptyTabListShowsTheNoTabText)
+{
+    openHome();
+    auto *noTab = home->tabBarPage()->findChild<QLabel *>(QStringLiteral("no_tab"));
+    ASSERT_NE(noTab, nullptr);
+    EXPECT_FALSE(noTab->isVisible());
+    tabs()->tabs.clear();
+    pump(0);
+    EXPECT_TRUE(noTab->isVisible());
+    EXPECT_EQ(noTab->text(), QStringLiteral("未选中任何标签"));
+    EXPECT_EQ(noTab->font().pixelSize(), 24);
+}
+
+} // namespace
