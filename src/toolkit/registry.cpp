@@ -28,15 +28,6 @@ int Registry::currentOwner() const
     return m_routeProvider ? m_routeProvider() : -1;
 }
 
-void Registry::adoptIfOrphaned(const Key &key)
-{
-    auto it = m_entries.find(key);
-    if (m_scope < 0 || it == m_entries.end() || it->second.ownerRoute < 0 || !m_routeAlive)
-        return;
-    if (!m_routeAlive(it->second.ownerRoute))
-        it->second.ownerRoute = m_scope;
-}
-
 bool Registry::dispose(const Key &key)
 {
     auto it = m_entries.find(key);

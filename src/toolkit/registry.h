@@ -30,10 +30,8 @@ public:
     T *put(const QString &tag = {})
     {
         const Key key{std::type_index(typeid(T)), tag};
-        if (Controller *existing = lookup(key)) {
-            adoptIfOrphaned(key);
+        if (Controller *existing = lookup(key))
             return static_cast<T *>(existing);
-        }
         auto *created = new T();
         insert(key, created);
         created->onInit();
@@ -67,11 +65,6 @@ public:
     // The navigator tells the registry which route is on top; controllers created
     // outside an explicit scope belong to it.
     void setCurrentRouteProvider(std::function<int()> provider) { m_routeProvider = std::move(provider); }
-    // Tells whether a route is still on the stack. A route that replaces another is
-    // built after the old one has left the stack but before it is disposed; a
-    // controller it asks for that the old route owns passes to the new route
-    // instead of being disposed under it.
-    void setRouteAliveProvider(std::function<bool(int)> provider) { m_routeAlive = std::move(provider); }
 
     // While a Scope lives, new controllers belong to the given route (used while a
     // route's widgets are built, before the route is on the stack).
@@ -99,10 +92,8 @@ private:
     void insert(const Key &key, Controller *controller);
     bool dispose(const Key &key);
     int currentOwner() const;
-    void adoptIfOrphaned(const Key &key);
 
     std::map<Key, Entry> m_entries;
     std::function<int()> m_routeProvider;
-    std::function<bool(int)> m_routeAlive;
     int m_scope = -1;
 };

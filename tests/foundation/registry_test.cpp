@@ -97,25 +97,28 @@ TEST_F(RegistryTest, ReplacedRouteDisposesItsControllersButNotEarlierOnes)
     EXPECT_NE(Registry::instance().find<OtherLogic>(), nullptr);
 }
 
-TEST_F(RegistryTest, AScreenReplacedByOneOfItsKindHandsItsControllerOver)
+TEST_F(RegistryTest, AScreenReplacedByOneOfItsKindStartsWithAFreshController)
 {
     auto &nav = Navigator::instance();
     nav.push([] { return new QWidget; }, {QStringLiteral("Launch")});
-    CounterLogic *first = nullptr;
-    CounterLogic *second = nullptr;
+    QPointer<CounterLogic> first;
+    QPointer<CounterLogic> second;
     nav.push([&] {
         first = Registry::instance().put<CounterLogic>();
         return new QWidget;
     }, {QStringLiteral("Login")});
     nav.replace([&] {
+        // The old screen's controller is closed before this one is built.
+        EXPECT_EQ(closes, 1);
         second = Registry::instance().put<CounterLogic>();
         return new QWidget;
     }, {QStringLiteral("Login")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(closes, 0) << "the new screen still uses it";
-    EXPECT_EQ(Registry::instance().find<CounterLogic>(), second);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull()) << "the new screen's controller lives on";
+    EXPECT_EQ(inits, 2);
+    EXPECT_EQ(Registry::instance().find<CounterLogic>(), second.data());
     nav.pop();
-    EXPECT_EQ(closes, 1) << "it now belongs to the screen that took it";
+    EXPECT_EQ(closes, 2);
     EXPECT_EQ(nav.routeNames(), QStringList{QStringLiteral("Launch")});
 }

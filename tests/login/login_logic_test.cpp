@@ -162,6 +162,8 @@ TEST_F(LoginLogicTest, SuccessStoresTheRecordAndOpensHome)
     EXPECT_TRUE(logic.loggedIn());
     EXPECT_EQ(Navigator::instance().routeNames(), QStringList{QStringLiteral("HomePage")});
     EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(logic.passwordController(), QString()) << "the password is not kept after it has served";
+    EXPECT_EQ(logic.captchaController(), QString());
     // The stored text carries no token; no console line shows the password or token.
     EXPECT_FALSE(PreferenceStore::instance().getString(LoginData::kPreferenceKey)->contains(QStringLiteral("tok-abc")));
     EXPECT_FALSE(console.all().contains(QStringLiteral("s3cret-pw")));
@@ -268,8 +270,12 @@ TEST_F(LoginLogicTest, LogoutEmptiesTokenAndUserButKeepsTheRest)
     run(logic.login());
     ASSERT_TRUE(logic.loggedIn());
 
+    // Whatever was typed since is not left for the next person at the login screen.
+    fillFields(QStringLiteral("typed-later"), QStringLiteral("XY"));
     logic.logout();
     EXPECT_FALSE(logic.loggedIn());
+    EXPECT_EQ(logic.passwordController(), QString());
+    EXPECT_EQ(logic.captchaController(), QString());
     ASSERT_TRUE(waitUntil([] { return stored().token.isEmpty(); }));
     const LoginData record = stored();
     EXPECT_EQ(record.user, QString());

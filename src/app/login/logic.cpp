@@ -95,6 +95,10 @@ QCoro::Task<> LoginLogic::login()
             });
             if (!self)
                 co_return;
+            // The password is not kept once it has served; a later login screen
+            // that finds this controller starts empty.
+            passwordController.set(QString());
+            captchaController.set(QString());
             loggedIn.set(true);
             Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
             co_return;
@@ -116,6 +120,8 @@ void LoginLogic::logout()
         record.token.clear();
         record.user.clear();
     });
+    passwordController.set(QString());
+    captchaController.set(QString());
     loggedIn.set(false);
 }
 
