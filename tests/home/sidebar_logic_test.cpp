@@ -44,8 +44,7 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
 TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
 {
     SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
-    pump(SidebarLogic::breadcrumbDelayMs + 30);
-    ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
+    ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
     int changes = 0;
     QObject context;
     onChange(SidebarLogic::breadcrumbList(), &context, [&] { ++changes; });
