@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace subject_bank {
@@ -55,6 +56,47 @@ void Spinner::paintEvent(QPaintEvent *)
     p.drawEllipse(box);
     p.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
     p.drawArc(box, -m_angle * 16, 100 * 16);
+}
+
+// ---- pills and areas ------------------------------------------------------------------
+
+PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold, QWidget *parent)
+    : QLabel(text, parent), m_ground(ground)
+{
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
+                      .arg(cssColor(ink))
+                      .arg(adapter().f(fontSize))
+                      .arg(bold ? 700 : 500)
+                      .arg(qMax(2, adapter().h(4)))
+                      .arg(adapter().w(12)));
+}
+
+void PillLabel::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_ground);
+        const qreal radius = height() / 2.0;
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+    QLabel::paintEvent(event);
+}
+
+void styleListArea(QScrollArea *area)
+{
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setStyleSheet(QStringLiteral(
+        "QScrollArea{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
+        "QScrollBar::handle:vertical{background:rgba(0,0,0,55);border-radius:4px;min-height:40px;}"
+        "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,95);}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
 }
 
 // ---- panels and buttons ------------------------------------------------------------
@@ -113,17 +155,10 @@ void styleTextButton(QPushButton *button, const QString &text, const QString &ic
                               .arg(cssColor(hoverGround)));
 }
 
-QLabel *totalPill(const Accent &accent, QWidget *parent)
+PillLabel *totalPill(const Accent &accent, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PillLabel(QString(), accent.soft, accent.strong, 14, true, parent);
     label->setObjectName(QStringLiteral("total_label"));
-    label->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:%3px;padding:%4px %5px;"
-                                        "font-size:%6px;font-weight:600;}")
-                             .arg(cssColor(accent.soft), cssColor(accent.strong))
-                             .arg(adapter().h(14))
-                             .arg(adapter().h(5))
-                             .arg(adapter().w(14))
-                             .arg(adapter().f(14)));
     return label;
 }
 

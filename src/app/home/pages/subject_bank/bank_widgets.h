@@ -3,13 +3,14 @@
 // the icon-and-text state view and the buttons.
 #include <QColor>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
 class IconLabel;
+class QScrollArea;
 
 namespace subject_bank {
 
@@ -46,6 +47,24 @@ private:
     int m_angle = 0;
     QTimer m_timer;
 };
+
+// A text on a fully rounded ground (badges, tags, the total).
+class PillLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold,
+              QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_ground;
+};
+
+// A list area without a frame and with a slim scroll bar.
+void styleListArea(QScrollArea *area);
 
 // A white rounded panel (the object name selects it, so children keep their looks).
 QFrame *panel(const QString &objectName, QWidget *parent = nullptr);
@@ -84,6 +103,6 @@ void styleTextButton(QPushButton *button, const QString &text, const QString &ic
 QFrame *headerPanel(const QString &icon, const QString &title, const Accent &accent, const QList<QWidget *> &right,
                     QWidget *parent = nullptr);
 // The "共 {n} 题" pill.
-QLabel *totalPill(const Accent &accent, QWidget *parent = nullptr);
+PillLabel *totalPill(const Accent &accent, QWidget *parent = nullptr);
 
 } // namespace subject_bank

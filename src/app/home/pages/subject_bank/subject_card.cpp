@@ -41,15 +41,8 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
 
     m_top = new QHBoxLayout;
     m_top->setSpacing(adapter().w(10));
-    auto *badge = new QLabel(QStringLiteral("第 %1 题").arg(number), this);
+    auto *badge = new PillLabel(QStringLiteral("第 %1 题").arg(number), accent.strong, Qt::white, 13, true, this);
     badge->setObjectName(QStringLiteral("subject_number"));
-    badge->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:%2px;padding:%3px %4px;"
-                                        "font-size:%5px;font-weight:700;}")
-                             .arg(cssColor(accent.strong))
-                             .arg(adapter().h(12))
-                             .arg(adapter().h(3))
-                             .arg(adapter().w(12))
-                             .arg(adapter().f(13)));
     m_top->addWidget(badge, 0, Qt::AlignVCenter);
     m_top->addStretch(1);
     m_insertAt = 1;

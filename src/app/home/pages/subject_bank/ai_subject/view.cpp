@@ -146,10 +146,7 @@ QWidget *AISubjectPage::buildContent()
 
     m_scroll = new QScrollArea(m_content);
     m_scroll->setObjectName(QStringLiteral("subject_list"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    styleListArea(m_scroll);
     m_content->addWidget(m_scroll);
 
     m_error = new StateView(m_content);

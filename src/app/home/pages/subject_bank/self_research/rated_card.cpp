@@ -13,14 +13,8 @@ using namespace subject_bank;
 RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWidget *parent)
     : SubjectCard(number, subject.title, subject.answer, blueAccent(), parent)
 {
-    auto *tag = new QLabel(_getCateLabel(subject.cate), this);
+    auto *tag = new PillLabel(_getCateLabel(subject.cate), QColor(0xFF, 0xF3, 0xE0), QColor(0xE6, 0x51, 0x00), 13, true, this);
     tag->setObjectName(QStringLiteral("cate_tag"));
-    tag->setStyleSheet(QStringLiteral("QLabel{background:#FFF3E0;color:#E65100;border-radius:%1px;padding:%2px %3px;"
-                                      "font-size:%4px;font-weight:600;}")
-                           .arg(adapter().h(12))
-                           .arg(adapter().h(3))
-                           .arg(adapter().w(10))
-                           .arg(adapter().f(13)));
     // Drawn only with a text: an empty pill would look like a glitch.
     tag->setVisible(!tag->text().isEmpty());
     addTopWidget(tag);

@@ -226,10 +226,7 @@ QWidget *SelfResearchPage::buildQuestionArea()
 
     m_scroll = new QScrollArea(m_area);
     m_scroll->setObjectName(QStringLiteral("subject_list"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    styleListArea(m_scroll);
     m_area->addWidget(m_scroll);
     return m_area;
 }
@@ -288,6 +285,8 @@ void SelfResearchPage::rebuildTabs()
         m_tabs->removeTab(0);
     for (int i = 0; i < m_logic->categories.size(); ++i)
         m_tabs->addTab(m_logic->tabLabel(i));
+    // A tab bar that is not on screen does not announce its new size by itself.
+    m_tabs->updateGeometry();
     showTab();
 }
 
