@@ -15,6 +15,9 @@
 #include <string>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -84,6 +87,21 @@ void checkCipherLength(qsizetype length)
         throw AppError(QStringLiteral("Invalid cipher text: it is empty"));
     if (length % kBlock != 0)
         throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
+}
+
+// A new buffer of document size: on Linux, ask for huge pages, so the first
+// writes into it fault 2 MiB at a time instead of 4 KiB.
+QByteArray freshBuffer(qsizetype size)
+{
+    QByteArray buffer(size, Qt::Uninitialized);
+#ifdef Q_OS_LINUX
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    const auto begin = (reinterpret_cast<quintptr>(buffer.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<quintptr>(buffer.data()) + quintptr(size)) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // advice only: failure changes nothing
+#endif
+    return buffer;
 }
 
 const QByteArray &documentKey()
@@ -171,28 +189,33 @@ QByteArray aes256::ctr(const QByteArray &key, const QByteArray &counter, const Q
     return out;
 }
 
-QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &counter, const QByteArray &plain)
+QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray plain)
 {
-    const int pad = kBlock - int(plain.size() % kBlock); // 1..16: a whole block when already aligned
+    const qsizetype n = plain.size();
+    const int pad = kBlock - int(n % kBlock); // 1..16: a whole block when already aligned
     CipherCtx ctx = initCipher("AES-256-CTR", key, counter, true, false);
-    // The result is the only new buffer: the plain bytes go straight into it, the
-    // padding follows through the same keystream.
-    QByteArray out(plain.size() + pad, Qt::Uninitialized);
-    update(ctx.get(), plain.constData(), out.data(), plain.size());
-    char padding[kBlock];
-    std::fill_n(padding, pad, char(pad));
-    update(ctx.get(), padding, out.data() + plain.size(), pad);
+    // The result is the only new buffer; a buffer handed over (not shared with
+    // anyone) is encrypted where it lies, growing by the padding.
+    const bool inPlace = plain.isDetached();
+    QByteArray out = inPlace ? std::move(plain) : freshBuffer(n + pad);
+    if (inPlace)
+        out.resize(n + pad);
+    update(ctx.get(), inPlace ? out.constData() : plain.constData(), out.data(), n);
+    std::fill_n(out.data() + n, pad, char(pad));
+    update(ctx.get(), out.constData() + n, out.data() + n, pad);
     return out;
 }
 
-QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, const QByteArray &cipher)
+QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray cipher)
 {
-    if (cipher.size() % kBlock != 0)
-        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(cipher.size()));
+    const qsizetype n = cipher.size();
+    if (n % kBlock != 0)
+        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(n));
     CipherCtx ctx = initCipher("AES-256-CTR", key, counter, false, false);
-    QByteArray out(cipher.size(), Qt::Uninitialized);
-    update(ctx.get(), cipher.constData(), out.data(), cipher.size());
-    const qsizetype n = out.size();
+    // A fresh array, unless the caller handed its buffer over.
+    const bool inPlace = cipher.isDetached();
+    QByteArray out = inPlace ? std::move(cipher) : freshBuffer(n);
+    update(ctx.get(), inPlace ? out.constData() : cipher.constData(), out.data(), n);
     const int pad = n > 0 ? uchar(out.at(n - 1)) : 0;
     bool valid = pad >= 1 && pad <= kBlock;
     for (int i = 1; valid && i <= pad; ++i)
@@ -205,14 +228,14 @@ QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &cou
 
 // ---- the document cipher ---------------------------------------------------------
 
-QByteArray EncryptionUtil::encryptBytes(const QByteArray &plain)
+QByteArray EncryptionUtil::encryptBytes(QByteArray plain)
 {
-    return aes256::ctrEncryptPadded(documentKey(), documentIv(), plain);
+    return aes256::ctrEncryptPadded(documentKey(), documentIv(), std::move(plain));
 }
 
-QByteArray EncryptionUtil::decryptBytes(const QByteArray &cipher)
+QByteArray EncryptionUtil::decryptBytes(QByteArray cipher)
 {
-    return aes256::ctrDecryptPadded(documentKey(), documentIv(), cipher);
+    return aes256::ctrDecryptPadded(documentKey(), documentIv(), std::move(cipher));
 }
 
 // ---- the text cipher -------------------------------------------------------------

@@ -29,8 +29,11 @@ public:
 
     // Document cipher. encryptBytes never fails; decryptBytes returns a fresh array
     // and throws AppError on a length that is not a multiple of 16 or a bad padding.
-    static QByteArray encryptBytes(const QByteArray &plain);
-    static QByteArray decryptBytes(const QByteArray &cipher);
+    // The input is never changed: an array still shared with the caller costs one
+    // new buffer; one handed over with std::move is worked on where it lies (a
+    // large document then needs no second buffer at all).
+    static QByteArray encryptBytes(QByteArray plain);
+    static QByteArray decryptBytes(QByteArray cipher);
 
     // The K2 steps, in the order a decryption uses them.
     QCoro::Task<QString> getK2();
@@ -58,8 +61,8 @@ QByteArray cbcDecrypt(const QByteArray &key, const QByteArray &iv, const QByteAr
 // incremented as one 128-bit big-endian number (wrapping at 2^128).
 QByteArray ctr(const QByteArray &key, const QByteArray &counter, const QByteArray &data);
 // PKCS#7 padded CTR, the document file form.
-QByteArray ctrEncryptPadded(const QByteArray &key, const QByteArray &counter, const QByteArray &plain);
-QByteArray ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, const QByteArray &cipher);
+QByteArray ctrEncryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray plain);
+QByteArray ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray cipher);
 } // namespace aes256
 
 // Standard-alphabet Base64 with padding; any character outside the alphabet is an

@@ -139,6 +139,22 @@ TEST(DocumentCipher, PaddedRoundTripsKeepLengthRuleAndPkcs7)
     }
 }
 
+TEST(DocumentCipher, HandedOverBuffersGiveTheSameBytes)
+{
+    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(16), qsizetype(17), qsizetype(300'001)}) {
+        SCOPED_TRACE(n);
+        const QByteArray plain = randomBytes(n, quint32(n) + 11);
+        const QByteArray expected = EncryptionUtil::encryptBytes(plain);
+        QByteArray owned = plain;
+        owned.detach();
+        const QByteArray cipher = EncryptionUtil::encryptBytes(std::move(owned));
+        EXPECT_TRUE(cipher == expected);
+        QByteArray ownedCipher = cipher;
+        ownedCipher.detach();
+        EXPECT_TRUE(EncryptionUtil::decryptBytes(std::move(ownedCipher)) == plain);
+    }
+}
+
 TEST(DocumentCipher, SameInputGivesSameFileAndDifferentInputsDiffer)
 {
     const QByteArray a = QByteArray("第一章 讲义内容");
