@@ -9,4 +9,6 @@ class ConfigApi
 public:
     // GET /admin/config/config/proto: object-store prefix, dialogue address and port.
     static QCoro::Task<json> configProto();
+    // GET /admin/config/config/encr: the server key piece under "server_key".
+    static QCoro::Task<json> configEncr();
 };
