@@ -10,7 +10,7 @@
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 

@@ -1,7 +1,7 @@
 // The star row: which stars are full, partial or empty, how a partial star is
 // drawn, and tapping.
 #include "component/star_rating/star_rating.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // counter arithmetic of CTR, and the padded document form.
 #include "common/encr_util.h"
 #include "deploy_settings.h"
-#include "qstring_print.h"
+#include "support/qstring_print.h"
 #include "toolkit/app_error.h"
 
 #include <QRandomGenerator>
