@@ -17,6 +17,12 @@ using json = nlohmann::ordered_json;
 
 // What the next reply(ies) of one REST path (or object-store path) do instead of
 // the normal answer. Several fields combine: a delay before a malformed body, say.
+// A path ending in "*" scripts every path that begins with the rest of it. A fault
+// that replaces the body (code, expiredLogin, rawBody, data) skips the login check.
+// Note on QNetworkAccessManager: it quietly sends a GET again when the connection
+// closes early, so a dropped connection meant to reach the caller needs times = -1
+// (then clearFaults()); and it may report a cut-short body as complete, so a client
+// must compare what it got with Content-Length itself.
 struct Fault
 {
     int delayMs = 0;                   // wait before answering

@@ -6,11 +6,14 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace devserver {
 
 namespace {
+
+constexpr int kCutShortCloseMs = 200;
 
 QString methodName(QHttpServerRequest::Method method)
 {
@@ -83,9 +86,18 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
         socket->write(reply.body.left(qBound<qint64>(0, *reply.truncateAt, reply.body.size())));
     else
         socket->write(reply.body);
-    // disconnectFromHost() sends what is buffered first, then closes.
-    if (close)
+    // disconnectFromHost() sends what is buffered first, then closes. A cut-short body
+    // closes a moment later, so the client has taken in the part it got: a client that
+    // sees the connection end before any body byte may quietly send the request again.
+    if (reply.truncateAt) {
+        const QPointer<QTcpSocket> later(socket);
+        QTimer::singleShot(kCutShortCloseMs, socket, [later] {
+            if (later)
+                later->disconnectFromHost();
+        });
+    } else if (close) {
         socket->disconnectFromHost();
+    }
 }
 
 } // namespace

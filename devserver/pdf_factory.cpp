@@ -110,8 +110,10 @@ void drawTextPage(QPainter &p, const QString &heading, QRandomGenerator &random)
     while (y < kPageH - 160) {
         QString paragraph = QStringLiteral("　　");
         const int count = 2 + int(random.bounded(3));
+        // Consecutive sentences from a random start, so none repeats within a paragraph.
+        const int start = int(random.bounded(sentences));
         for (int i = 0; i < count; ++i)
-            paragraph += QString::fromUtf8(kSentences[random.bounded(sentences)]);
+            paragraph += QString::fromUtf8(kSentences[(start + i) % sentences]);
         const QRect box(kMargin, y, kPageW - 2 * kMargin, kPageH - 100 - y);
         const QRect used = p.boundingRect(box, Qt::AlignLeft | Qt::TextWordWrap, paragraph);
         if (used.bottom() > kPageH - 100)
@@ -156,6 +158,10 @@ void drawScanPages(PageWriter &writer, QBuffer &buffer, const seed::Document &do
         writer.beginPage(++page, 0);
         random.fillRange(reinterpret_cast<quint32 *>(image.bits()), image.sizeInBytes() / 4);
         p.drawImage(QRect(kMargin, 70, kPageW - 2 * kMargin, kPageH - 150), image);
+        const QRect label(kMargin + 20, 90, 260, 40);
+        p.fillRect(label, Qt::white);
+        p.setFont(cjkFont(16, true));
+        p.drawText(label, Qt::AlignCenter, QStringLiteral("真题扫描件 · 第 %1 页").arg(page - 1));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <openssl/evp.h>
 
@@ -74,6 +75,25 @@ QString BackendClient::login(devserver::DevServer &server, int index)
                                            {"captcha", server.captchaCode(id).toStdString()},
                                            {"captchaId", id.toStdString()}});
     return QString::fromStdString(reply.data().at("token").get<std::string>());
+}
+
+RawReply rawGet(quint16 port, const QString &path)
+{
+    QTcpSocket socket;
+    RawReply reply;
+    QByteArray all;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { all += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] { reply.closedByServer = true; });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(3000))
+        return reply;
+    socket.write("GET " + QUrl::toPercentEncoding(path, "/") + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    waitUntil([&] { return reply.closedByServer; }, 5000);
+    all += socket.readAll();
+    const qsizetype split = all.indexOf("\r\n\r\n");
+    reply.head = split < 0 ? all : all.left(split);
+    reply.body = split < 0 ? QByteArray() : all.mid(split + 4);
+    return reply;
 }
 
 StudentSocket::StudentSocket(const QString &url)

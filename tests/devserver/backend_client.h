@@ -51,6 +51,16 @@ private:
     QNetworkAccessManager m_network;
 };
 
+// A GET written and read byte by byte on a plain socket, for what the wire carries
+// (QNetworkAccessManager quietly retries or completes some broken replies).
+struct RawReply
+{
+    QByteArray head; // status line and headers
+    QByteArray body; // everything after the blank line, until the server closed
+    bool closedByServer = false;
+};
+RawReply rawGet(quint16 port, const QString &path);
+
 // One student on the dialogue channel.
 class StudentSocket
 {

@@ -293,3 +293,22 @@ TEST_F(ContentTest, QuestionBookSearchFindsBooksByTheirOwnOrTheirSubBooksNames)
     EXPECT_EQ(client->get(QStringLiteral("/student/book/book"), {{"keyword", QStringLiteral("没有这本")}}, token)
                   .data().at("total").get<int>(), 0);
 }
+
+TEST_F(ContentTest, TheLargeDocumentIsAboutFiftyMebibytesAndOpens)
+{
+    // It is named in a lecture's tree like any other document.
+    bool listed = false;
+    for (int lecture : {1, 2}) {
+        QList<Entry> entries;
+        collect(directory(lecture), std::nullopt, entries);
+        for (const Entry &e : entries)
+            listed = listed || e.file == devserver::DevServer::largeDocumentPath();
+    }
+    EXPECT_TRUE(listed);
+    const HttpResult file = client->fetch(server.ossUrl() + devserver::DevServer::largeDocumentPath());
+    ASSERT_EQ(file.status, 200);
+    EXPECT_GE(file.body.size(), 50LL * 1024 * 1024);
+    EXPECT_LE(file.body.size(), 64LL * 1024 * 1024);
+    EXPECT_EQ(file.headers.value("content-length").toLongLong(), file.body.size());
+    EXPECT_GE(pdfPages(file.body), 2);
+}

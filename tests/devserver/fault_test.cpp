@@ -85,12 +85,13 @@ TEST_F(BackendTest, ADroppedConnectionGivesNoReply)
 {
     devserver::Fault drop;
     drop.dropConnection = true;
-    // Qt retries a request once on a connection that closed, so drop both tries.
-    drop.times = 2;
+    // Qt sends the request again on a connection that closed, so drop every try.
+    drop.times = -1;
     server.injectFault(kProto, drop);
     const HttpResult reply = client->get(kProto);
     EXPECT_EQ(reply.status, 0);
     EXPECT_NE(reply.networkError, int(QNetworkReply::NoError));
+    server.clearFaults();
     EXPECT_EQ(client->get(kProto).code(), 0);
 }
 
@@ -135,25 +136,43 @@ TEST_F(BackendTest, AScriptedReplyNeedsNoLogin)
 
 TEST_F(BackendTest, DocumentsCanComeWithoutLengthOrCutShort)
 {
-    const QString url = server.ossUrl() + QStringLiteral("lectures/L3/c1-1.pdf");
-    const QByteArray whole = client->fetch(url).body;
+    const QString path = QStringLiteral("/oss/lectures/L3/c1-1.pdf");
+    const QByteArray whole = client->fetch(server.origin() + path).body;
     ASSERT_GT(whole.size(), 1000);
 
     devserver::Fault noLength;
     noLength.noContentLength = true;
-    server.injectFault(QStringLiteral("/oss/lectures/L3/c1-1.pdf"), noLength);
-    HttpResult reply = client->fetch(url);
+    server.injectFault(path, noLength);
+    RawReply raw = rawGet(server.restPort(), path);
+    EXPECT_TRUE(raw.head.startsWith("HTTP/1.1 200"));
+    EXPECT_FALSE(raw.head.toLower().contains("content-length"));
+    EXPECT_TRUE(raw.closedByServer);
+    EXPECT_EQ(raw.body, whole);
+    // A client that reads until the end gets the whole document.
+    server.injectFault(path, noLength);
+    const HttpResult reply = client->fetch(server.origin() + path);
     EXPECT_EQ(reply.status, 200);
     EXPECT_FALSE(reply.headers.contains("content-length"));
     EXPECT_EQ(reply.body, whole);
 
     devserver::Fault cut;
     cut.truncateAt = 500;
-    server.injectFault(QStringLiteral("/oss/lectures/L3/c1-1.pdf"), cut);
-    reply = client->fetch(url);
-    EXPECT_EQ(reply.headers.value("content-length").toLongLong(), whole.size());
-    EXPECT_NE(reply.networkError, int(QNetworkReply::NoError));
-    EXPECT_LE(reply.body.size(), 500);
+    server.injectFault(path, cut);
+    raw = rawGet(server.restPort(), path);
+    EXPECT_TRUE(raw.head.toLower().contains("content-length: " + QByteArray::number(whole.size())));
+    EXPECT_TRUE(raw.closedByServer);
+    EXPECT_EQ(raw.body, whole.left(500));
+}
+
+TEST_F(BackendTest, ADroppedConnectionCarriesNoByte)
+{
+    devserver::Fault drop;
+    drop.dropConnection = true;
+    server.injectFault(kProto, drop);
+    const RawReply raw = rawGet(server.restPort(), kProto);
+    EXPECT_TRUE(raw.closedByServer);
+    EXPECT_TRUE(raw.head.isEmpty());
+    EXPECT_EQ(client->get(kProto).code(), 0);
 }
 
 TEST_F(BackendTest, RequestsAreRecordedWithHeadersQueryAndBody)
