@@ -105,6 +105,27 @@ json questionsFrom(const json &body)
     return questions;
 }
 
+// The console acts on a live interview, so only its own page may drive it: a JSON
+// body (a web page elsewhere cannot send one here without asking first), from no
+// other origin, addressed to this host (no DNS rebinding).
+Route guarded(Route route)
+{
+    return [route = std::move(route)](Call &call) {
+        const auto &headers = call.request.headers;
+        const QString host = headers.value(QStringLiteral("host")).section(QLatin1Char(':'), 0, 0);
+        if (!host.isEmpty() && host != QLatin1String("127.0.0.1") && host != QLatin1String("localhost"))
+            return fail(QStringLiteral("只接受本机地址的请求"));
+        const QString origin = headers.value(QStringLiteral("origin"));
+        if (!origin.isEmpty() && !origin.startsWith(QLatin1String("http://127.0.0.1:"))
+            && !origin.startsWith(QLatin1String("http://localhost:")))
+            return fail(QStringLiteral("不接受其他网页的请求"));
+        if (call.request.method == QLatin1String("POST")
+            && !headers.value(QStringLiteral("content-type")).startsWith(QLatin1String("application/json")))
+            return fail(QStringLiteral("请求体必须是 JSON（Content-Type: application/json）"));
+        return route(call);
+    };
+}
+
 } // namespace
 
 void registerTeacherRoutes(RestService &rest, DialogueChannel &channel)
@@ -117,56 +138,56 @@ void registerTeacherRoutes(RestService &rest, DialogueChannel &channel)
     rest.add(get, QStringLiteral("/teacher"), Access::Public, [html](Call &) { return plainReply(200, html, teacherPage()); });
     rest.add(get, QStringLiteral("/guide"), Access::Public, [html](Call &) { return plainReply(200, html, guidePage()); });
 
-    rest.add(get, QStringLiteral("/teacher/api/state"), Access::Public, [&channel](Call &) { return ok(stateJson(channel)); });
-    rest.add(get, QStringLiteral("/teacher/api/sets"), Access::Public, [](Call &) { return ok(setsJson()); });
+    rest.add(get, QStringLiteral("/teacher/api/state"), Access::Public, guarded([&channel](Call &) { return ok(stateJson(channel)); }));
+    rest.add(get, QStringLiteral("/teacher/api/sets"), Access::Public, guarded([](Call &) { return ok(setsJson()); }));
     rest.add(post, QStringLiteral("/teacher/api/code"), Access::Public,
-             [&channel](Call &) { return ok(json{{"code", toStd(channel.issueCode())}}); });
-    rest.add(post, QStringLiteral("/teacher/api/code/expire"), Access::Public, [&channel](Call &call) {
+             guarded([&channel](Call &) { return ok(json{{"code", toStd(channel.issueCode())}}); }));
+    rest.add(post, QStringLiteral("/teacher/api/code/expire"), Access::Public, guarded([&channel](Call &call) {
         const QString code = stringMember(bodyObject(call.request), "code");
         const auto codes = channel.codes();
         if (std::none_of(codes.cbegin(), codes.cend(), [&](const DialogueChannel::Code &c) { return c.code == code; }))
             return fail(QStringLiteral("登录码不存在"));
         channel.expireCode(code);
         return ok(json{{"code", toStd(code)}});
-    });
-    rest.add(post, QStringLiteral("/teacher/api/timer"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/timer"), Access::Public, guarded([&channel](Call &call) {
         const QString command = stringMember(bodyObject(call.request), "command");
         if (!kTimerCommands.contains(command))
             return fail(QStringLiteral("计时指令无效：%1").arg(command));
         channel.timer(command);
         return ok(nullptr);
-    });
-    rest.add(post, QStringLiteral("/teacher/api/status"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/status"), Access::Public, guarded([&channel](Call &call) {
         const qint64 status = intMember(bodyObject(call.request), "status");
         if (status < 0 || status > 3)
             return fail(QStringLiteral("状态必须是0到3"));
         channel.setStatus(int(status));
         return ok(nullptr);
-    });
-    rest.add(post, QStringLiteral("/teacher/api/units"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/units"), Access::Public, guarded([&channel](Call &call) {
         const json units = unitsFrom(bodyObject(call.request));
         channel.offerUnits(units);
         return ok(units);
-    });
-    rest.add(post, QStringLiteral("/teacher/api/questions"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/questions"), Access::Public, guarded([&channel](Call &call) {
         const json questions = questionsFrom(bodyObject(call.request));
         channel.sendQuestions(questions);
         return ok(questions);
-    });
-    rest.add(post, QStringLiteral("/teacher/api/animate"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/animate"), Access::Public, guarded([&channel](Call &call) {
         const qint64 index = intMember(bodyObject(call.request), "index");
         if (index < 0)
             return fail(QStringLiteral("题目序号不能为负数"));
         channel.animate(int(index));
         return ok(nullptr);
-    });
-    rest.add(post, QStringLiteral("/teacher/api/error"), Access::Public, [&channel](Call &call) {
+    }));
+    rest.add(post, QStringLiteral("/teacher/api/error"), Access::Public, guarded([&channel](Call &call) {
         const QString message = stringMember(bodyObject(call.request), "message");
         if (message.trimmed().isEmpty())
             return fail(QStringLiteral("错误信息不能为空"));
         channel.sendError(message);
         return ok(nullptr);
-    });
+    }));
 }
 
 } // namespace devserver

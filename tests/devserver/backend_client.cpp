@@ -14,14 +14,20 @@ BackendClient::BackendClient(const QString &origin)
 {
 }
 
-HttpResult BackendClient::send(const QByteArray &method, const QString &url, const QByteArray &body, const QString &token)
+HttpResult BackendClient::send(const QByteArray &method, const QString &url, const QByteArray &body, const QString &token,
+                               const std::optional<QList<QPair<QByteArray, QByteArray>>> &headers)
 {
     QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("X-App-Version", "1.3.1");
-    if (!token.isNull())
-        request.setRawHeader("X-Token", token.toUtf8());
-    if (method == "POST")
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (headers) {
+        for (const auto &[name, value] : *headers)
+            request.setRawHeader(name, value);
+    } else {
+        request.setRawHeader("X-App-Version", "1.3.1");
+        if (!token.isNull())
+            request.setRawHeader("X-Token", token.toUtf8());
+        if (method == "POST")
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    }
     request.setTransferTimeout(20000);
     QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
     QEventLoop loop;
@@ -58,6 +64,12 @@ HttpResult BackendClient::post(const QString &path, const QByteArray &body, cons
 HttpResult BackendClient::postJson(const QString &path, const json &body, const QString &token)
 {
     return post(path, QByteArray::fromStdString(body.dump()), token);
+}
+
+HttpResult BackendClient::postWithHeaders(const QString &path, const QByteArray &body,
+                                          const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    return send("POST", m_origin + path, body, {}, headers);
 }
 
 HttpResult BackendClient::fetch(const QString &url)

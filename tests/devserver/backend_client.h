@@ -39,6 +39,8 @@ public:
     HttpResult get(const QString &path, const QList<QPair<QString, QString>> &query = {}, const QString &token = {});
     HttpResult post(const QString &path, const QByteArray &body, const QString &token = {});
     HttpResult postJson(const QString &path, const json &body, const QString &token = {});
+    // A POST with these headers in place of the usual ones.
+    HttpResult postWithHeaders(const QString &path, const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers);
     // A GET of an absolute address.
     HttpResult fetch(const QString &url);
 
@@ -46,7 +48,8 @@ public:
     QString login(devserver::DevServer &server, int index = 0);
 
 private:
-    HttpResult send(const QByteArray &method, const QString &url, const QByteArray &body, const QString &token);
+    HttpResult send(const QByteArray &method, const QString &url, const QByteArray &body, const QString &token,
+                    const std::optional<QList<QPair<QByteArray, QByteArray>>> &headers = std::nullopt);
     QString m_origin;
     QNetworkAccessManager m_network;
 };

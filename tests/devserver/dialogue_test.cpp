@@ -254,6 +254,36 @@ TEST_F(DialogueTest, TheConsoleApiRefusesBadCommands)
     }
 }
 
+TEST_F(DialogueTest, TheConsoleApiTakesOrdersOnlyFromItsOwnPage)
+{
+    auto student = joined();
+    const QByteArray body = R"({"status": 2})";
+    const QByteArray jsonType = "application/json";
+    struct Case
+    {
+        const char *name;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"own page", {{"Content-Type", jsonType}, {"Origin", server.origin().toLatin1()}}, true},
+        {"no origin (tools)", {{"Content-Type", jsonType}}, true},
+        {"form post from a page elsewhere", {{"Content-Type", "text/plain"}}, false},
+        {"other origin", {{"Content-Type", jsonType}, {"Origin", "http://evil.example"}}, false},
+        {"rebound host name", {{"Content-Type", jsonType}, {"Host", "evil.example"}}, false},
+    };
+    int count = 2;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult reply = client->postWithHeaders(QStringLiteral("/teacher/api/status"), body, c.headers);
+        EXPECT_EQ(reply.code() == 0, c.accepted) << reply.msg().toStdString();
+        if (c.accepted)
+            EXPECT_TRUE(student->waitMessages(++count));
+    }
+    pump(50);
+    EXPECT_EQ(student->messages().size(), count);
+}
+
 TEST_F(DialogueTest, TheConsolePageCallsItsApi)
 {
     const HttpResult page = client->get(QStringLiteral("/teacher"));
