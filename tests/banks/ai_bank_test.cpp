@@ -102,16 +102,16 @@ TEST_F(AiBankTest, AFailedFirstAttemptIsRetriedOnceAfterTheDelayWithinThePass)
     ConsoleCapture console;
     server.enqueue({500, "{}"});
     server.enqueueJson(listReply({1, 2, 3}, 3));
+    QList<bool> loading;
+    QObject watcher;
     AISubjectLogic *logic = Registry::instance().put<AISubjectLogic>();
-    ASSERT_TRUE(waitUntil([&] { return aiRequests().size() == 1; }));
-    QElapsedTimer gap;
-    gap.start();
+    onChange(logic->isLoading, &watcher, [&] { loading << logic->isLoading.get(); });
     ASSERT_TRUE(waitUntil([&] { return aiRequests().size() == 2; }));
-    const qint64 apart = gap.elapsed();
+    const qint64 apart = aiRequests()[1].atMs - aiRequests()[0].atMs;
     EXPECT_GE(apart, 100); // the retry delay (120 ms here, 500 ms for real)
     EXPECT_LT(apart, 1000);
-    EXPECT_TRUE(logic->isLoading.get()); // loading throughout
     ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }));
+    EXPECT_EQ(loading, QList<bool>{false}) << "loading stays on from the first attempt to the end of the retry";
     EXPECT_EQ(titles(logic).size(), 3);
     EXPECT_EQ(logic->errorMessage.get(), "");
     EXPECT_EQ(console.matching(QStringLiteral("加载题目失败 (尝试 1/2): ")).size(), 1);
