@@ -90,6 +90,8 @@ void InterviewTest::SetUp()
 void InterviewTest::TearDown()
 {
     Navigator::instance().reset();
+    // Pages go now, while the shared instances they close are still the test's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Registry::instance().clear();
     Toast::instance().closeAll();
     window.reset();

@@ -188,10 +188,14 @@ void QuestionList::scrollToIndex(int index, double alignment, int durationMs)
         if (!row(index))
             return;
         m_content->layout()->activate();
+        const int target = targetOffset(index, alignment);
+        // Already on its way there: a redraw does not start the move over.
+        if (isScrolling() && m_scroll.endValue().toInt() == target)
+            return;
         m_scroll.stop();
         m_scroll.setDuration(qMax(1, durationMs));
         m_scroll.setStartValue(verticalScrollBar()->value());
-        m_scroll.setEndValue(targetOffset(index, alignment));
+        m_scroll.setEndValue(target);
         m_scroll.start();
     });
 }
