@@ -108,6 +108,8 @@ QuestionList::QuestionList(ExamLogic *logic, QWidget *parent)
     column->setSpacing(0);
     column->addStretch(1);
     setWidget(m_content);
+    // setWidget turns the fill on; the card's white shows between the rows.
+    m_content->setAutoFillBackground(false);
 
     m_scroll.setEasingCurve(easeInOut());
     connect(&m_scroll, &QVariantAnimation::valueChanged, this,
