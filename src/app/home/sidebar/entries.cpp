@@ -1,6 +1,7 @@
 #include "entries.h"
 
 #include "app/home/pages/common/placeholder_page.h"
+#include "app/home/pages/exam/view.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/ai_subject/view.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
@@ -11,7 +12,7 @@
 QList<SidebarTreePtr> SidebarEntries::treeList()
 {
     return {
-        makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new PlaceholderPage(QStringLiteral("面试模拟")), QColor(0xFFB74D)),
+        makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage, QColor(0xFFB74D)),
         makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new PlaceholderPage(QStringLiteral("讲义学习")), QColor(0x66BB6A)),
         makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new PlaceholderPage(QStringLiteral("题本学习")), QColor(0x42A5F5)),
         makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage, QColor(0x1976D2)),
@@ -22,7 +23,7 @@ QList<SidebarTreePtr> SidebarEntries::treeList()
     };
 }
 
-SidebarTreePtr SidebarEntries::newExam() { return PlaceholderPage::newThis(QStringLiteral("person_outline"), QStringLiteral("面试模拟")); }
+SidebarTreePtr SidebarEntries::newExam() { return ExamPage::newThis(); }
 SidebarTreePtr SidebarEntries::newLecture() { return PlaceholderPage::newThis(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习")); }
 SidebarTreePtr SidebarEntries::newNote() { return PlaceholderPage::newThis(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本")); }
 SidebarTreePtr SidebarEntries::newPsychology() { return PlaceholderPage::newThis(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试")); }
