@@ -17,6 +17,12 @@ using json = nlohmann::ordered_json;
 
 // What the next reply(ies) of one REST path (or object-store path) do instead of
 // the normal answer. Several fields combine: a delay before a malformed body, say.
+// A path ending in "*" scripts every path that begins with the rest of it. A fault
+// that replaces the body (code, expiredLogin, rawBody, data) skips the login check.
+// Note on QNetworkAccessManager: it quietly sends a GET again when the connection
+// closes early, so a dropped connection meant to reach the caller needs times = -1
+// (then clearFaults()); and it may report a cut-short body as complete, so a client
+// must compare what it got with Content-Length itself.
 struct Fault
 {
     int delayMs = 0;                   // wait before answering
@@ -68,6 +74,7 @@ public:
     QString origin() const;   // "http://127.0.0.1:{restPort}"
     QString ossUrl() const;   // object-store prefix, ends in "/"
     QString wsUrl() const;    // "ws://127.0.0.1"
+    QString teacherUrl() const; // the teacher console's page
 
     // Fault injection (tests).
     void injectFault(const QString &path, Fault fault);
@@ -81,12 +88,20 @@ public:
     static QList<SeededStudent> students();
     QString captchaCode(const QString &captchaId) const; // the code drawn in an issued captcha
     void setPublishedVersion(const QString &version, const QString &installerUrl = {});
-    void setTokenLifetimeMs(qint64 ms);
+    void setTokenLifetimeMs(qint64 ms); // for logins from now on
+    void expireTokens();                // every login so far stops counting
     QString serverKey() const; // K2, Base64
     void setServerKey(const QString &base64);
+    void setAiDelayMs(int ms); // the AI bank "thinks" this long before each batch (default 0)
+    void setLogRequests(bool on); // one console line per request (method, path, status)
+
+    // Documents of the object store that benchmarks read (paths under ossUrl()).
+    static QString longDocumentPath();  // a lecture document of 300 pages
+    static QString largeDocumentPath(); // a scanned document of about 50 MiB
 
     // Teacher console operations (the console's web page calls the same through HTTP).
     QString issueLoginCode();                  // six digits, valid for ten minutes
+    void setLoginCodeLifetimeMs(qint64 ms);    // for codes issued from now on
     void expireLoginCode(const QString &code); // the next join, and the joined students, get the expiry error
     void sendToStudents(const json &message);  // one text frame to every joined student
     void setStatus(int status);                // "status" message
