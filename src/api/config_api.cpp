@@ -13,3 +13,13 @@ QCoro::Task<json> ConfigApi::configProto()
         throw;
     }
 }
+
+QCoro::Task<json> ConfigApi::configUserGuide()
+{
+    try {
+        co_return co_await HttpUtil::instance().get(QStringLiteral("/admin/config/config/user_guide"));
+    } catch (const std::exception &e) {
+        console(QStringLiteral("Error in configList: %1").arg(errorText(e)));
+        throw;
+    }
+}

@@ -155,5 +155,6 @@ QString HomeFrameTest::currentTitle() const
         auto *label = placeholder->findChild<QLabel *>(QStringLiteral("page_title"));
         return label && label->isVisible() ? label->text() : QString();
     }
-    return page->objectName();
+    // A page that names itself (its window title) is known by that name.
+    return page->windowTitle().isEmpty() ? page->objectName() : page->windowTitle();
 }

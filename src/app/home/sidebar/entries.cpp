@@ -1,6 +1,9 @@
 #include "entries.h"
 
 #include "app/home/pages/common/placeholder_page.h"
+#include "app/home/pages/psyc/view.h"
+#include "app/home/pages/settings/view.h"
+#include "app/home/pages/user_guide/view.h"
 
 // One line per entry. A study page replaces its placeholder here: the page object
 // in treeList() and its own newThis() for the landing cards.
@@ -12,13 +15,13 @@ QList<SidebarTreePtr> SidebarEntries::treeList()
         makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new PlaceholderPage(QStringLiteral("题本学习")), QColor(0x42A5F5)),
         makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new PlaceholderPage(QStringLiteral("专业题库")), QColor(0x1976D2)),
         makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new PlaceholderPage(QStringLiteral("澄枫AI题库")), QColor(0xAB47BC)),
-        makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PlaceholderPage(QStringLiteral("心理测试")), QColor(0xAB47BC)),
-        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new PlaceholderPage(QStringLiteral("设置")), QColor(0x757575)),
-        makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new PlaceholderPage(QStringLiteral("用户手册")), QColor(0x1E88E5)),
+        makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage, QColor(0xAB47BC)),
+        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage, QColor(0x757575)),
+        makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage, QColor(0x1E88E5)),
     };
 }
 
 SidebarTreePtr SidebarEntries::newExam() { return PlaceholderPage::newThis(QStringLiteral("person_outline"), QStringLiteral("面试模拟")); }
 SidebarTreePtr SidebarEntries::newLecture() { return PlaceholderPage::newThis(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习")); }
 SidebarTreePtr SidebarEntries::newNote() { return PlaceholderPage::newThis(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本")); }
-SidebarTreePtr SidebarEntries::newPsychology() { return PlaceholderPage::newThis(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试")); }
+SidebarTreePtr SidebarEntries::newPsychology() { return PsychologyPage::newThis(); }
