@@ -41,6 +41,13 @@ QWidget *titleBar(QWidget *parent)
     return bar;
 }
 
+// The record change that stores `text`. Made outside the coroutines: g++ 12 destroys
+// a capturing lambda written inside a co_await expression twice.
+std::function<void(LoginData &)> workContentChange(QString text)
+{
+    return [text](LoginData &record) { record.workContent = text; };
+}
+
 } // namespace
 
 SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
@@ -130,17 +137,18 @@ QCoro::Task<> SettingsPage::_loadWorkContent()
     QPointer<SettingsPage> self(this);
     isLoading = true;
     bool failed = false;
+    std::optional<QString> content;
     try {
         const json info = co_await StudentApi::getStudentInfo();
         if (!self)
             co_return;
-        if (!info.is_null()) {
-            if (!info.is_object())
-                throw AppError(QStringLiteral("The student information is not an object"));
-            if (const std::optional<QString> content = jsonOptString(info, "work_content")) {
-                m_field->setText(*content);
-                co_await LoginData::easySave([text = *content](LoginData &record) { record.workContent = text; });
-            }
+        if (!info.is_null() && !info.is_object())
+            throw AppError(QStringLiteral("The student information is not an object"));
+        if (!info.is_null())
+            content = jsonOptString(info, "work_content");
+        if (content) {
+            m_field->setText(*content);
+            co_await LoginData::easySave(workContentChange(*content));
         }
     } catch (const std::exception &e) {
         console(QStringLiteral("加载工作内容失败: %1").arg(errorText(e)));
@@ -167,7 +175,7 @@ QCoro::Task<> SettingsPage::_saveWorkContent()
     QString error;
     try {
         co_await StudentApi::updateWorkContent(text);
-        co_await LoginData::easySave([text](LoginData &record) { record.workContent = text; });
+        co_await LoginData::easySave(workContentChange(text));
         toHint(QStringLiteral("保存成功"));
     } catch (const std::exception &e) {
         failed = true;

@@ -93,8 +93,10 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
     QFont small = font();
     small.setPixelSize(kSmallPx);
     m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("work_content_error"));
     m_message->setFont(small);
     m_counter = new QLabel(this);
+    m_counter->setObjectName(QStringLiteral("work_content_counter"));
     m_counter->setFont(small);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -105,6 +107,13 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
     refresh();
+}
+
+WorkContentField::~WorkContentField()
+{
+    // The line edit announces changes while it is taken apart; nothing here should hear them.
+    disconnect(m_edit, nullptr, this, nullptr);
+    m_edit->removeEventFilter(this);
 }
 
 int WorkContentField::charCount(const QString &text)

@@ -12,6 +12,7 @@ class WorkContentField : public QWidget
     Q_OBJECT
 public:
     WorkContentField(const QString &label, const QString &hint, int maxChars, QWidget *parent = nullptr);
+    ~WorkContentField() override;
 
     QString text() const { return m_edit->text(); }
     // Sets the text as it is, even past the limit (only typing is limited).
