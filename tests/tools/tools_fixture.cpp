@@ -53,14 +53,14 @@ void ToolsTest::TearDown()
     UrlLauncher::setOpener({});
 }
 
-void ToolsTest::loginAs(int index, std::optional<QString> workContent)
+void logInAsStudent(devserver::DevServer &server, int index, std::optional<QString> workContent)
 {
     LoginData::clear();
     const json captcha = run(UserApi::captcha());
     const QString id = qstr(captcha.at("captchaId").get<std::string>());
     const devserver::SeededStudent student = devserver::DevServer::students().at(index);
     const json reply = run(UserApi::login(json{{"password", sstr(student.password)},
-                                               {"captcha", sstr(server->captchaCode(id))},
+                                               {"captcha", sstr(server.captchaCode(id))},
                                                {"captchaId", sstr(id)}}));
     LoginData record;
     record.token = qstr(reply.at("token").get<std::string>());
@@ -72,7 +72,12 @@ void ToolsTest::loginAs(int index, std::optional<QString> workContent)
     record.workContent = workContent;
     record.setExpiryToTomorrow();
     run(record.save());
-    server->clearRequests();
+    server.clearRequests();
+}
+
+void ToolsTest::loginAs(int index, std::optional<QString> workContent)
+{
+    logInAsStudent(*server, index, std::move(workContent));
 }
 
 QWidget *ToolsTest::openRoute(std::function<QWidget *()> builder)

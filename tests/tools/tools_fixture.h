@@ -26,6 +26,10 @@ public:
     bool contains(const QString &text) const { return texts.contains(text); }
 };
 
+// Logs in as seeded student `index` through the client's own requests and stores
+// the record with `workContent`.
+void logInAsStudent(devserver::DevServer &server, int index, std::optional<QString> workContent);
+
 class ToolsTest : public ::testing::Test
 {
 protected:

@@ -52,13 +52,15 @@ QPushButton *retryButton(QWidget *parent)
     QFont f = button->font();
     f.setPixelSize(a.f(14));
     button->setFont(f);
+    const int height = a.h(40);
+    button->setFixedHeight(height);
+    // A stadium: the corners' radius is half the height (less a pixel, or the style ignores it).
     button->setStyleSheet(QStringLiteral("QPushButton { background: #F7F2FA; color: %1; border: 1px solid #E0DCE4;"
-                                         " border-radius: %2px; padding: %3px %4px; }"
+                                         " border-radius: %2px; padding: 0 %3px; }"
                                          "QPushButton:hover { background: #EFE7F6; }"
                                          "QPushButton:pressed { background: #E6DCF0; }")
                               .arg(UiTheme::primary().name())
-                              .arg(a.f(20))
-                              .arg(a.f(8))
+                              .arg(height / 2 - 1)
                               .arg(a.f(20)));
     return button;
 }
