@@ -43,7 +43,7 @@ struct Fault
 struct RecordedRequest
 {
     QString method;
-    QString path;                   // without the query
+    QString path;                   // percent-decoded, without the query
     QMap<QString, QString> query;
     QMap<QString, QString> headers; // lower-case names
     QByteArray body;
@@ -76,7 +76,9 @@ public:
     QString wsUrl() const;    // "ws://127.0.0.1"
     QString teacherUrl() const; // the teacher console's page
 
-    // Fault injection (tests).
+    // Fault injection (tests). `path` as the server sees it: percent-decoded, without
+    // the query ("/oss/lectures/L3/c1-1.pdf", "/download/*" for the installer). Faults
+    // for one path queue up: each applies `times` times, then the next one.
     void injectFault(const QString &path, Fault fault);
     void clearFaults();
 

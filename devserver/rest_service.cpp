@@ -133,7 +133,11 @@ void RestService::handle(HttpRequest request, Respond respond)
             reply.truncateAt = fault->truncateAt;
         }
         if (m_log) {
-            qInfo().noquote() << QStringLiteral("%1 %2 → %3").arg(request.method, request.path).arg(reply.status);
+            // Method, path, status and client version only: never a token or a body.
+            const QString version = request.headers.value(QStringLiteral("x-app-version"), QStringLiteral("-"));
+            qInfo().noquote() << QStringLiteral("%1 %2 → %3 (客户端 %4)")
+                                     .arg(request.method, request.path)
+                                     .arg(reply.drop ? QStringLiteral("断开") : QString::number(reply.status), version);
         }
         respond(std::move(reply));
     };

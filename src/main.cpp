@@ -1,4 +1,5 @@
 #include "app/app_window.h"
+#include "deploy_settings.h"
 #include "startup.h"
 #include "toolkit/fonts.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
+    QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
     registerAppFonts();
 
     AppWindow window;

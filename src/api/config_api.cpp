@@ -14,6 +14,16 @@ QCoro::Task<json> ConfigApi::configProto()
     }
 }
 
+QCoro::Task<json> ConfigApi::configEncr()
+{
+    try {
+        co_return co_await HttpUtil::instance().get(QStringLiteral("/admin/config/config/encr"));
+    } catch (const std::exception &e) {
+        console(QStringLiteral("Error in configList: %1").arg(errorText(e)));
+        throw;
+    }
+}
+
 QCoro::Task<json> ConfigApi::configUserGuide()
 {
     try {

@@ -2,6 +2,7 @@
 // login screen on an expired login, the launch screen replaces itself).
 #include "app/home/view.h"
 #include "app/launch/view.h"
+#include "app/login/view.h"
 #include "toolkit/navigator.h"
 
 void registerAppRoutes()
@@ -9,4 +10,5 @@ void registerAppRoutes()
     auto &nav = Navigator::instance();
     nav.registerNamed(QStringLiteral("LaunchPage"), [] { return new LaunchPage; });
     nav.registerNamed(QStringLiteral("HomePage"), [] { return new HomePage; });
+    nav.registerNamed(QStringLiteral("LoginPage"), [] { return new LoginPage; });
 }

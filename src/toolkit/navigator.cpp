@@ -142,6 +142,10 @@ int Navigator::replace(const RouteBuilder &builder, RouteOptions options)
         return push(builder, std::move(options));
     Route old = m_routes.back();
     m_routes.pop_back();
+    // The old screen's controllers go before the new screen is built: a screen of the
+    // same kind then starts with fresh ones instead of being handed one that is
+    // disposed right after.
+    Registry::instance().disposeRoute(old.id);
     Route route = build(builder, std::move(options));
     m_routes.push_back(route);
     finish(old, {});

@@ -165,8 +165,9 @@ TEST_F(BackendTest, FailedLoginsGiveChineseErrorsAndUseUpTheCaptcha)
         SCOPED_TRACE(c.name);
         const Captcha captcha = newCaptcha(*client);
         const QString code = server.captchaCode(captcha.id);
-        if (c.reuse)
+        if (c.reuse) {
             ASSERT_EQ(loginWith(*client, password, code, captcha.id).code(), 0);
+        }
         const HttpResult reply = loginWith(*client, c.rightPassword ? password : QStringLiteral("not-the-password"),
                                            c.rightCode ? code : QStringLiteral("????"), captcha.id);
         EXPECT_EQ(reply.status, 200);

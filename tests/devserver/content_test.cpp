@@ -51,8 +51,9 @@ void collect(const json &entries, std::optional<qint64> nestedParent, QList<Entr
         entry.id = e.at("id").get<qint64>();
         const json &parentId = e.at("parent_id");
         entry.parent = nestedParent ? nestedParent : (parentId.is_null() ? std::nullopt : std::optional(parentId.get<qint64>()));
-        if (nestedParent && !parentId.is_null())
+        if (nestedParent && !parentId.is_null()) {
             EXPECT_EQ(parentId.get<qint64>(), *nestedParent) << "nested entry names another parent";
+        }
         entry.name = str(e.at("name"));
         EXPECT_TRUE(e.at("level").is_number_integer());
         if (e.contains("file_path") && e.at("file_path").is_string())
@@ -117,7 +118,7 @@ TEST_F(ContentTest, LectureSearchMatchesNamesAndFilters)
         someWithoutMajor = someWithoutMajor || lecture.at("major_name").is_null();
     EXPECT_TRUE(someWithoutMajor);
 
-    for (const QString keyword : {QStringLiteral("无领导"), QStringLiteral("面试"), QStringLiteral("不存在的讲义")}) {
+    for (const QString &keyword : {QStringLiteral("无领导"), QStringLiteral("面试"), QStringLiteral("不存在的讲义")}) {
         SCOPED_TRACE(keyword.toStdString());
         int expected = 0;
         for (const json &lecture : all)
@@ -175,8 +176,9 @@ TEST_F(ContentTest, DirectoriesComeFlatNestedAndMixedAndNameServedDocuments)
         }
         int chapters = 0;
         for (const Entry &e : entries) {
-            if (e.parent)
+            if (e.parent) {
                 EXPECT_TRUE(byId.contains(*e.parent)) << "parent " << *e.parent << " missing";
+            }
             if (!e.file.isEmpty()) {
                 // The client joins the prefix and the path with nothing between.
                 EXPECT_FALSE(e.file.startsWith(QLatin1Char('/')));
@@ -196,7 +198,7 @@ TEST_F(ContentTest, DirectoriesComeFlatNestedAndMixedAndNameServedDocuments)
 
 TEST_F(ContentTest, DirectoryOfAnUnknownOrMalformedLectureIsAnError)
 {
-    for (const QString id : {QStringLiteral("9999"), QStringLiteral("abc"), QStringLiteral("")}) {
+    for (const QString &id : {QStringLiteral("9999"), QStringLiteral("abc"), QStringLiteral("")}) {
         SCOPED_TRACE(id.toStdString());
         const HttpResult reply = client->get(QStringLiteral("/admin/lecture/directory/") + id, {}, token);
         EXPECT_EQ(reply.code(), 7);
@@ -221,8 +223,9 @@ TEST_F(ContentTest, LectureDocumentsAreRealPdfsWithTheirPages)
         EXPECT_EQ(file.headers.value("content-length").toLongLong(), file.body.size());
         const int pages = pdfPages(file.body);
         EXPECT_GE(pages, 2);
-        if (e.file == devserver::DevServer::longDocumentPath())
+        if (e.file == devserver::DevServer::longDocumentPath()) {
             EXPECT_EQ(pages, 300);
+        }
         ++checked;
     }
     EXPECT_GE(checked, 6);
@@ -230,7 +233,7 @@ TEST_F(ContentTest, LectureDocumentsAreRealPdfsWithTheirPages)
 
 TEST_F(ContentTest, UnknownDocumentsAreNotFound)
 {
-    for (const QString path : {QStringLiteral("lectures/L1/none.pdf"), QStringLiteral(""), QStringLiteral("../etc/passwd")}) {
+    for (const QString &path : {QStringLiteral("lectures/L1/none.pdf"), QStringLiteral(""), QStringLiteral("../etc/passwd")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(client->fetch(server.ossUrl() + path).status, 404);
     }

@@ -277,8 +277,9 @@ TEST_F(DialogueTest, TheConsoleApiTakesOrdersOnlyFromItsOwnPage)
         SCOPED_TRACE(c.name);
         const HttpResult reply = client->postWithHeaders(QStringLiteral("/teacher/api/status"), body, c.headers);
         EXPECT_EQ(reply.code() == 0, c.accepted) << reply.msg().toStdString();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_TRUE(student->waitMessages(++count));
+        }
     }
     pump(50);
     EXPECT_EQ(student->messages().size(), count);

@@ -59,8 +59,9 @@ TEST_F(BackendTest, EachFaultKindShapesTheNextReply)
         server.injectFault(kProto, c.fault);
         const HttpResult reply = client->get(kProto);
         EXPECT_EQ(reply.status, c.status);
-        if (!c.body.isEmpty())
+        if (!c.body.isEmpty()) {
             EXPECT_EQ(reply.body, c.body);
+        }
         EXPECT_EQ(reply.code(), c.code);
         // Only the next request: the one after is normal again.
         const HttpResult normal = client->get(kProto);

@@ -121,7 +121,7 @@ TEST_F(PsychologyTest, BadAnswersAreRefused)
 
 TEST_F(PsychologyTest, AnUnknownCurrentIdIsAnError)
 {
-    for (const QString id : {QStringLiteral("9999"), QStringLiteral("abc")}) {
+    for (const QString &id : {QStringLiteral("9999"), QStringLiteral("abc")}) {
         const HttpResult reply = client->get(QStringLiteral("/student/psyc/pull"), {{"current_id", id}}, token);
         EXPECT_EQ(reply.code(), 7) << id.toStdString();
     }

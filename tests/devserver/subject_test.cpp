@@ -87,7 +87,7 @@ TEST_F(SubjectTest, AiBatchesOfBothTypesMixPlainAndEncryptedTexts)
 
 TEST_F(SubjectTest, AiBatchRefusesAnUnknownType)
 {
-    for (const QString type : {QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("x"), QString()}) {
+    for (const QString &type : {QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("x"), QString()}) {
         SCOPED_TRACE(type.toStdString());
         QList<QPair<QString, QString>> query = {{"page", "1"}, {"pageSize", "5"}};
         if (!type.isNull())

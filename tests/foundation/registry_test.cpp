@@ -96,3 +96,29 @@ TEST_F(RegistryTest, ReplacedRouteDisposesItsControllersButNotEarlierOnes)
     EXPECT_EQ(closes, 1);
     EXPECT_NE(Registry::instance().find<OtherLogic>(), nullptr);
 }
+
+TEST_F(RegistryTest, AScreenReplacedByOneOfItsKindStartsWithAFreshController)
+{
+    auto &nav = Navigator::instance();
+    nav.push([] { return new QWidget; }, {QStringLiteral("Launch")});
+    QPointer<CounterLogic> first;
+    QPointer<CounterLogic> second;
+    nav.push([&] {
+        first = Registry::instance().put<CounterLogic>();
+        return new QWidget;
+    }, {QStringLiteral("Login")});
+    nav.replace([&] {
+        // The old screen's controller is closed before this one is built.
+        EXPECT_EQ(closes, 1);
+        second = Registry::instance().put<CounterLogic>();
+        return new QWidget;
+    }, {QStringLiteral("Login")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull()) << "the new screen's controller lives on";
+    EXPECT_EQ(inits, 2);
+    EXPECT_EQ(Registry::instance().find<CounterLogic>(), second.data());
+    nav.pop();
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(nav.routeNames(), QStringList{QStringLiteral("Launch")});
+}

@@ -34,7 +34,7 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
         if (c.expectedIndex < 0) {
             EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty());
         } else {
-            ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
+            ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
             EXPECT_EQ(SidebarLogic::breadcrumbList()[0], SidebarLogic::treeList()[c.expectedIndex])
                 << "the sidebar's own entry, not the one passed in";
         }
@@ -44,8 +44,7 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
 TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
 {
     SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
-    pump(SidebarLogic::breadcrumbDelayMs + 30);
-    ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
+    ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
     int changes = 0;
     QObject context;
     onChange(SidebarLogic::breadcrumbList(), &context, [&] { ++changes; });
@@ -60,6 +59,7 @@ TEST_F(SidebarLogicTest, QuickSelectionsLeaveOnlyTheLastInTheBreadcrumb)
     SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
+    ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
     pump(SidebarLogic::breadcrumbDelayMs + 30);
     ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
     EXPECT_EQ(SidebarLogic::breadcrumbList()[0]->name, QStringLiteral("设置"));

@@ -6,6 +6,7 @@
 
 StubHttpServer::StubHttpServer()
 {
+    m_clock.start();
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, &StubHttpServer::onConnection);
 }
@@ -43,6 +44,7 @@ void StubHttpServer::onConnection()
             if (buffer->size() < headEnd + 4 + length)
                 return;
             request.body = buffer->mid(headEnd + 4, length);
+            request.atMs = m_clock.elapsed();
             buffer->remove(0, headEnd + 4 + length);
             m_requests << request;
             const StubReply reply = m_script.isEmpty() ? m_fallback : m_script.takeFirst();

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <functional>
 
@@ -13,6 +14,7 @@ struct StubRequest
     QByteArray target; // path and query as sent
     QMap<QByteArray, QByteArray> headers; // lower-case names
     QByteArray body;
+    qint64 atMs = 0; // when it arrived, ms since the server started
 };
 
 struct StubReply
@@ -40,4 +42,5 @@ private:
     QList<StubReply> m_script;
     StubReply m_fallback{200, R"({"code":0,"data":null,"msg":"ok"})"};
     QList<StubRequest> m_requests;
+    QElapsedTimer m_clock;
 };

@@ -19,7 +19,7 @@ qint64 decimalId(const json &user)
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     if (!decimal.match(text).hasMatch() || !ok)
-        throw AppError(QStringLiteral("FormatException: Invalid radix-10 number (at character 1) %1").arg(text));
+        throw AppError(QStringLiteral("\"email\" is not a decimal number: \"%1\"").arg(text));
     return value;
 }
 
@@ -95,6 +95,10 @@ QCoro::Task<> LoginLogic::login()
             });
             if (!self)
                 co_return;
+            // The password is not kept once it has served; a later login screen
+            // that finds this controller starts empty.
+            passwordController.set(QString());
+            captchaController.set(QString());
             loggedIn.set(true);
             Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
             co_return;
@@ -116,6 +120,8 @@ void LoginLogic::logout()
         record.token.clear();
         record.user.clear();
     });
+    passwordController.set(QString());
+    captchaController.set(QString());
     loggedIn.set(false);
 }
 

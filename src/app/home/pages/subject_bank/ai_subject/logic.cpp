@@ -1,0 +1,121 @@
+#include "logic.h"
+
+#include "api/subject_api.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+#include "toolkit/delay.h"
+
+#include <QPointer>
+
+using ai_subject::SubjectModel;
+
+AISubjectLogic::Timing &AISubjectLogic::timing()
+{
+    static Timing values;
+    return values;
+}
+
+void AISubjectLogic::onInit()
+{
+    loadSubjects();
+}
+
+QCoro::Task<> AISubjectLogic::loadSubjects(int retryCount)
+{
+    co_await _pass(currentType.get(), retryCount);
+}
+
+QCoro::Task<> AISubjectLogic::_pass(int type, int retryCount)
+{
+    QPointer<AISubjectLogic> self(this);
+    isLoading = true;
+    errorMessage = QString();
+
+    QString failure;
+    bool failed = false;
+    try {
+        const json data = co_await SubjectApi::getAISubjectList(1, pageSize, type, timing().requestTimeoutMs);
+        if (!self)
+            co_return;
+        co_await _receive(type, data);
+        if (!self)
+            co_return;
+    } catch (const std::exception &e) {
+        failed = true;
+        failure = errorText(e);
+    }
+    if (!self)
+        co_return;
+
+    if (failed) {
+        console(QStringLiteral("加载题目失败 (尝试 %1/2): %2").arg(retryCount + 1).arg(failure));
+        if (retryCount == 0) {
+            // The retry belongs to this pass: loading stays on until it has ended.
+            console(QStringLiteral("正在重试..."));
+            co_await sleep(timing().retryDelayMs);
+            if (!self)
+                co_return;
+            co_await _pass(type, 1);
+            if (!self)
+                co_return;
+        } else if (type == currentType.get()) {
+            errorMessage = QStringLiteral("加载题目失败");
+            subjects.clear();
+        }
+    }
+    isLoading = false;
+}
+
+QCoro::Task<> AISubjectLogic::_receive(int type, json data)
+{
+    QPointer<AISubjectLogic> self(this);
+    if (data.is_null())
+        co_return;
+    if (!data.is_object())
+        throw AppError(QStringLiteral("data is %1, not an object").arg(QString::fromLatin1(data.type_name())));
+    // A pass that ends after the student has moved to the other type only fills
+    // its own type's cache; the list on screen belongs to the type shown.
+    const qint64 newTotal = jsonInt(data, "total");
+    const json *list = jsonMember(data, "list");
+    if (!list || list->is_null()) {
+        if (type == currentType.get()) {
+            total = newTotal;
+            subjects.clear();
+        }
+    } else {
+        const QList<SubjectModel> parsed = subject_bank::parseRecords<SubjectModel>(*list);
+        const QList<SubjectModel> records = co_await subject_bank::decryptRecords(parsed);
+        if (!self)
+            co_return;
+        subjectsByType.insert(type, records);
+        totalByType.insert(type, newTotal);
+        if (type == currentType.get()) {
+            total = newTotal;
+            subjects.assign(records);
+        }
+    }
+    if (type == currentType.get())
+        shownAnswerIds.clear();
+}
+
+void AISubjectLogic::switchType(int type)
+{
+    if (type == currentType.get())
+        return;
+    currentType = type;
+    const QList<SubjectModel> cached = subjectsByType.value(type);
+    if (!cached.isEmpty()) {
+        subjects.assign(cached);
+        total = totalByType.value(type, 0);
+        return;
+    }
+    loadSubjects();
+}
+
+void AISubjectLogic::toggleAnswer(qint64 id)
+{
+    if (shownAnswerIds.contains(id))
+        shownAnswerIds.remove(id);
+    else
+        shownAnswerIds.insert(id);
+}

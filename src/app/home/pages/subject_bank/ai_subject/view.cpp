@@ -1,0 +1,252 @@
+#include "view.h"
+
+#include "../bank_widgets.h"
+#include "../subject_card.h"
+#include "app/home/head/logic.h"
+#include "app/home/pages/common/app_bar.h"
+#include "common/app_providers.h"
+#include "logic.h"
+#include "theme/theme_util.h"
+#include "toolkit/registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace subject_bank;
+
+namespace {
+const QColor kSidebarColor(0xAB, 0x47, 0xBC);
+} // namespace
+
+AISubjectPage::AISubjectPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ai_subject_page"));
+}
+
+SidebarTreePtr AISubjectPage::newThis()
+{
+    return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, kSidebarColor);
+}
+
+void AISubjectPage::showEvent(QShowEvent *event)
+{
+    ensureBuilt();
+    QWidget::showEvent(event);
+}
+
+void AISubjectPage::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    build();
+}
+
+void AISubjectPage::build()
+{
+    // The header bar asks the registry for its controller.
+    Registry::instance().put<HeadLogic>();
+    m_logic = Registry::instance().put<AISubjectLogic>();
+    const Accent accent = purpleAccent();
+
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pageGround());
+    setPalette(pal);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(CommonAppBar::buildExamAppBar(this));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(adapter().w(24), adapter().h(16), adapter().w(24), adapter().h(14));
+    body->setSpacing(adapter().h(12));
+    m_total = totalPill(accent, this);
+    body->addWidget(headerPanel(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库学习"), accent, {m_total}, this));
+    body->addWidget(buildTypeSwitch());
+    body->addWidget(buildContent(), 1);
+
+    auto *shuffle = filledButton(QStringLiteral("换一换"), QStringLiteral("refresh"), accent.strong, this);
+    shuffle->setObjectName(QStringLiteral("shuffle_button"));
+    connect(shuffle, &QPushButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->loadSubjects();
+    });
+    body->addWidget(shuffle, 0, Qt::AlignHCenter);
+    column->addLayout(body, 1);
+
+    AISubjectLogic *logic = m_logic;
+    bindNow(logic->total, this, [this, logic] { m_total->setText(QStringLiteral("共 %1 题").arg(logic->total.get())); });
+    bindNow(logic->currentType, this, [this] { showType(); });
+    bindNow(logic->subjects, this, [this] {
+        rebuildCards();
+        showContent();
+    });
+    onChange(logic->isLoading, this, [this] { showContent(); });
+    onChange(logic->errorMessage, this, [this] { showContent(); });
+    onChange(logic->shownAnswerIds, this, [this] { showAnswers(); });
+}
+
+QWidget *AISubjectPage::buildTypeSwitch()
+{
+    const Accent accent = purpleAccent();
+    auto *track = new QFrame(this);
+    track->setObjectName(QStringLiteral("type_switch"));
+    track->setStyleSheet(QStringLiteral("QFrame#type_switch{background:%1;border-radius:%2px;}")
+                             .arg(cssColor(accent.soft))
+                             .arg(adapter().w(12)));
+    auto *row = new QHBoxLayout(track);
+    row->setContentsMargins(adapter().w(5), adapter().h(5), adapter().w(5), adapter().h(5));
+    row->setSpacing(adapter().w(6));
+    const QList<std::pair<int, QString>> types = {{AISubjectLogic::kJobType, QStringLiteral("岗位题目")},
+                                                  {AISubjectLogic::kMajorType, QStringLiteral("专业题目")}};
+    for (const auto &[type, label] : types) {
+        auto *button = new QPushButton(label, track);
+        button->setObjectName(QStringLiteral("type_tab_%1").arg(type));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setMinimumHeight(adapter().h(40));
+        connect(button, &QPushButton::clicked, this, [this, type] {
+            if (m_logic)
+                m_logic->switchType(type);
+        });
+        row->addWidget(button, 1);
+        m_typeButtons << button;
+    }
+    return track;
+}
+
+QWidget *AISubjectPage::buildContent()
+{
+    const Accent accent = purpleAccent();
+    QFrame *frame = panel(QStringLiteral("content_panel"), this);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(adapter().w(4), adapter().h(4), adapter().w(4), adapter().h(4));
+    m_content = new QStackedWidget(frame);
+    layout->addWidget(m_content);
+
+    m_loading = new QWidget(m_content);
+    m_loading->setObjectName(QStringLiteral("loading_view"));
+    auto *loadingRow = new QHBoxLayout(m_loading);
+    loadingRow->addStretch(1);
+    loadingRow->addWidget(new Spinner(accent.strong, adapter().icon(28), m_loading));
+    auto *loadingText = new QLabel(QStringLiteral("澄枫AI出题中"), m_loading);
+    loadingText->setObjectName(QStringLiteral("loading_text"));
+    loadingText->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:600;")
+                                   .arg(cssColor(accent.strong))
+                                   .arg(adapter().f(17)));
+    loadingRow->addSpacing(adapter().w(12));
+    loadingRow->addWidget(loadingText);
+    loadingRow->addStretch(1);
+    m_content->addWidget(m_loading);
+
+    m_scroll = new QScrollArea(m_content);
+    m_scroll->setObjectName(QStringLiteral("subject_list"));
+    styleListArea(m_scroll);
+    m_content->addWidget(m_scroll);
+
+    m_error = new StateView(m_content);
+    m_error->setObjectName(QStringLiteral("error_view"));
+    m_error->setIcon(QStringLiteral("error_outline"), errorRed());
+    m_error->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
+    m_error->button()->setObjectName(QStringLiteral("retry_button"));
+    connect(m_error, &StateView::actionClicked, this, [this] {
+        if (m_logic)
+            m_logic->loadSubjects();
+    });
+    m_content->addWidget(m_error);
+
+    m_empty = new StateView(m_content);
+    m_empty->setObjectName(QStringLiteral("empty_view"));
+    m_empty->setIcon(QStringLiteral("assignment"), mutedGrey());
+    m_empty->setText(QStringLiteral("暂无题目"), mutedGrey());
+    m_empty->setAction(QStringLiteral("刷新题目"), QStringLiteral("refresh"), accent.strong, true);
+    m_empty->button()->setObjectName(QStringLiteral("refresh_button"));
+    connect(m_empty, &StateView::actionClicked, this, [this] {
+        if (m_logic)
+            m_logic->loadSubjects();
+    });
+    m_content->addWidget(m_empty);
+    return frame;
+}
+
+void AISubjectPage::showType()
+{
+    const Accent accent = purpleAccent();
+    const int current = m_logic ? m_logic->currentType.get() : AISubjectLogic::kJobType;
+    for (int i = 0; i < m_typeButtons.size(); ++i) {
+        const bool selected = i + 1 == current;
+        QPushButton *button = m_typeButtons[i];
+        button->setStyleSheet(
+            selected ? QStringLiteral("QPushButton{background:white;color:%1;font-weight:700;font-size:%2px;border:1px solid %3;"
+                                      "border-bottom:2px solid %4;border-radius:%5px;}")
+                           .arg(cssColor(accent.strong))
+                           .arg(adapter().f(16))
+                           .arg(cssColor(QColor(0, 0, 0, 18)), cssColor(QColor(0, 0, 0, 30)))
+                           .arg(adapter().w(9))
+                     : QStringLiteral("QPushButton{background:transparent;color:%1;font-weight:500;font-size:%2px;border:none;"
+                                      "border-radius:%3px;}QPushButton:hover{background:rgba(255,255,255,110);}")
+                           .arg(cssColor(mutedGrey().darker(115)))
+                           .arg(adapter().f(16))
+                           .arg(adapter().w(9)));
+        button->setProperty("selected", selected);
+    }
+}
+
+void AISubjectPage::showContent()
+{
+    if (!m_logic)
+        return;
+    if (m_logic->isLoading.get()) {
+        m_content->setCurrentWidget(m_loading);
+    } else if (!m_logic->subjects.isEmpty()) {
+        m_content->setCurrentWidget(m_scroll);
+    } else if (!m_logic->errorMessage.get().isEmpty()) {
+        m_error->setText(m_logic->errorMessage.get(), errorRed());
+        m_content->setCurrentWidget(m_error);
+    } else {
+        m_content->setCurrentWidget(m_empty);
+    }
+}
+
+void AISubjectPage::rebuildCards()
+{
+    const Accent accent = purpleAccent();
+    auto *host = new QWidget;
+    host->setObjectName(QStringLiteral("subject_list_host"));
+    host->setStyleSheet(QStringLiteral("QWidget#subject_list_host{background:transparent;}"));
+    auto *list = new QVBoxLayout(host);
+    list->setContentsMargins(adapter().w(14), adapter().h(12), adapter().w(14), adapter().h(12));
+    list->setSpacing(adapter().h(12));
+    m_cards.clear();
+    m_cardIds.clear();
+    const auto &subjects = m_logic->subjects.get();
+    for (int i = 0; i < subjects.size(); ++i) {
+        const ai_subject::SubjectModel &subject = subjects.at(i);
+        auto *card = new SubjectCard(i + 1, subject.title, subject.answer, accent, host);
+        const qint64 id = subject.id;
+        connect(card, &SubjectCard::toggleRequested, this, [this, id] {
+            if (m_logic)
+                m_logic->toggleAnswer(id);
+        });
+        list->addWidget(card);
+        m_cards << card;
+        m_cardIds << id;
+    }
+    list->addStretch(1);
+    m_scroll->setWidget(host); // the old list goes with its widget
+    showAnswers();
+}
+
+void AISubjectPage::showAnswers()
+{
+    if (!m_logic)
+        return;
+    for (int i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i])
+            m_cards[i]->setAnswerShown(m_logic->shownAnswerIds.contains(m_cardIds[i]));
+}

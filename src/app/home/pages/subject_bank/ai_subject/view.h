@@ -1,0 +1,57 @@
+#pragma once
+// The AI question bank screen. It is built, and its controller created (which
+// starts the first request), when it is first shown, not when its sidebar entry
+// is made.
+#include "app/home/sidebar/sidebar_tree.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class AISubjectLogic;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+
+namespace subject_bank {
+class StateView;
+class SubjectCard;
+} // namespace subject_bank
+
+class AISubjectPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AISubjectPage(QWidget *parent = nullptr);
+
+    // The sidebar entry "澄枫AI题库" with a page of its own.
+    static SidebarTreePtr newThis();
+
+    void ensureBuilt();
+    AISubjectLogic *logic() const { return m_logic; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    QWidget *buildTypeSwitch();
+    QWidget *buildContent();
+    void showType();
+    void showContent();
+    void rebuildCards();
+    void showAnswers();
+
+    QPointer<AISubjectLogic> m_logic;
+    bool m_built = false;
+    QList<QPushButton *> m_typeButtons;
+    QLabel *m_total = nullptr;
+    QStackedWidget *m_content = nullptr;
+    QWidget *m_loading = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    subject_bank::StateView *m_error = nullptr;
+    subject_bank::StateView *m_empty = nullptr;
+    QList<QPointer<subject_bank::SubjectCard>> m_cards;
+    QList<qint64> m_cardIds;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// The categorised question bank screen: category tabs, a page of question cards
+// with ratings, and the pager. Built, with its controller, when first shown.
+#include "app/home/sidebar/sidebar_tree.h"
+#include "subject_model.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class SelfResearchLogic;
+class RatedCard;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTabBar;
+
+namespace subject_bank {
+class StateView;
+} // namespace subject_bank
+
+class SelfResearchPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SelfResearchPage(QWidget *parent = nullptr);
+
+    // The sidebar entry "专业题库" with a page of its own.
+    static SidebarTreePtr newThis();
+
+    void ensureBuilt();
+    SelfResearchLogic *logic() const { return m_logic; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void build();
+    QWidget *buildBank();
+    QWidget *buildQuestionArea();
+    QWidget *buildPager();
+    void showBody();
+    void rebuildTabs();
+    void showTab();
+    void showHeader();
+    void showQuestions();
+    void rebuildCards(const QList<self_research::SubjectModel> &subjects, int page);
+    void showRatings();
+    void showAnswers();
+    void showPager();
+
+    QPointer<SelfResearchLogic> m_logic;
+    bool m_built = false;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_categoriesLoading = nullptr;
+    QWidget *m_bank = nullptr;
+    subject_bank::StateView *m_categoriesError = nullptr;
+    QLabel *m_total = nullptr;
+    QTabBar *m_tabs = nullptr;
+    QStackedWidget *m_area = nullptr;
+    QWidget *m_loading = nullptr;
+    subject_bank::StateView *m_state = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_pager = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    // What the cards show, to update them in place when only ratings change.
+    QList<QPointer<RatedCard>> m_cards;
+    QList<self_research::SubjectModel> m_shown;
+    int m_shownPage = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Downloads the installer into a folder with a client of its own: progress,
+// cancel with a reason, and the failure texts that the update dialog turns into
+// toasts. The file name comes from the address and may not leave the folder.
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+class InstallerDownload : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InstallerDownload(int receiveTimeoutMs, QObject *parent = nullptr);
+    ~InstallerDownload() override;
+
+    // The address as an absolute URL; throws "无效的下载链接" otherwise.
+    static QUrl parseAddress(const QString &address);
+    // The last segment of the URL's path, percent-decoded. Throws when the name is
+    // empty or could reach outside the folder ("/", "\", ":", "..", control characters).
+    static QString fileNameOf(const QUrl &url);
+
+    // Writes the body into `path` (created or truncated). Completes when the reply
+    // ends with status 200; throws AppError otherwise (the file may remain: the
+    // caller removes it).
+    QCoro::Task<> download(QUrl url, QString path);
+    // Aborts the running download; it then fails with `reason` as its text.
+    void cancel(const QString &reason);
+    bool isRunning() const { return m_reply; }
+
+signals:
+    // Received and total bytes, only when the total is known.
+    void progress(qint64 received, qint64 total);
+
+private:
+    QNetworkAccessManager m_client;
+    QPointer<QNetworkReply> m_reply;
+    QString m_cancelReason;
+    bool m_disposed = false;
+    int m_receiveTimeoutMs;
+};
+
+// The toast for a failed download, by the first matching rule on the error's text.
+QString downloadFailureToast(const QString &error);

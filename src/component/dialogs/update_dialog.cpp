@@ -1,0 +1,271 @@
+#include "update_dialog.h"
+
+#include "ex/ex_hint.h"
+#include "installer_download.h"
+#include "theme/ui_theme.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+#include "toolkit/delay.h"
+#include "toolkit/icons.h"
+#include "toolkit/navigator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dialog's sizes are plain pixels.
+constexpr int kWidth = 500;
+constexpr int kPadding = 24;
+constexpr int kRadius = 8;
+constexpr int kIconSize = 48;
+constexpr int kProgressSteps = 1000;
+constexpr int kMiddleStretch = 3; // index of the room between the two buttons in their row
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton *textButton(const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 12px;"
+                                         " color: %1; background: transparent; font-size: 14px; }"
+                                         "QPushButton:hover { background: rgba(103, 80, 164, 20); }"
+                                         "QPushButton:pressed { background: rgba(103, 80, 164, 40); }")
+                              .arg(UiTheme::primary().name()));
+    return button;
+}
+
+QPushButton *filledButton(const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 12px 24px;"
+                                         " color: white; background: %1; font-size: 14px; }"
+                                         "QPushButton:hover { background: %2; }"
+                                         "QPushButton:pressed { background: %3; }")
+                              .arg(kBlue.name(), kBlue.lighter(110).name(), kBlue.darker(115).name()));
+    return button;
+}
+
+} // namespace
+
+UpdateDialog::UpdateDialog(VersionInfo info, UpdateEnvironment environment, QWidget *parent)
+    : QWidget(parent), m_info(std::move(info)), m_env(std::move(environment)),
+      m_download(new InstallerDownload(m_env.receiveTimeoutMs, this))
+{
+    setObjectName(QStringLiteral("update_dialog"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#update_dialog { background: %1; border-radius: %2px; }")
+                      .arg(UiTheme::surface().name())
+                      .arg(kRadius));
+    connect(m_download, &InstallerDownload::progress, this, &UpdateDialog::onProgress);
+    build();
+    redraw();
+}
+
+UpdateDialog::~UpdateDialog()
+{
+    // A running download fails at once and its coroutine sees the dialog gone.
+    m_disposed = true;
+    m_download->cancel(QStringLiteral("Dialog disposed"));
+}
+
+QSize UpdateDialog::sizeHint() const
+{
+    // Fixed width; the height that the wrapped texts need at that width.
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
+                                                     : layout()->totalSizeHint().height();
+    return QSize(kWidth, height);
+}
+
+QSize UpdateDialog::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+RouteOptions UpdateDialog::routeOptions()
+{
+    RouteOptions options;
+    options.name = QStringLiteral("UpdateDialog");
+    options.kind = RouteKind::Dialog;
+    options.barrierDismissible = false;
+    options.onWillPop = [] { return false; };
+    return options;
+}
+
+QCoro::Task<> UpdateDialog::open(VersionInfo info)
+{
+    co_await Navigator::instance().showDialog([info] { return new UpdateDialog(info); }, routeOptions());
+}
+
+void UpdateDialog::build()
+{
+    setFixedWidth(kWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(0);
+
+    auto *icon = new IconLabel(QStringLiteral("system_update"), kIconSize, kBlue, this);
+    icon->setObjectName(QStringLiteral("update_icon"));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(16);
+    auto *title = textLabel(QStringLiteral("发现新版本 %1").arg(m_info.appVersion), 20, true, this);
+    title->setObjectName(QStringLiteral("update_title"));
+    column->addWidget(title);
+    column->addSpacing(16);
+    auto *message = textLabel(QStringLiteral("为了确保软件的稳定性和功能完整性，请更新到最新版本。"), 16, false, this);
+    message->setObjectName(QStringLiteral("update_message"));
+    column->addWidget(message);
+    column->addSpacing(24);
+
+    m_progressBox = new QWidget(this);
+    auto *progressColumn = new QVBoxLayout(m_progressBox);
+    progressColumn->setContentsMargins(0, 0, 0, 0);
+    progressColumn->setSpacing(16);
+    m_bar = new QProgressBar(m_progressBox);
+    m_bar->setObjectName(QStringLiteral("update_progress"));
+    m_bar->setRange(0, kProgressSteps);
+    m_bar->setTextVisible(false);
+    m_bar->setFixedHeight(4);
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #E8DEF8; border-radius: 2px; }"
+                                        "QProgressBar::chunk { background: %1; border-radius: 2px; }")
+                             .arg(UiTheme::primary().name()));
+    progressColumn->addWidget(m_bar);
+    m_percent = textLabel(QString(), 14, false, m_progressBox);
+    m_percent->setObjectName(QStringLiteral("update_percent"));
+    progressColumn->addWidget(m_percent);
+    column->addWidget(m_progressBox);
+
+    m_error = textLabel(QStringLiteral("下载失败，请检查网络连接后重试"), 14, false, this);
+    m_error->setObjectName(QStringLiteral("update_error"));
+    QPalette red = m_error->palette();
+    red.setColor(QPalette::WindowText, kRed);
+    m_error->setPalette(red);
+    column->addWidget(m_error);
+    column->addSpacing(24);
+
+    m_buttonRow = new QHBoxLayout;
+    auto *row = m_buttonRow;
+    row->setSpacing(0);
+    m_cancel = textButton(QStringLiteral("update_cancel"), this);
+    m_cancel->setText(QStringLiteral("取消下载"));
+    m_exit = textButton(QStringLiteral("update_exit"), this);
+    m_start = filledButton(QStringLiteral("update_start"), this);
+    // Buttons spaced evenly: equal room before, between and after them.
+    row->addStretch(1);
+    row->addWidget(m_cancel);
+    row->addWidget(m_exit);
+    row->addStretch(1);
+    row->addWidget(m_start);
+    row->addStretch(1);
+    column->addLayout(row);
+
+    connect(m_cancel, &QPushButton::clicked, this, &UpdateDialog::cancelDownload);
+    connect(m_exit, &QPushButton::clicked, this, [this] { m_env.exitProcess(0); });
+    connect(m_start, &QPushButton::clicked, this, [this] { _downloadAndInstall(); });
+}
+
+void UpdateDialog::redraw()
+{
+    m_progressBox->setVisible(m_isDownloading);
+    m_bar->setValue(int(m_progress * kProgressSteps));
+    m_percent->setText(QStringLiteral("正在下载 %1%").arg(int(m_progress * 100)));
+    m_error->setVisible(m_hasError);
+    m_cancel->setVisible(m_isDownloading);
+    m_exit->setVisible(!m_isDownloading);
+    m_start->setVisible(!m_isDownloading);
+    m_exit->setText(m_hasError ? QStringLiteral("暂不更新") : QStringLiteral("退出"));
+    m_start->setText(m_hasError ? QStringLiteral("重试") : QStringLiteral("立即更新"));
+    // Even spacing of the visible buttons: the room between two buttons goes away
+    // when only "取消下载" shows, which then sits in the middle.
+    m_buttonRow->setStretch(kMiddleStretch, m_isDownloading ? 0 : 1);
+    adjustSize();
+    // The navigator centres dialog content by its size: ask it to place it again.
+    if (QWidget *host = Navigator::instance().host())
+        QCoreApplication::postEvent(host, new QEvent(QEvent::LayoutRequest));
+}
+
+void UpdateDialog::onProgress(qint64 received, qint64 total)
+{
+    if (!m_isDownloading)
+        return;
+    m_progress = double(received) / double(total);
+    redraw();
+}
+
+void UpdateDialog::cancelDownload()
+{
+    m_isDownloading = false;
+    m_progress = 0;
+    redraw();
+    m_download->cancel(QStringLiteral("用户取消下载"));
+}
+
+QCoro::Task<> UpdateDialog::_downloadAndInstall()
+{
+    QPointer<UpdateDialog> self(this);
+    m_isDownloading = true;
+    m_hasError = false;
+    m_progress = 0;
+    m_targetPath.clear();
+    redraw();
+
+    QString target;
+    const UpdateEnvironment env = m_env;
+    try {
+        const QUrl url = InstallerDownload::parseAddress(m_info.appUrlWin);
+        target = QDir(env.downloadFolder).filePath(InstallerDownload::fileNameOf(url));
+        m_targetPath = target;
+        co_await m_download->download(url, target);
+        const QFileInfo file(target);
+        if (!file.exists())
+            throw AppError(QStringLiteral("下载文件不存在"));
+        if (file.size() == 0)
+            throw AppError(QStringLiteral("下载文件大小为0"));
+        env.verifier->verify(target);
+        co_await env.runner->run(target);
+    } catch (const std::exception &e) {
+        const QString error = errorText(e);
+        const bool shown = self && !m_disposed;
+        if (shown) {
+            m_hasError = true;
+            m_isDownloading = false;
+            redraw();
+            toPlainToast(downloadFailureToast(error));
+            console(QStringLiteral("下载失败: %1").arg(error));
+        }
+        // A partial or refused file never stays behind, also when the dialog went.
+        QFile leftover(target);
+        if (!target.isEmpty() && leftover.exists() && !leftover.remove())
+            console(QStringLiteral("清理失败的下载文件失败: %1").arg(leftover.errorString()));
+        co_return;
+    }
+    if (!self || m_disposed)
+        co_return;
+    toPlainToast(QStringLiteral("下载完成，请按照提示完成安装"));
+    co_await sleep(env.finishDelayMs);
+    env.exitProcess(0);
+}

@@ -1,0 +1,314 @@
+// The categorised bank: categories as tabs, paging with continued numbering, the
+// rating POST and the rated line, and the error views.
+#include "app/home/pages/subject_bank/bank_widgets.h"
+#include "app/home/pages/subject_bank/self_research/logic.h"
+#include "app/home/pages/subject_bank/self_research/rated_card.h"
+#include "app/home/pages/subject_bank/self_research/view.h"
+#include "bank_fixture.h"
+#include "component/star_rating/star_rating.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+using namespace bank_test;
+
+namespace {
+
+const QByteArray kCategories = "/student/subject/categories";
+const QByteArray kList = "/student/subject/list";
+const QByteArray kRate = "/student/subject/rate";
+
+QList<qint64> ids(qint64 from, int count)
+{
+    QList<qint64> out;
+    for (int i = 0; i < count; ++i)
+        out << from + i;
+    return out;
+}
+
+struct SelfResearchTest : BankTest
+{
+    SelfResearchPage *page = nullptr;
+
+    void TearDown() override
+    {
+        delete page;
+        BankTest::TearDown();
+    }
+
+    // Shows the screen; the controller asks for the categories, then the first page.
+    SelfResearchLogic *open(const QByteArray &categories, const QByteArray &firstPage = {})
+    {
+        server.enqueueJson(categories);
+        if (!firstPage.isEmpty())
+            server.enqueueJson(firstPage);
+        page = new SelfResearchPage;
+        page->resize(1300, 820);
+        page->show();
+        SelfResearchLogic *logic = page->logic();
+        EXPECT_TRUE(waitUntil([&] { return !logic->isLoadingCategories.get() && !logic->isLoading.get(); }));
+        pump(20);
+        return logic;
+    }
+    QList<RatedCard *> cards() const { return page->findChildren<RatedCard *>(QStringLiteral("subject_card")); }
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        return page->findChild<T *>(QString::fromLatin1(name));
+    }
+    QString shownIn(const char *stackOwner) const
+    {
+        auto *stack = child<QStackedWidget>(stackOwner);
+        return stack && stack->currentWidget() ? stack->currentWidget()->objectName() : QString();
+    }
+    QString areaShown() const
+    {
+        for (auto *stack : page->findChildren<QStackedWidget *>())
+            if (stack->findChild<QWidget *>(QStringLiteral("state_view"), Qt::FindDirectChildrenOnly))
+                return stack->currentWidget()->objectName();
+        return {};
+    }
+    QString bodyShown() const
+    {
+        for (auto *stack : page->findChildren<QStackedWidget *>())
+            if (stack->findChild<QWidget *>(QStringLiteral("bank_layout"), Qt::FindDirectChildrenOnly))
+                return stack->currentWidget()->objectName();
+        return {};
+    }
+    void clickStar(StarRating *stars, int star)
+    {
+        const int size = stars->height();
+        QTest::mouseClick(stars, Qt::LeftButton, {}, QPoint(size * (star - 1) + size / 2, size / 2));
+    }
+};
+
+} // namespace
+
+TEST_F(SelfResearchTest, CategoriesBecomeTabsAndOnlyUnseenCategoriesAreRequested)
+{
+    SelfResearchLogic *logic = open(envelope({3, 7}), listReply({1, 2}, 2));
+    auto *tabs = child<QTabBar>("category_tabs");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "题库1");
+    EXPECT_EQ(tabs->tabText(1), "题库2");
+    ASSERT_EQ(requestsTo(kList).size(), 1);
+    EXPECT_EQ(requestsTo(kList).first().target, "/student/subject/list?subject_category=3&page=1&pageSize=20");
+    EXPECT_EQ(cards().size(), 2);
+
+    server.enqueueJson(listReply({11}, 1));
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 1 && !logic->isLoading.get(); }));
+    EXPECT_EQ(logic->currentIndex.get(), 1);
+    EXPECT_EQ(query(requestsTo(kList).last(), "subject_category"), "7");
+    EXPECT_EQ(cards().first()->titleText(), "题目11");
+    EXPECT_EQ(child<QLabel>("total_label")->text(), "共 1 题");
+
+    tabs->setCurrentIndex(0);
+    pump(50);
+    EXPECT_EQ(requestsTo(kList).size(), 2);
+    EXPECT_EQ(cards().size(), 2);
+    EXPECT_EQ(child<QLabel>("total_label")->text(), "共 2 题");
+}
+
+TEST_F(SelfResearchTest, PagesOfTwentyWithContinuedNumbering)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), 41));
+    EXPECT_EQ(logic->totalPages(), 3);
+    auto *previous = child<QPushButton>("prev_page");
+    auto *next = child<QPushButton>("next_page");
+    EXPECT_TRUE(child("pager")->isVisible());
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(child<QLabel>("page_label")->text(), "第 1 页");
+
+    server.enqueueJson(listReply(ids(21, 20), 41));
+    next->click();
+    ASSERT_TRUE(waitUntil([&] { return logic->currentPage() == 2 && !logic->isLoading.get(); }));
+    server.enqueueJson(listReply({41}, 41));
+    next->click();
+    ASSERT_TRUE(waitUntil([&] { return logic->currentPage() == 3 && !logic->isLoading.get(); }));
+    EXPECT_EQ(query(requestsTo(kList).last(), "page"), "3");
+    ASSERT_EQ(cards().size(), 1);
+    EXPECT_EQ(cards().first()->findChild<QLabel *>(QStringLiteral("subject_number"))->text(), "第 41 题");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_EQ(child<QLabel>("page_label")->text(), "第 3 页");
+
+    next->click(); // disabled, and nextPage would do nothing on the last page anyway
+    logic->nextPage();
+    pump(50);
+    EXPECT_EQ(requestsTo(kList).size(), 3);
+
+    server.enqueueJson(listReply(ids(21, 20), 41));
+    previous->click();
+    ASSERT_TRUE(waitUntil([&] { return logic->currentPage() == 2 && !logic->isLoading.get(); }));
+    EXPECT_EQ(cards().at(0)->findChild<QLabel *>(QStringLiteral("subject_number"))->text(), "第 21 题");
+}
+
+TEST_F(SelfResearchTest, NoQuestionsMeansNoPager)
+{
+    SelfResearchLogic *logic = open(envelope({5}), envelope({{"total", 0}, {"list", nullptr}}));
+    EXPECT_EQ(logic->totalPages(), 0);
+    EXPECT_FALSE(child("pager")->isVisible());
+    EXPECT_EQ(child<QLabel>("total_label")->text(), "共 0 题");
+    EXPECT_EQ(areaShown(), "state_view");
+    auto *state = child<subject_bank::StateView>("state_view");
+    EXPECT_EQ(state->text(), "暂无题目");
+    EXPECT_FALSE(state->button()->isVisible());
+}
+
+TEST_F(SelfResearchTest, AFailedPageLoadEmptiesTheListAndRetryLoadsTheOldPage)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), 41));
+    server.enqueue({500, "{}"});
+    child<QPushButton>("next_page")->click();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kList).size() == 2 && !logic->isLoading.get(); }));
+    EXPECT_TRUE(logic->currentSubjects().isEmpty());
+    EXPECT_EQ(logic->currentPage(), 1);
+    EXPECT_EQ(logic->errorMessage.get(), "加载题目失败");
+    EXPECT_EQ(areaShown(), "state_view");
+    auto *state = child<subject_bank::StateView>("state_view");
+    EXPECT_EQ(state->text(), "加载题目失败");
+    ASSERT_TRUE(state->button()->isVisible());
+    EXPECT_EQ(state->button()->text(), "重试");
+
+    server.enqueueJson(listReply(ids(1, 20), 41));
+    state->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kList).size() == 3 && !logic->isLoading.get(); }));
+    EXPECT_EQ(query(requestsTo(kList).last(), "page"), "1");
+    EXPECT_EQ(cards().size(), 20);
+    EXPECT_EQ(logic->errorMessage.get(), "");
+}
+
+TEST_F(SelfResearchTest, ARecordRatedBeforeHasInertStarsAndTheRatedLine)
+{
+    const json list = json::array({question(1, {{"user_rating", 4}}), question(2)});
+    SelfResearchLogic *logic = open(envelope({5}), envelope({{"total", 2}, {"list", list}}));
+    EXPECT_EQ(logic->userRatings.value(1), 4);
+    const QList<RatedCard *> shown = cards();
+    ASSERT_EQ(shown.size(), 2);
+    auto *stars = shown[0]->findChild<StarRating *>();
+    EXPECT_FALSE(stars->isInteractive());
+    EXPECT_EQ(shown[0]->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 4星)");
+    EXPECT_TRUE(shown[0]->findChild<QLabel *>(QStringLiteral("rated_label"))->isVisible());
+    clickStar(stars, 2);
+    pump(50);
+    EXPECT_TRUE(requestsTo(kRate).isEmpty());
+    EXPECT_TRUE(shown[1]->findChild<StarRating *>()->isInteractive());
+    EXPECT_FALSE(shown[1]->findChild<QLabel *>(QStringLiteral("rated_label"))->isVisible());
+}
+
+TEST_F(SelfResearchTest, RatingThreeStarsPostsOnceAndShowsTheRatedLine)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply({8, 9}, 2));
+    RatedCard *card = cards().first();
+    auto *stars = card->findChild<StarRating *>();
+    ASSERT_TRUE(stars->isInteractive());
+    server.enqueueJson(envelope(nullptr));
+    clickStar(stars, 3);
+    ASSERT_TRUE(waitUntil([&] { return logic->userRatings.contains(8); }));
+    const QList<StubRequest> posts = requestsTo(kRate);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.first().method, "POST");
+    EXPECT_EQ(json::parse(posts.first().body.toStdString()), json::parse(R"({"subject_id":8,"rating":3})"));
+    EXPECT_TRUE(toasts.contains("评分成功"));
+    // The cards stay (no rebuild); the stars go inert and keep the average.
+    EXPECT_EQ(cards().first(), card);
+    EXPECT_FALSE(stars->isInteractive());
+    EXPECT_DOUBLE_EQ(stars->rating(), 3.5);
+    EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 3星)");
+    EXPECT_EQ(logic->currentSubjects().first().userRating, 3);
+    EXPECT_EQ(logic->currentSubjects().at(1).userRating, 0);
+}
+
+TEST_F(SelfResearchTest, AFailedRatingLeavesTheStarsActive)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply({8}, 1));
+    ConsoleCapture console;
+    server.enqueueJson(R"({"code":7,"msg":"已关闭评分"})");
+    run(logic->rateSubject(8, 5));
+    EXPECT_EQ(toasts.mid(toasts.size() - 2), (QStringList{"已关闭评分", "评分失败"}));
+    EXPECT_TRUE(console.contains(QStringLiteral("评分失败: 已关闭评分")));
+    EXPECT_TRUE(console.contains(QStringLiteral("Error rating subject: 已关闭评分")));
+    EXPECT_FALSE(logic->userRatings.contains(8));
+    EXPECT_TRUE(cards().first()->findChild<StarRating *>()->isInteractive());
+}
+
+TEST_F(SelfResearchTest, TwoQuickRatingsBothPostAndTheLastSuccessDecides)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply({8}, 1));
+    server.enqueue({200, envelope(nullptr), "application/json", 150});
+    server.enqueueJson(envelope(nullptr));
+    auto *stars = cards().first()->findChild<StarRating *>();
+    clickStar(stars, 2);
+    clickStar(stars, 4); // before the first answer: still active
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kRate).size() == 2; }));
+    pump(300);
+    EXPECT_EQ(logic->userRatings.value(8), 2); // the slow first answer came last
+    EXPECT_EQ(cards().first()->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 2星)");
+}
+
+TEST_F(SelfResearchTest, CategoryFailuresShowTheBodyErrorWithRetry)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray reply;
+        QString text;
+    };
+    const QList<Case> cases = {
+        {"empty list", envelope(json::array()), "未找到题库分类"},
+        {"null", envelope(nullptr), "未找到题库分类"},
+        {"server error", R"({"code":7,"msg":"维护中"})", "加载题库分类失败"},
+        {"not integers", envelope({"a"}), "加载题库分类失败"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete page;
+        page = nullptr;
+        Registry::instance().remove<SelfResearchLogic>();
+        pump(5);
+        open(c.reply);
+        EXPECT_EQ(bodyShown(), "categories_error_view");
+        auto *view = child<subject_bank::StateView>("categories_error_view");
+        EXPECT_EQ(view->text(), c.text);
+        EXPECT_EQ(view->button()->text(), "重试");
+    }
+    server.enqueueJson(envelope({4}));
+    server.enqueueJson(listReply({1}, 1));
+    child<subject_bank::StateView>("categories_error_view")->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
+    EXPECT_EQ(bodyShown(), "bank_layout");
+}
+
+TEST_F(SelfResearchTest, RefreshReloadsTheCurrentPageAndHidesAnswers)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply({1, 2}, 2));
+    logic->toggleAnswer(2);
+    EXPECT_TRUE(cards().at(1)->isAnswerShown());
+    EXPECT_EQ(cards().at(1)->answerText(), "答案2");
+    server.enqueueJson(listReply({1, 2}, 2));
+    auto *refresh = child<QPushButton>("refresh_button");
+    EXPECT_EQ(refresh->toolTip(), "刷新题目");
+    refresh->click();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(kList).size() == 2 && !logic->isLoading.get(); }));
+    EXPECT_EQ(query(requestsTo(kList).last(), "page"), "1");
+    EXPECT_FALSE(cards().at(1)->isAnswerShown());
+}
+
+TEST(RatedCardTest, CategoryLabels)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {"fit_ability", "适岗能力"}, {"professional", "专业知识"}, {"motivation", "求职动机"},
+        {"operation", "专业实操"},   {"leadership", "leadership"}, {"", ""},
+    };
+    for (const auto &[cate, label] : cases) {
+        self_research::SubjectModel subject;
+        subject.cate = cate;
+        RatedCard card(1, subject);
+        EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("cate_tag"))->text(), label);
+    }
+}
