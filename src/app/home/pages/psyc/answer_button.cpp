@@ -21,6 +21,8 @@ AnswerButton::AnswerButton(QWidget *parent) : QAbstractButton(parent)
     setFont(f);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Keyboard users reach it with Tab; a mouse click leaves no focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -23,6 +23,8 @@ SaveButton::SaveButton(const QString &text, QWidget *parent) : QAbstractButton(p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Keyboard users reach it with Tab; a mouse click leaves no focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     QFont f = font();
     f.setPixelSize(kTextPx);
     setFont(f);
