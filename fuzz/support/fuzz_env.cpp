@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -59,7 +61,11 @@ void init()
     QStandardPaths::setTestModeEnabled(true);
     qInstallMessageHandler(collect);
 
-    static QTemporaryDir dir;
+    // In memory where the system offers it: the store writes its file back (with a
+    // flush to disk) after nearly every input.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/tessary-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/tessary-fuzz-XXXXXX"));
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     // Nothing may reach a service: a request that slips through fails at once.
