@@ -35,7 +35,9 @@ const QList<Question> kBefore = {{QStringLiteral("题一")}, {QStringLiteral("�
 // A fresh controller over a stored login and a two-question list, as during an interview.
 WSLogic *freshLogic()
 {
-    PreferenceStore::instance().setString(LoginData::kPreferenceKey, QStringLiteral("{\"token\":\"\"}"));
+    // Written only when gone: every write costs a rewrite of the store's file.
+    if (!PreferenceStore::instance().contains(LoginData::kPreferenceKey))
+        PreferenceStore::instance().setString(LoginData::kPreferenceKey, QStringLiteral("{\"token\":\"\"}"));
     WSLogic *ws = Registry::instance().put<WSLogic>();
     ws->statusText = WSLogic::kMatched;
     ws->examLogic->updateQuestions(kBefore);
