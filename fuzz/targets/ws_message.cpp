@@ -14,6 +14,8 @@
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 
+#include <QPointer>
+
 namespace {
 
 QStringList g_toasts;
@@ -32,15 +34,23 @@ struct Effects
 
 const QList<Question> kBefore = {{QStringLiteral("题一")}, {QStringLiteral("题二")}};
 
-// A fresh controller over a stored login and a two-question list, as during an interview.
+// The controller as during an interview: a stored login, a matched teacher, a
+// two-question list, nothing highlighted or offered and a full countdown. One
+// controller serves the whole run (making and disposing one per input took most
+// of the time); everything a message may change is set back here.
 WSLogic *freshLogic()
 {
     // Written only when gone: every write costs a rewrite of the store's file.
     if (!PreferenceStore::instance().contains(LoginData::kPreferenceKey))
         PreferenceStore::instance().setString(LoginData::kPreferenceKey, QStringLiteral("{\"token\":\"\"}"));
-    WSLogic *ws = Registry::instance().put<WSLogic>();
+    static QPointer<WSLogic> ws;
+    if (!ws)
+        ws = Registry::instance().put<WSLogic>();
     ws->statusText = WSLogic::kMatched;
     ws->examLogic->updateQuestions(kBefore);
+    ws->examLogic->highlighted.clear();
+    ws->units.assign({});
+    ws->countdownLogic = &Countdown::create();
     g_toasts.clear();
     fuzzenv::clearConsole();
     return ws;
@@ -58,14 +68,14 @@ Effects effectsOf(WSLogic *ws)
     return e;
 }
 
-// Everything the message left behind goes before the next input.
+// What the message left behind goes before the next input: pages it opened,
+// toasts, the countdown's stream events.
 void tearDown()
 {
-    Navigator::instance().reset();
-    fuzzenv::processEvents();
-    Registry::instance().clear();
-    Toast::instance().closeAll();
-    Countdown::resetInstance();
+    if (Navigator::instance().depth() > 0 || !g_toasts.isEmpty()) {
+        Navigator::instance().reset();
+        Toast::instance().closeAll();
+    }
     fuzzenv::processEvents();
 }
 

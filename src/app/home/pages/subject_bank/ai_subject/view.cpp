@@ -110,9 +110,10 @@ QWidget *AISubjectPage::buildTypeSwitch()
         button->setObjectName(QStringLiteral("type_tab_%1").arg(type));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(adapter().h(40));
-        connect(button, &QPushButton::clicked, this, [this, type] {
+        // Copied by name: clang before 16 cannot capture a structured binding.
+        connect(button, &QPushButton::clicked, this, [this, kind = type] {
             if (m_logic)
-                m_logic->switchType(type);
+                m_logic->switchType(kind);
         });
         row->addWidget(button, 1);
         m_typeButtons << button;
