@@ -1,0 +1,292 @@
+// The client's start-up, memory and idle figures, each beside its anchor (an empty
+// Qt Widgets window) measured in the same run, in alternating separate processes.
+//
+//   client_bench [--runs N] [--memory-runs N] [--idle-ms N] [--startup-only] [--check]
+//
+// The development backend runs in this process; the measured clients are separate
+// processes pointed at it, so their figures hold the client alone. Each process gets
+// a fresh configuration directory (no stored login unless the probe stores one).
+// --check makes the exit code 1 when a target is missed.
+#include "devserver/dev_server.h"
+#include "probe_util.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+constexpr double kStartupTarget = 1.3;  // client / empty window
+constexpr double kHomeMemoryTargetMB = 120;
+constexpr double kIdleCpuTargetPercent = 1.0;
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int option(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+}
+
+struct Child
+{
+    QString output;
+    bool ok = false;
+};
+
+// Runs a program to its end while this process keeps serving the backend.
+Child runChild(const QString &program, const QStringList &args, const QProcessEnvironment &env, int timeoutMs,
+               qint64 *startedNs = nullptr)
+{
+    QTemporaryDir config;
+    QProcessEnvironment childEnv = env;
+    childEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess process;
+    process.setProcessEnvironment(childEnv);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (startedNs)
+        *startedNs = monotonicNs();
+    process.start(program, args);
+    loop.exec();
+    Child child;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+        child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        std::fprintf(stderr, "%s timed out\n", qPrintable(program));
+        return child;
+    }
+    child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    child.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!child.ok)
+        std::fprintf(stderr, "%s failed (exit %d): %s\n%s\n", qPrintable(program), process.exitCode(),
+                     qPrintable(child.output.trimmed()), qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+    return child;
+}
+
+// A field "name=value" of the output line that starts with `line`.
+std::optional<double> field(const QString &output, const QString &line, const QString &name)
+{
+    for (const QString &l : output.split(QLatin1Char('\n'))) {
+        if (!l.startsWith(line + QLatin1Char(' ')))
+            continue;
+        const QRegularExpression re(QStringLiteral("(?:^| )%1=([0-9.]+)").arg(name));
+        if (const auto m = re.match(l); m.hasMatch())
+            return m.captured(1).toDouble();
+    }
+    return std::nullopt;
+}
+
+QString lineOf(const QString &output, const QString &start)
+{
+    for (const QString &l : output.split(QLatin1Char('\n')))
+        if (l.startsWith(start))
+            return l;
+    return {};
+}
+
+// POST with a JSON body; the envelope's data, or null on any failure.
+QJsonObject post(QNetworkAccessManager &net, const QString &url, const QJsonObject &body)
+{
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    QNetworkReply *reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
+    return envelope.value(QStringLiteral("code")).toInt(-1) == 0 ? envelope.value(QStringLiteral("data")).toObject()
+                                                                  : QJsonObject();
+}
+
+// Logs the first seeded student in over HTTP; the environment a probe needs to
+// store that login as the login screen would.
+std::optional<QProcessEnvironment> loginEnvironment(devserver::DevServer &server, QProcessEnvironment env)
+{
+    QNetworkAccessManager net;
+    const QJsonObject captcha = post(net, server.origin() + QStringLiteral("/base/captcha"), {});
+    const QString id = captcha.value(QStringLiteral("captchaId")).toString();
+    const devserver::SeededStudent who = devserver::DevServer::students().constFirst();
+    const QJsonObject login = post(net, server.origin() + QStringLiteral("/base/student/login"),
+                                   {{QStringLiteral("password"), who.password},
+                                    {QStringLiteral("captcha"), server.captchaCode(id)},
+                                    {QStringLiteral("captchaId"), id}});
+    const QString token = login.value(QStringLiteral("token")).toString();
+    if (token.isEmpty())
+        return std::nullopt;
+    env.insert(QStringLiteral("TESSARY_BENCH_TOKEN"), token);
+    env.insert(QStringLiteral("TESSARY_BENCH_USER"), who.userName);
+    env.insert(QStringLiteral("TESSARY_BENCH_EXAM_CODE"), who.phone);
+    env.insert(QStringLiteral("TESSARY_BENCH_USER_ID"), who.email);
+    env.insert(QStringLiteral("TESSARY_BENCH_CLASS_ID"), QString::number(who.classId.value_or(0)));
+    return env;
+}
+
+struct Row
+{
+    QString measure, figure, anchor, ratio, target;
+    bool met = false;
+};
+
+void printRow(const Row &r)
+{
+    std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(r.measure), qPrintable(r.figure), qPrintable(r.anchor),
+                qPrintable(r.ratio), qPrintable(r.target), r.met ? "yes" : "**no**");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // the backend draws captchas and documents
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    const QStringList args = app.arguments();
+    const int runs = option(args, QStringLiteral("--runs"), 20);
+    const int memoryRuns = option(args, QStringLiteral("--memory-runs"), 3);
+    const int idleMs = option(args, QStringLiteral("--idle-ms"), 5000);
+    const bool check = args.contains(QStringLiteral("--check"));
+    const bool startupOnly = args.contains(QStringLiteral("--startup-only"));
+    const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+
+    devserver::DevServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "client_bench: the development backend did not start\n");
+        return 2;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSARY_BENCH_ORIGIN"), server.origin());
+    const QString platform = env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("(default)"));
+    std::printf("platform: QT_QPA_PLATFORM=%s%s; backend: development backend in the benchmark's process at %s\n",
+                qPrintable(platform), env.contains(QStringLiteral("DISPLAY")) ? qPrintable(QStringLiteral(", DISPLAY=") + env.value(QStringLiteral("DISPLAY"))) : "",
+                qPrintable(server.origin()));
+    std::fflush(stdout);
+    QList<Row> rows;
+
+    // Start-up: from just before the process is started to the end of the first
+    // frame that paints the launch screen (or the empty window).
+    {
+        QProcessEnvironment clientEnv = env, emptyEnv = env;
+        clientEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("LaunchPage"));
+        emptyEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("empty_window"));
+        QString windowSize = QStringLiteral("1280x720");
+        auto once = [&](bool client) -> std::optional<double> {
+            qint64 started = 0;
+            const Child c = client ? runChild(dir + QStringLiteral("startup_client"), {}, clientEnv, 30000, &started)
+                                   : runChild(dir + QStringLiteral("startup_empty"), {windowSize}, emptyEnv, 30000, &started);
+            const QStringList parts = lineOf(c.output, QStringLiteral("first-frame ")).split(QLatin1Char(' '));
+            if (!c.ok || parts.size() < 3)
+                return std::nullopt;
+            if (client)
+                windowSize = parts[2];
+            return (parts[1].toLongLong() - started) / 1e6;
+        };
+        // One run of each first, not counted: the first start reads the files from disk.
+        const bool warm = once(true).has_value() && once(false).has_value();
+        QList<double> client, empty;
+        for (int i = 0; warm && i < runs; ++i) {
+            for (const bool isClient : {i % 2 == 0, i % 2 != 0}) {
+                if (const auto ms = once(isClient))
+                    (isClient ? client : empty) << *ms;
+            }
+        }
+        const double c = median(client), e = median(empty);
+        const double ratio = c > 0 && e > 0 ? c / e : -1;
+        std::printf("start-up to first frame, %d alternating runs each: launch screen median %.1f ms (%lld ok), empty "
+                    "window %s median %.1f ms (%lld ok)\n",
+                    runs, c, qint64(client.size()), qPrintable(windowSize), e, qint64(empty.size()));
+        std::fflush(stdout);
+        rows << Row{QStringLiteral("Start-up to first painted frame of the launch screen (median of %1, %2)").arg(runs).arg(platform),
+                    QStringLiteral("%1 ms").arg(c, 0, 'f', 1), QStringLiteral("%1 ms (empty window %2)").arg(e, 0, 'f', 1).arg(windowSize),
+                    QStringLiteral("%1×").arg(ratio, 0, 'f', 2), QStringLiteral("≤ %1×").arg(kStartupTarget, 0, 'f', 1),
+                    ratio > 0 && ratio <= kStartupTarget && client.size() == runs && empty.size() == runs};
+    }
+
+    // Memory after login with the home frame, then the idle stretch that follows.
+    if (!startupOnly) {
+        const auto loginEnv = loginEnvironment(server, env);
+        QList<double> homePeak, homeRss, emptyPeak, emptyRss, homeCpu, emptyCpu, homePaints, emptyPaints;
+        QString windowSize = QStringLiteral("1280x720"), busiest;
+        const QStringList timing{QStringLiteral("--idle-ms"), QString::number(idleMs)};
+        for (int i = 0; loginEnv && i < memoryRuns; ++i) {
+            const Child home = runChild(dir + QStringLiteral("client_probe"), QStringList{QStringLiteral("home")} + timing, *loginEnv, 60000 + idleMs);
+            if (home.ok) {
+                windowSize = lineOf(home.output, QStringLiteral("window ")).section(QLatin1Char(' '), 1, 1);
+                homePeak << field(home.output, QStringLiteral("memory"), QStringLiteral("hwm_kib")).value_or(-1);
+                homeRss << field(home.output, QStringLiteral("memory"), QStringLiteral("rss_kib")).value_or(-1);
+                homeCpu << 100.0 * field(home.output, QStringLiteral("idle"), QStringLiteral("cpu_ms")).value_or(-1)
+                               / field(home.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
+                homePaints << field(home.output, QStringLiteral("idle"), QStringLiteral("paints")).value_or(-1);
+                busiest = lineOf(home.output, QStringLiteral("idle ")).section(QStringLiteral("widgets="), 1);
+            }
+            const Child empty = runChild(dir + QStringLiteral("client_probe"), QStringList{QStringLiteral("empty"), windowSize} + timing, env, 60000 + idleMs);
+            if (empty.ok) {
+                emptyPeak << field(empty.output, QStringLiteral("memory"), QStringLiteral("hwm_kib")).value_or(-1);
+                emptyRss << field(empty.output, QStringLiteral("memory"), QStringLiteral("rss_kib")).value_or(-1);
+                emptyCpu << 100.0 * field(empty.output, QStringLiteral("idle"), QStringLiteral("cpu_ms")).value_or(-1)
+                                / field(empty.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
+                emptyPaints << field(empty.output, QStringLiteral("idle"), QStringLiteral("paints")).value_or(-1);
+            }
+        }
+        const auto mb = [](double kib) { return kib * 1024 / 1e6; };
+        const double hp = mb(median(homePeak)), hr = mb(median(homeRss)), ep = mb(median(emptyPeak)), er = mb(median(emptyRss));
+        const bool complete = homePeak.size() == memoryRuns && emptyPeak.size() == memoryRuns;
+        std::printf("memory after login with the home frame, %d runs each: peak %.1f MB (resident %.1f MB); empty window "
+                    "%s peak %.1f MB (resident %.1f MB)\n",
+                    memoryRuns, hp, hr, qPrintable(windowSize), ep, er);
+        const double hc = median(homeCpu), ec = median(emptyCpu);
+        std::printf("idle %d ms on the home frame with the watermark: processor %.2f %% with %.0f paint events (%s); empty "
+                    "window %.2f %% with %.0f paint events\n",
+                    idleMs, hc, median(homePaints), qPrintable(busiest.isEmpty() ? QStringLiteral("-") : busiest), ec,
+                    median(emptyPaints));
+        std::fflush(stdout);
+        rows << Row{QStringLiteral("Peak memory after login with the home frame (median of %1)").arg(memoryRuns),
+                    QStringLiteral("%1 MB (resident %2 MB)").arg(hp, 0, 'f', 1).arg(hr, 0, 'f', 1),
+                    QStringLiteral("%1 MB (empty window)").arg(ep, 0, 'f', 1), QStringLiteral("%1×").arg(hp / ep, 0, 'f', 2),
+                    QStringLiteral("≤ %1 MB").arg(kHomeMemoryTargetMB), complete && hp > 0 && hp <= kHomeMemoryTargetMB};
+        rows << Row{QStringLiteral("Processor while idle %1 s on the home frame with the watermark (median of %2)").arg(idleMs / 1000.0).arg(memoryRuns),
+                    QStringLiteral("%1 %, %2 paints").arg(hc, 0, 'f', 2).arg(median(homePaints)),
+                    QStringLiteral("%1 %, %2 paints (empty window)").arg(ec, 0, 'f', 2).arg(median(emptyPaints)),
+                    QStringLiteral("—"), QStringLiteral("< %1 %").arg(kIdleCpuTargetPercent, 0, 'f', 0),
+                    complete && hc >= 0 && hc < kIdleCpuTargetPercent};
+    }
+
+    std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
+    bool allMet = true;
+    for (const Row &r : rows) {
+        printRow(r);
+        allMet = allMet && r.met;
+    }
+    std::fflush(stdout);
+    return check && !allMet ? 1 : 0;
+}
