@@ -159,8 +159,9 @@ struct Row
 
 void printRow(const Row &r)
 {
+    const char *met = r.target == QStringLiteral("—") ? "—" : r.met ? "yes" : "**no**";
     std::printf("| %s | %s | %s | %s | %s | %s |\n", qPrintable(r.measure), qPrintable(r.figure), qPrintable(r.anchor),
-                qPrintable(r.ratio), qPrintable(r.target), r.met ? "yes" : "**no**");
+                qPrintable(r.ratio), qPrintable(r.target), met);
 }
 
 } // namespace
@@ -194,42 +195,63 @@ int main(int argc, char **argv)
     QList<Row> rows;
 
     // Start-up: from just before the process is started to the end of the first
-    // frame that paints the launch screen (or the empty window).
+    // frame that paints the launch screen (or the anchor window). The three kinds
+    // take turns, so a busy spell of the machine falls on all of them alike.
     {
         QProcessEnvironment clientEnv = env, emptyEnv = env;
         clientEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("LaunchPage"));
         emptyEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("empty_window"));
         QString windowSize = QStringLiteral("1280x720");
-        auto once = [&](bool client) -> std::optional<double> {
+        enum Kind { Client, Empty, Label };
+        struct Times
+        {
+            QList<double> wall, cpu;
+        } times[3];
+        auto once = [&](Kind kind) -> bool {
             qint64 started = 0;
-            const Child c = client ? runChild(dir + QStringLiteral("startup_client"), {}, clientEnv, 30000, &started)
-                                   : runChild(dir + QStringLiteral("startup_empty"), {windowSize}, emptyEnv, 30000, &started);
+            const Child c = kind == Client
+                                ? runChild(dir + QStringLiteral("startup_client"), {}, clientEnv, 30000, &started)
+                                : runChild(dir + QStringLiteral("startup_empty"),
+                                           kind == Label ? QStringList{windowSize, QStringLiteral("--label")} : QStringList{windowSize},
+                                           emptyEnv, 30000, &started);
             const QStringList parts = lineOf(c.output, QStringLiteral("first-frame ")).split(QLatin1Char(' '));
-            if (!c.ok || parts.size() < 3)
-                return std::nullopt;
-            if (client)
+            if (!c.ok || parts.size() < 4)
+                return false;
+            if (kind == Client)
                 windowSize = parts[2];
-            return (parts[1].toLongLong() - started) / 1e6;
+            times[kind].wall << (parts[1].toLongLong() - started) / 1e6;
+            times[kind].cpu << parts[3].toDouble();
+            return true;
         };
         // One run of each first, not counted: the first start reads the files from disk.
-        const bool warm = once(true).has_value() && once(false).has_value();
-        QList<double> client, empty;
+        const bool warm = once(Client) && once(Empty) && once(Label);
+        for (Times &t : times)
+            t = {};
         for (int i = 0; warm && i < runs; ++i) {
-            for (const bool isClient : {i % 2 == 0, i % 2 != 0}) {
-                if (const auto ms = once(isClient))
-                    (isClient ? client : empty) << *ms;
-            }
+            static const Kind orders[3][3] = {{Client, Empty, Label}, {Empty, Label, Client}, {Label, Client, Empty}};
+            for (const Kind kind : orders[i % 3])
+                once(kind);
         }
-        const double c = median(client), e = median(empty);
+        const double c = median(times[Client].wall), e = median(times[Empty].wall), l = median(times[Label].wall);
+        const double cc = median(times[Client].cpu), ec = median(times[Empty].cpu), lc = median(times[Label].cpu);
         const double ratio = c > 0 && e > 0 ? c / e : -1;
-        std::printf("start-up to first frame, %d alternating runs each: launch screen median %.1f ms (%lld ok), empty "
-                    "window %s median %.1f ms (%lld ok)\n",
-                    runs, c, qint64(client.size()), qPrintable(windowSize), e, qint64(empty.size()));
+        std::printf("start-up to first frame, %d runs each in turn (wall-clock / processor time, medians): launch screen "
+                    "%.1f / %.1f ms (%lld ok); empty window %s %.1f / %.1f ms (%lld ok); the same with one line of Chinese "
+                    "text %.1f / %.1f ms (%lld ok)\n",
+                    runs, c, cc, qint64(times[Client].wall.size()), qPrintable(windowSize), e, ec,
+                    qint64(times[Empty].wall.size()), l, lc, qint64(times[Label].wall.size()));
         std::fflush(stdout);
+        const bool complete = times[Client].wall.size() == runs && times[Empty].wall.size() == runs;
         rows << Row{QStringLiteral("Start-up to first painted frame of the launch screen (median of %1, %2)").arg(runs).arg(platform),
-                    QStringLiteral("%1 ms").arg(c, 0, 'f', 1), QStringLiteral("%1 ms (empty window %2)").arg(e, 0, 'f', 1).arg(windowSize),
-                    QStringLiteral("%1×").arg(ratio, 0, 'f', 2), QStringLiteral("≤ %1×").arg(kStartupTarget, 0, 'f', 1),
-                    ratio > 0 && ratio <= kStartupTarget && client.size() == runs && empty.size() == runs};
+                    QStringLiteral("%1 ms (processor %2 ms)").arg(c, 0, 'f', 1).arg(cc, 0, 'f', 1),
+                    QStringLiteral("%1 ms (processor %2 ms), empty window %3").arg(e, 0, 'f', 1).arg(ec, 0, 'f', 1).arg(windowSize),
+                    QStringLiteral("%1× (processor %2×)").arg(ratio, 0, 'f', 2).arg(cc / ec, 0, 'f', 2),
+                    QStringLiteral("≤ %1×").arg(kStartupTarget, 0, 'f', 1), complete && ratio > 0 && ratio <= kStartupTarget};
+        rows << Row{QStringLiteral("  the same beside a window with one line of Chinese text (context, %1)").arg(platform),
+                    QStringLiteral("%1 ms").arg(c, 0, 'f', 1),
+                    QStringLiteral("%1 ms (processor %2 ms)").arg(l, 0, 'f', 1).arg(lc, 0, 'f', 1),
+                    QStringLiteral("%1× (processor %2×)").arg(c / l, 0, 'f', 2).arg(cc / lc, 0, 'f', 2), QStringLiteral("—"),
+                    true};
     }
 
     // Memory after login with the home frame, then the idle stretch that follows.
