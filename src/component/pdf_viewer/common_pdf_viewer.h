@@ -15,6 +15,7 @@
 class PdfLoadingState;
 class PdfViewController;
 class QPdfDocument;
+class PdfPagesView;
 class QPdfView;
 class QStackedLayout;
 class ZoomPanel;
@@ -112,7 +113,7 @@ private:
     QWidget *m_documentArea = nullptr;
     QWidget *m_pagesFrame = nullptr;
     ZoomPanel *m_controls = nullptr;
-    QPointer<QPdfView> m_view;
+    QPointer<PdfPagesView> m_view;
     QPdfDocument *m_document = nullptr;
     QWidget *m_failureState = nullptr;
     QString m_viewKey; // "pdf_{currentUrl}" of the control on show

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -152,6 +153,7 @@ void CommonPdfViewer::_buildPdfViewer()
     m_view = makePdfView(m_config.backgroundColor, m_pagesFrame);
     m_view->setDocument(m_document);
     m_pagesFrame->layout()->addWidget(m_view);
+    m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
     m_pdfController->attach(m_view);
     const QPdfDocument::Error error = m_document->load(m_pdfPath);
     if (error != QPdfDocument::Error::None) {
@@ -192,7 +194,10 @@ void CommonPdfViewer::_dropPdfViewer()
 void CommonPdfViewer::_placeControls()
 {
     const QSize size = m_controls->sizeHint();
-    const int x = m_documentArea->width() - adapter().w(kPanelInset) - size.width();
+    // Measured from the pages' edge: the panel leaves the scroll bar free to grab.
+    QScrollBar *bar = m_view ? m_view->verticalScrollBar() : nullptr;
+    const int barWidth = bar && bar->isVisible() ? bar->width() : 0;
+    const int x = m_documentArea->width() - adapter().w(kPanelInset) - barWidth - size.width();
     const int y = m_documentArea->height() - adapter().h(kPanelInset) - size.height();
     m_controls->setGeometry(x, y, size.width(), size.height());
 }
@@ -200,6 +205,8 @@ void CommonPdfViewer::_placeControls()
 bool CommonPdfViewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_documentArea && event->type() == QEvent::Resize)
+        _placeControls();
+    if (m_view && watched == m_view->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         _placeControls();
     return QWidget::eventFilter(watched, event);
 }

@@ -44,7 +44,7 @@ int showPdfErrorDialog(const QString &message)
             titleFont.setPixelSize(22);
             titleFont.setBold(true);
             title->setFont(titleFont);
-            title->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(UiTheme::onBackground())));
+            title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
 
             auto *text = new QLabel(message, dialog);
             text->setObjectName(QStringLiteral("pdf_error_text"));
@@ -54,7 +54,7 @@ int showPdfErrorDialog(const QString &message)
             QFont textFont = text->font();
             textFont.setPixelSize(14);
             text->setFont(textFont);
-            text->setStyleSheet(QStringLiteral("color: %1;").arg(kRed.name()));
+            text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kRed.name()));
 
             auto *ok = new QPushButton(QStringLiteral("确定"), dialog);
             ok->setObjectName(QStringLiteral("pdf_error_ok"));

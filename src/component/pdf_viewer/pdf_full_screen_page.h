@@ -14,7 +14,7 @@
 
 class PdfViewController;
 class QPdfDocument;
-class QPdfView;
+class PdfPagesView;
 class ZoomPanel;
 
 class PdfFullScreenPage : public QWidget
@@ -65,7 +65,7 @@ private:
     std::function<void(int, double)> m_onExit;
     PdfViewController *m_controller;
     QWidget *m_box;
-    QPdfView *m_view = nullptr;
+    PdfPagesView *m_view = nullptr;
     QPdfDocument *m_document = nullptr;
     ZoomPanel *m_panel;
     int m_currentPage = 1;

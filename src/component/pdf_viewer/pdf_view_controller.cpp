@@ -31,9 +31,18 @@ private:
 
 } // namespace
 
-QPdfView *makePdfView(const QColor &background, QWidget *parent)
+void PdfPagesView::resizeEvent(QResizeEvent *event)
 {
-    auto *view = new QPdfView(parent);
+    m_resizing = true;
+    if (beforeResize)
+        beforeResize();
+    QPdfView::resizeEvent(event);
+    m_resizing = false;
+}
+
+PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
+{
+    auto *view = new PdfPagesView(parent);
     view->setObjectName(QStringLiteral("pdf_view"));
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::Custom); // before any zoom factor
@@ -44,6 +53,17 @@ QPdfView *makePdfView(const QColor &background, QWidget *parent)
     palette.setColor(QPalette::Base, background);
     view->setPalette(palette);
     view->viewport()->setAutoFillBackground(false);
+    // Slim bars that suit the dark backdrop, whatever style sheet a host sets above.
+    const QString bars = QStringLiteral(
+        "QScrollBar { background: transparent; border: none; margin: 0; }"
+        "QScrollBar:vertical { width: 10px; } QScrollBar:horizontal { height: 10px; }"
+        "QScrollBar::handle { background: rgba(255, 255, 255, 110); border-radius: 3px; margin: 2px; }"
+        "QScrollBar::handle:hover { background: rgba(255, 255, 255, 170); }"
+        "QScrollBar::handle:vertical { min-height: 32px; } QScrollBar::handle:horizontal { min-width: 32px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    view->verticalScrollBar()->setStyleSheet(bars);
+    view->horizontalScrollBar()->setStyleSheet(bars);
     return view;
 }
 
@@ -51,18 +71,18 @@ PdfViewController::PdfViewController(QObject *parent) : QObject(parent)
 {
 }
 
-void PdfViewController::attach(QPdfView *view)
+void PdfViewController::attach(PdfPagesView *view)
 {
     if (m_view) {
         m_lastPage = pageNumber();
-        m_view->viewport()->removeEventFilter(this);
+        m_view->beforeResize = nullptr;
         disconnect(m_view->pageNavigator(), nullptr, this, nullptr);
     }
     m_view = view;
     if (!view)
         return;
     m_lastPage = 1;
-    view->viewport()->installEventFilter(this);
+    view->beforeResize = [this] { applyZoom(); };
     connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this](int page) {
         m_lastPage = page + 1;
         emit pageChanged(page + 1);
@@ -70,7 +90,7 @@ void PdfViewController::attach(QPdfView *view)
     applyZoom();
 }
 
-QPdfView *PdfViewController::view() const
+PdfPagesView *PdfViewController::view() const
 {
     return m_view;
 }
@@ -133,16 +153,9 @@ void PdfViewController::applyZoom()
     m_relayouting = false;
 }
 
-bool PdfViewController::eventFilter(QObject *watched, QEvent *event)
+bool PdfViewController::isRelayouting() const
 {
-    if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize) {
-        // The control lays its pages out again after this filter: page changes until
-        // the event is done come from the new size, not from the reader.
-        m_resizing = true;
-        applyZoom();
-        QMetaObject::invokeMethod(this, [this] { m_resizing = false; }, Qt::QueuedConnection);
-    }
-    return QObject::eventFilter(watched, event);
+    return m_relayouting || (m_view && m_view->isResizing());
 }
 
 QString pdfErrorText(QPdfDocument::Error error, const QString &path)

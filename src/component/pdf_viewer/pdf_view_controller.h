@@ -5,9 +5,26 @@
 // the page fitted to the view's width; 2.0 twice that.
 #include <QObject>
 #include <QPdfDocument>
+#include <QPdfView>
 #include <QPointer>
+#include <functional>
 
-class QPdfView;
+// A PDF control that tells when its size changes: the zoom is fitted again before it
+// lays its pages out, and page changes while it does so come from the layout.
+class PdfPagesView : public QPdfView
+{
+    Q_OBJECT
+public:
+    using QPdfView::QPdfView;
+    std::function<void()> beforeResize;
+    bool isResizing() const { return m_resizing; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_resizing = false;
+};
 
 class PdfViewController : public QObject
 {
@@ -17,8 +34,8 @@ public:
 
     // The control now shown (nullptr when it went away). The level set before is
     // applied to it.
-    void attach(QPdfView *view);
-    QPdfView *view() const;
+    void attach(PdfPagesView *view);
+    PdfPagesView *view() const;
 
     double zoomLevel() const { return m_zoom; }
     void setZoomLevel(double level);
@@ -29,28 +46,24 @@ public:
 
     // True while the control's pages are laid out again (zoom or size change):
     // page changes then come from the layout, not from the reader.
-    bool isRelayouting() const { return m_relayouting || m_resizing; }
+    bool isRelayouting() const;
 
 signals:
     void pageChanged(int page);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyZoom();
     QPdfDocument *document() const;
 
-    QPointer<QPdfView> m_view;
+    QPointer<PdfPagesView> m_view;
     double m_zoom = 1.0;
     int m_lastPage = 1;
     bool m_relayouting = false;
-    bool m_resizing = false;
 };
 
 // A fresh control for one document: multi-page, custom zoom, `background` behind
 // the pages. The document is loaded synchronously; the caller checks its status.
-QPdfView *makePdfView(const QColor &background, QWidget *parent);
+PdfPagesView *makePdfView(const QColor &background, QWidget *parent);
 
 // The text of a failed load ("InvalidFileFormat: {file}").
 QString pdfErrorText(QPdfDocument::Error error, const QString &path = {});
