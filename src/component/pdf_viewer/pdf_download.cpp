@@ -7,6 +7,11 @@
 #include <QNetworkRequest>
 #include <qcoro/qcoronetworkreply.h>
 
+namespace {
+constexpr qint64 kReadBufferBytes = 512 * 1024;
+constexpr qint64 kPaddingRoom = 16; // the document cipher adds at most one block
+} // namespace
+
 PdfDownload::PdfDownload(QObject *parent) : QObject(parent)
 {
 }
@@ -17,7 +22,7 @@ int &PdfDownload::idleTimeoutMs()
     return ms;
 }
 
-QCoro::Task<QByteArray> PdfDownload::fetch(QUrl url)
+QCoro::Task<QByteArray> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> onChunk)
 {
     // A client of its own, gone (closed) when this returns or throws.
     QNetworkAccessManager client;
@@ -25,6 +30,8 @@ QCoro::Task<QByteArray> PdfDownload::fetch(QUrl url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(idleTimeoutMs());
     std::unique_ptr<QNetworkReply> reply(client.get(request));
+    // Bounded hand-over from the network thread: much faster than letting it pile up.
+    reply->setReadBufferSize(kReadBufferBytes);
 
     QByteArray body;
     qint64 total = -1; // -1: not looked at yet; 0: not announced
@@ -40,7 +47,7 @@ QCoro::Task<QByteArray> PdfDownload::fetch(QUrl url)
         if (total < 0) {
             total = qMax<qint64>(0, reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             if (total > 0)
-                body.reserve(total);
+                body.reserve(total + kPaddingRoom); // the cipher then pads it where it lies
         }
         const qint64 available = reply->bytesAvailable();
         if (available <= 0)
@@ -49,6 +56,8 @@ QCoro::Task<QByteArray> PdfDownload::fetch(QUrl url)
         body.resize(old + available); // within the reserved room: no copy
         const qint64 got = reply->read(body.data() + old, available);
         body.resize(old + qMax<qint64>(0, got));
+        if (onChunk && got > 0)
+            onChunk(body.constData() + old, got);
         emit progress(total > 0 ? qMin(1.0, double(body.size()) / double(total)) : 0.0);
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), readChunk);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QUrl>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,8 +20,9 @@ public:
 
     // The whole body. Throws AppError: "下载失败: HTTP {status}" for a status other
     // than 200, "下载的文件为空" for no bytes, a cut-short body (fewer bytes than
-    // announced), a stalled or broken transfer.
-    QCoro::Task<QByteArray> fetch(QUrl url);
+    // announced), a stalled or broken transfer. `onChunk`, when given, sees each
+    // piece of the body as it arrives (a file can be written while the rest comes).
+    QCoro::Task<QByteArray> fetch(QUrl url, std::function<void(const char *, qint64)> onChunk = {});
 
     static int &idleTimeoutMs();
 

@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -95,12 +96,9 @@ void PdfFileCache::_decryptFile(const QString &encryptedPath, const QString &pla
 
 void PdfFileCache::writeReplacing(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("无法写入文件 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    StagedFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 QByteArray PdfFileCache::readAll(const QString &path)
@@ -122,4 +120,38 @@ void PdfFileCache::removeCopies(const QString &url)
     } catch (const AppError &) {
         // No folder, so no copy either.
     }
+}
+
+StagedFile::StagedFile(const QString &path) : m_path(path), m_file(path + QStringLiteral(".XXXXXX.part"))
+{
+    if (!m_file.open())
+        fail(QStringLiteral("无法写入文件"));
+}
+
+void StagedFile::write(const QByteArray &bytes)
+{
+    write(bytes.constData(), bytes.size());
+}
+
+void StagedFile::write(const char *data, qint64 size)
+{
+    if (m_file.write(data, size) != size)
+        fail(QStringLiteral("写入文件失败"));
+}
+
+void StagedFile::commit()
+{
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("写入文件失败"));
+    // Replaces the earlier copy in one step, on Windows as well.
+    std::error_code error;
+    std::filesystem::rename(m_file.fileName().toStdWString(), m_path.toStdWString(), error);
+    if (error)
+        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
+}
+
+void StagedFile::fail(const QString &what) const
+{
+    throw AppError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), m_file.errorString()));
 }

@@ -7,6 +7,7 @@
 // failed write never leaves a half copy that a later load would take for a good one.
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 
 class PdfFileCache
 {
@@ -41,4 +42,23 @@ public:
     static QByteArray readAll(const QString &path);
     // Removes both copies of a URL (a document the PDF control could not open).
     static void removeCopies(const QString &url);
+};
+
+// A file written under a unique temporary name beside its final path and renamed
+// over it by commit(); if it is never committed, the temporary file goes with this
+// object. No flush to the disk: a copy damaged by a power cut fails its decryption
+// or its opening, and either failure removes it.
+class StagedFile
+{
+public:
+    explicit StagedFile(const QString &path); // throws AppError when it cannot be made
+    void write(const QByteArray &bytes);
+    void write(const char *data, qint64 size);
+    void commit();
+
+private:
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    QTemporaryFile m_file;
 };

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSaveFile>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -16,20 +15,6 @@ QHash<QString, QPointer<PdfLoad>> &running()
 {
     static QHash<QString, QPointer<PdfLoad>> loads;
     return loads;
-}
-
-// Opens a temporary file beside `path` and writes `bytes` into it; commit() renames it.
-void stage(QSaveFile &file, const QByteArray &bytes)
-{
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(file.fileName(), file.errorString()));
-}
-
-void commit(QSaveFile &file)
-{
-    if (!file.commit())
-        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(file.fileName(), file.errorString()));
 }
 
 } // namespace
@@ -99,14 +84,26 @@ QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPat
         m_progress = fraction;
         emit progressChanged(fraction);
     });
-    QByteArray bytes = co_await download.fetch(QUrl(url));
-
-    // The plain bytes go to their temporary file first, so the one buffer can then be
-    // encrypted where it lies; the encrypted copy is put in place before the plain one.
-    QSaveFile plainFile(plainPath);
-    stage(plainFile, bytes);
-    QSaveFile encFile(encryptedPath);
-    stage(encFile, EncryptionUtil::encryptBytes(std::move(bytes)));
-    commit(encFile);
-    commit(plainFile);
+    // The plain copy's temporary file fills while the rest arrives; the one buffer is
+    // then encrypted where it lies. The encrypted copy goes in place before the plain
+    // one; an unfinished temporary file is removed with its object.
+    StagedFile plainFile(plainPath);
+    bool writeFailed = false;
+    QString writeError;
+    QByteArray bytes = co_await download.fetch(QUrl(url), [&](const char *data, qint64 size) {
+        if (writeFailed)
+            return;
+        try {
+            plainFile.write(data, size);
+        } catch (const AppError &e) {
+            writeFailed = true;
+            writeError = e.message();
+        }
+    });
+    if (writeFailed)
+        throw AppError(writeError);
+    StagedFile encFile(encryptedPath);
+    encFile.write(EncryptionUtil::encryptBytes(std::move(bytes)));
+    encFile.commit();
+    plainFile.commit();
 }
