@@ -8,9 +8,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPushButton>
 #include <QStackedLayout>
+#include <QTest>
 
 using namespace viewer_test;
 
@@ -186,6 +189,35 @@ TEST_F(ViewerTest, AFailedLoadKeepsTheDocumentShownBefore)
     url = urlOf(a.path);
     url = urlOf(b.path);
     ASSERT_TRUE(waitShown(viewer, url));
+}
+
+TEST_F(ViewerTest, TheErrorDialogShowsTheFailureInRedAndClosesWithItsButton)
+{
+    const SeedDocument doc = lectureDocument();
+    server.injectFault(serverPath(doc.path), {.httpStatus = 500});
+    CommonPdfViewer *viewer = makeViewer(url);
+    url = urlOf(doc.path);
+    ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
+    ASSERT_EQ(Navigator::instance().topName(), QStringLiteral("PdfErrorDialog"));
+
+    QWidget *dialog = Navigator::instance().topContent();
+    auto *title = dialog->findChild<QLabel *>(QStringLiteral("pdf_error_title"));
+    auto *text = dialog->findChild<QLabel *>(QStringLiteral("pdf_error_text"));
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("pdf_error_ok"));
+    ASSERT_TRUE(title && text && ok);
+    EXPECT_EQ(title->text(), QStringLiteral("错误"));
+    EXPECT_EQ(text->text(), QStringLiteral("PDF 加载失败：下载失败: HTTP 500"));
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    text->ensurePolished();
+    const QColor ink = text->palette().color(QPalette::WindowText);
+    EXPECT_GT(ink.red(), 200);
+    EXPECT_LT(ink.green(), 100);
+    EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    pump(50);
+    EXPECT_NE(Navigator::instance().topName(), QStringLiteral("PdfErrorDialog"));
+    EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_load_failed"));
 }
 
 TEST_F(ViewerTest, ACorruptedEncryptedCopyFailsOnceAndIsDownloadedAfter)
