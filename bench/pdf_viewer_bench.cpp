@@ -14,6 +14,7 @@
 #include "common/encr_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "devserver/dev_server.h"
 #include "toolkit/fonts.h"
@@ -151,7 +152,8 @@ double viewerOpen(const QString &url)
 
 struct Download
 {
-    double ms = -1;
+    double written = -1; // both copies in place
+    double shown = -1;   // and the document open in the viewer
     qint64 extraBytes = -1;
 };
 
@@ -169,14 +171,18 @@ Download viewerDownload(const QString &url)
     const qint64 before = statusField("VmRSS:");
     QElapsedTimer timer;
     timer.start();
+    Download d;
+    // The load is started here and the viewer joins it, so its end is seen before
+    // the viewer opens the document it wrote.
+    PdfLoad *load = PdfLoad::start(url);
+    QObject::connect(load, &PdfLoad::finished, load, [&] { d.written = timer.nsecsElapsed() / 1e6; });
     source = url;
-    // Both copies are written when the viewer takes its plain copy in hand.
     waitFor([&] { return !viewer->pdfPath().isEmpty() && !viewer->isLoading.get(); }, 120000);
-    Download d{timer.nsecsElapsed() / 1e6, -1};
+    d.shown = timer.nsecsElapsed() / 1e6;
     if (peakKnown && before >= 0)
         d.extraBytes = statusField("VmHWM:") - before;
     if (viewer->pdfPath().isEmpty())
-        d.ms = -1;
+        d.written = d.shown = -1;
     Navigator::instance().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Navigator::instance().attach(nullptr);
@@ -194,18 +200,27 @@ double curlDownload(const QString &url, const QString &target)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The same URL through a bare Qt network client into memory: the floor the viewer's
-// download stands on.
+// The same URL through a bare Qt network client into one reserved buffer, read in
+// the same bounded pieces as the viewer but with no file and no cipher: the floor
+// the viewer's download stands on.
 double qtDownload(const QString &url)
 {
     QNetworkAccessManager client;
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<QNetworkReply> reply(client.get(QNetworkRequest(QUrl(url))));
+    reply->setReadBufferSize(512 * 1024);
     QByteArray body;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] { body += reply->readAll(); });
+    auto take = [&] {
+        if (body.capacity() == 0)
+            body.reserve(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        const qint64 old = body.size(), available = reply->bytesAvailable();
+        body.resize(old + available);
+        body.resize(old + qMax<qint64>(0, reply->read(body.data() + old, available)));
+    };
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
     waitFor([&] { return reply->isFinished(); }, 120000);
-    body += reply->readAll();
+    take();
     return reply->error() == QNetworkReply::NoError && !body.isEmpty() ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
@@ -286,7 +301,7 @@ int main(int argc, char **argv)
     const QString largeFile = scratch.filePath(QStringLiteral("large.pdf"));
     curlDownload(largeUrl, largeFile); // the backend draws the document on the first request
     const qint64 largeSize = QFileInfo(largeFile).size();
-    QList<double> curlTimes, qtTimes, viewerTimes;
+    QList<double> curlTimes, qtTimes, viewerTimes, shownTimes;
     qint64 peak = -1;
     const int downloadRuns = qMax(3, runs / 2);
     for (int run = 0; run < downloadRuns; ++run) {
@@ -295,7 +310,8 @@ int main(int argc, char **argv)
         qtTimes << qtDownload(largeUrl);
         PdfFileCache::removeCopies(largeUrl);
         const Download d = viewerDownload(largeUrl);
-        viewerTimes << d.ms;
+        viewerTimes << d.written;
+        shownTimes << d.shown;
         peak = std::max(peak, d.extraBytes);
     }
     const double curlMs = median(curlTimes), downMs = median(viewerTimes);
@@ -305,6 +321,7 @@ int main(int argc, char **argv)
     std::printf("  curl -o                 %7.1f ms\n", curlMs);
     std::printf("  bare Qt client, memory  %7.1f ms = %.2f of curl (for reference)\n", median(qtTimes), median(qtTimes) / curlMs);
     std::printf("  viewer, both copies     %7.1f ms = %.2f of curl (target %.1f)\n", downMs, downloadRatio, kDownloadTarget);
+    std::printf("  viewer, document open   %7.1f ms (for reference)\n", median(shownTimes));
     if (peak >= 0)
         std::printf("  peak memory added       %7.1f MiB = %.2f times the document (target %.1f)\n", peak / 1048576.0,
                     memoryRatio, kMemoryTarget);
