@@ -1,7 +1,7 @@
 // The client's start-up, memory and idle figures, each beside its anchor (an empty
 // Qt Widgets window) measured in the same run, in alternating separate processes.
 //
-//   client_bench [--runs N] [--memory-runs N] [--idle-ms N] [--startup-only] [--check]
+//   client_bench [--runs N] [--memory-runs N] [--lecture-runs N] [--idle-ms N] [--startup-only | --lecture-only] [--check]
 //
 // The development backend runs in this process; the measured clients are separate
 // processes pointed at it, so their figures hold the client alone. Each process gets
@@ -28,6 +28,7 @@ namespace {
 
 constexpr double kStartupTarget = 1.3;  // client / empty window
 constexpr double kHomeMemoryTargetMB = 120;
+constexpr double kLectureMemoryTargetMB = 250;
 constexpr double kIdleCpuTargetPercent = 1.0;
 
 qint64 monotonicNs()
@@ -64,7 +65,8 @@ Child runChild(const QString &program, const QStringList &args, const QProcessEn
 {
     QTemporaryDir config;
     QProcessEnvironment childEnv = env;
-    childEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+        childEnv.insert(QString::fromLatin1(name), config.path()); // the client's files, documents included
     QProcess process;
     process.setProcessEnvironment(childEnv);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -176,8 +178,10 @@ int main(int argc, char **argv)
     const int runs = option(args, QStringLiteral("--runs"), 20);
     const int memoryRuns = option(args, QStringLiteral("--memory-runs"), 3);
     const int idleMs = option(args, QStringLiteral("--idle-ms"), 5000);
+    const int lectureRuns = option(args, QStringLiteral("--lecture-runs"), 1);
     const bool check = args.contains(QStringLiteral("--check"));
     const bool startupOnly = args.contains(QStringLiteral("--startup-only"));
+    const bool lectureOnly = args.contains(QStringLiteral("--lecture-only"));
     const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
     devserver::DevServer server;
@@ -197,7 +201,7 @@ int main(int argc, char **argv)
     // Start-up: from just before the process is started to the end of the first
     // frame that paints the launch screen (or the anchor window). The three kinds
     // take turns, so a busy spell of the machine falls on all of them alike.
-    {
+    if (!lectureOnly) {
         QProcessEnvironment clientEnv = env, emptyEnv = env;
         clientEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("LaunchPage"));
         emptyEnv.insert(QStringLiteral("TESSARY_BENCH_PAINT_TARGET"), QStringLiteral("empty_window"));
@@ -255,7 +259,8 @@ int main(int argc, char **argv)
     }
 
     // Memory after login with the home frame, then the idle stretch that follows.
-    if (!startupOnly) {
+    double emptyPeakMB = -1;
+    if (!startupOnly && !lectureOnly) {
         const auto loginEnv = loginEnvironment(server, env);
         QList<double> homePeak, homeRss, emptyPeak, emptyRss, homeCpu, emptyCpu, homePaints, emptyPaints;
         QString windowSize = QStringLiteral("1280x720"), busiest;
@@ -283,6 +288,7 @@ int main(int argc, char **argv)
         const auto mb = [](double kib) { return kib * 1024 / 1e6; };
         const double hp = mb(median(homePeak)), hr = mb(median(homeRss)), ep = mb(median(emptyPeak)), er = mb(median(emptyRss));
         const bool complete = homePeak.size() == memoryRuns && emptyPeak.size() == memoryRuns;
+        emptyPeakMB = ep;
         std::printf("memory after login with the home frame, %d runs each: peak %.1f MB (resident %.1f MB); empty window "
                     "%s peak %.1f MB (resident %.1f MB)\n",
                     memoryRuns, hp, hr, qPrintable(windowSize), ep, er);
@@ -301,6 +307,42 @@ int main(int argc, char **argv)
                     QStringLiteral("%1 %, %2 paints (empty window)").arg(ec, 0, 'f', 2).arg(median(emptyPaints)),
                     QStringLiteral("—"), QStringLiteral("< %1 %").arg(kIdleCpuTargetPercent, 0, 'f', 0),
                     complete && hc >= 0 && hc < kIdleCpuTargetPercent};
+    }
+
+    // Memory after reading through the 300-page lecture in the document viewer, as
+    // large as the lecture screen's document pane, then filling the window.
+    for (const QString pane : {QStringLiteral("lecture"), QStringLiteral("window")}) {
+        if (startupOnly)
+            break;
+        auto lectureEnv = loginEnvironment(server, env);
+        QList<double> peaks;
+        QString reading, size;
+        for (int i = 0; lectureEnv && i < lectureRuns; ++i) {
+            lectureEnv->insert(QStringLiteral("TESSARY_BENCH_LECTURE_URL"), server.ossUrl() + devserver::DevServer::longDocumentPath());
+            const Child c = runChild(dir + QStringLiteral("client_probe"), {QStringLiteral("lecture"), QStringLiteral("--pane"), pane},
+                                     *lectureEnv, 600000);
+            const auto peak = field(c.output, QStringLiteral("memory"), QStringLiteral("hwm_kib"));
+            const auto pages = field(c.output, QStringLiteral("lecture"), QStringLiteral("pages"));
+            const auto last = field(c.output, QStringLiteral("lecture"), QStringLiteral("last"));
+            if (c.ok && peak && pages && last && *last == *pages)
+                peaks << *peak * 1024 / 1e6;
+            reading = lineOf(c.output, QStringLiteral("before-lecture ")) + QStringLiteral("; ") + lineOf(c.output, QStringLiteral("lecture "))
+                      + QStringLiteral("; at the end ") + lineOf(c.output, QStringLiteral("memory "));
+            size = lineOf(c.output, QStringLiteral("lecture ")).section(QStringLiteral("pane="), 1).section(QLatin1Char(' '), 0, 0);
+        }
+        const double peak = median(peaks);
+        std::printf("memory after reading through the lecture (%s pane), %d run(s): peak %.1f MB (%s)\n", qPrintable(pane),
+                    lectureRuns, peak, qPrintable(reading.isEmpty() ? QStringLiteral("not read") : reading));
+        std::fflush(stdout);
+        rows << Row{QStringLiteral("Peak memory after reading through the 300-page lecture, viewer %1 (median of %2)")
+                        .arg(pane == QStringLiteral("lecture") ? QStringLiteral("in the lecture screen's pane %1").arg(size)
+                                                              : QStringLiteral("filling the window %1").arg(size))
+                        .arg(lectureRuns),
+                    peaks.isEmpty() ? QStringLiteral("not measured") : QStringLiteral("%1 MB").arg(peak, 0, 'f', 1),
+                    emptyPeakMB > 0 ? QStringLiteral("%1 MB (empty window)").arg(emptyPeakMB, 0, 'f', 1) : QStringLiteral("—"),
+                    emptyPeakMB > 0 && peak > 0 ? QStringLiteral("%1×").arg(peak / emptyPeakMB, 0, 'f', 2) : QStringLiteral("—"),
+                    QStringLiteral("≤ %1 MB").arg(kLectureMemoryTargetMB),
+                    peaks.size() == lectureRuns && peak > 0 && peak <= kLectureMemoryTargetMB};
     }
 
     std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
