@@ -155,5 +155,6 @@ QString HomeFrameTest::currentTitle() const
         auto *label = placeholder->findChild<QLabel *>(QStringLiteral("page_title"));
         return label && label->isVisible() ? label->text() : QString();
     }
-    return page->objectName();
+    // A real page names itself by its window title.
+    return page->windowTitle().isEmpty() ? page->objectName() : page->windowTitle();
 }
