@@ -123,24 +123,29 @@ void LecturePage::build()
     m_chapterPane = new QWidget(body);
     m_chapterPane->setObjectName(QStringLiteral("chapter_pane"));
     m_chapterPane->setFixedWidth(adapter().w(220));
+    m_chapterPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto *chapterColumn = new QVBoxLayout(m_chapterPane);
     chapterColumn->setContentsMargins(0, adapter().h(20), 0, 0);
     chapterColumn->addWidget(panel, 1);
-    row->addWidget(m_chapterPane, 0, Qt::AlignVCenter);
+    row->addWidget(m_chapterPane);
 
     // 4. The rule, with room below it.
-    auto *ruleBox = new QWidget(body);
-    auto *ruleColumn = new QVBoxLayout(ruleBox);
+    m_ruleBox = new QWidget(body);
+    m_ruleBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto *ruleColumn = new QVBoxLayout(m_ruleBox);
     ruleColumn->setContentsMargins(0, 0, 0, adapter().h(13));
-    m_rule = ThemeUtil::lineV(1, ruleBox);
+    ruleColumn->setSpacing(0);
+    m_rule = ThemeUtil::lineV(1, m_ruleBox);
+    m_rule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     ruleColumn->addWidget(m_rule);
-    row->addWidget(ruleBox, 0, Qt::AlignVCenter);
+    row->addWidget(m_ruleBox);
 
     // 5. The document pane.
     m_preview = new lecture::PdfPreView;
     m_preview->setObjectName(QStringLiteral("pdf_review"));
     m_documentPane = pane(m_preview, adapter().w(820), 0, adapter().f(16), body, QStringLiteral("document_pane"));
-    row->addWidget(m_documentPane, 0, Qt::AlignVCenter);
+    m_documentPane->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    row->addWidget(m_documentPane);
     row->addStretch(1);
     fitToWindow();
 }
@@ -151,16 +156,15 @@ void LecturePage::resizeEvent(QResizeEvent *event)
     fitToWindow();
 }
 
-// The chapter and document panes take 90 % of the window's height, the rule 85 %;
-// never more than the body has.
+// The chapter and document panes take 90 % of the window's height and the rule 85 %,
+// centred in the body; a body shorter than that gives them what it has.
 void LecturePage::fitToWindow()
 {
     if (!m_built || !m_chapterPane)
         return;
     const int windowHeight = window() ? window()->height() : height();
-    const int room = qMax(0, m_chapterPane->parentWidget()->height());
-    const int pane = room > 0 ? qMin(qRound(windowHeight * 0.9), room) : qRound(windowHeight * 0.9);
-    m_chapterPane->setFixedHeight(pane);
-    m_documentPane->setFixedHeight(pane);
-    m_rule->setFixedHeight(qMin(qRound(windowHeight * 0.85), qMax(0, pane - adapter().h(13))));
+    const int pane = qRound(windowHeight * 0.9);
+    m_chapterPane->setMaximumHeight(pane);
+    m_documentPane->setMaximumHeight(pane);
+    m_ruleBox->setMaximumHeight(qRound(windowHeight * 0.85) + adapter().h(13));
 }

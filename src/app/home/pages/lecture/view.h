@@ -45,5 +45,6 @@ private:
     lecture::PdfPreView *m_preview = nullptr;
     QWidget *m_chapterPane = nullptr;
     QWidget *m_rule = nullptr;
+    QWidget *m_ruleBox = nullptr;
     QWidget *m_documentPane = nullptr;
 };

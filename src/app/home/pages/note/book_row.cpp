@@ -63,6 +63,8 @@ BookRow::BookRow(const json &book, Kind kind, QWidget *parent) : QWidget(parent)
     // First cell: the unfold box or the sub-book indent, then the name.
     auto *first = new QWidget(this);
     first->setFixedWidth(widths.at(0));
+    // Every row as high as one with an unfold box, so the table reads evenly.
+    first->setMinimumHeight(adapter().w(24) + 2 * down);
     auto *firstRow = new QHBoxLayout(first);
     firstRow->setContentsMargins(across, down, across, down);
     firstRow->setSpacing(0);
