@@ -78,11 +78,11 @@ PaginationPage::PaginationPage(OnChange onChange, int total, QWidget *parent)
         if (m_logic)
             m_logic->next();
     });
-    bindNow(m_logic->page, this, [this] { show_(); });
-    ::onChange(m_logic->pageCount, this, [this] { show_(); });
+    bindNow(m_logic->page, this, [this] { redraw(); });
+    ::onChange(m_logic->pageCount, this, [this] { redraw(); });
 }
 
-void PaginationPage::show_()
+void PaginationPage::redraw()
 {
     if (!m_logic)
         return;

@@ -24,7 +24,7 @@ public:
     PaginationLogic *logic() const { return m_logic; }
 
 private:
-    void show_();
+    void redraw();
 
     QString m_tag;
     Qt::Alignment m_alignment = Qt::AlignRight;
