@@ -23,3 +23,13 @@ QCoro::Task<json> ConfigApi::configEncr()
         throw;
     }
 }
+
+QCoro::Task<json> ConfigApi::configUserGuide()
+{
+    try {
+        co_return co_await HttpUtil::instance().get(QStringLiteral("/admin/config/config/user_guide"));
+    } catch (const std::exception &e) {
+        console(QStringLiteral("Error in configList: %1").arg(errorText(e)));
+        throw;
+    }
+}

@@ -11,4 +11,6 @@ public:
     static QCoro::Task<json> configProto();
     // GET /admin/config/config/encr: the server key piece under "server_key".
     static QCoro::Task<json> configEncr();
+    // GET /admin/config/config/user_guide: {"user_guide": address of the online guide}.
+    static QCoro::Task<json> configUserGuide();
 };

@@ -92,8 +92,14 @@ void Toast::closeAll()
 {
     m_timer.stop();
     if (m_box) {
+        // The shadow reaches beyond the box: repaint that margin too, or a ghost of
+        // the toast stays on screen.
+        const QRect area = m_box->geometry().adjusted(-24, -24, 24, 24);
+        QWidget *window = m_box->parentWidget();
         // Nothing of the box is on the call stack here, so it can go at once.
         delete m_box.data();
+        if (window)
+            window->update(area);
         m_box = nullptr;
     }
     if (m_showing) {

@@ -158,8 +158,12 @@ TEST_F(BackendTest, DocumentsCanComeWithoutLengthOrCutShort)
 
     devserver::Fault cut;
     cut.truncateAt = 500;
+    // Until cleared: the HTTP client above may still send its request once more
+    // after the server closed, and must not use this fault up.
+    cut.times = -1;
     server.injectFault(path, cut);
     raw = rawGet(server.restPort(), path);
+    server.clearFaults();
     EXPECT_TRUE(raw.head.toLower().contains("content-length: " + QByteArray::number(whole.size())));
     EXPECT_TRUE(raw.closedByServer);
     EXPECT_EQ(raw.body, whole.left(500));

@@ -48,7 +48,7 @@ TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
         closeAll();
         storeRecord(name, QStringLiteral("A1"));
         openHome();
-        clickRow(QStringLiteral("设置"));
+        clickRow(QStringLiteral("用户手册"));
         QWidget *menu = openMenu(this, currentPage());
         ASSERT_NE(menu, nullptr);
         auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));
@@ -201,7 +201,7 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     head->loginLogic->loggedIn.set(true);
     EXPECT_TRUE(waitUntil([head] { return head->loginData && head->loginData->user == QStringLiteral("钱七"); }));
 
-    clickRow(QStringLiteral("设置"));
+    clickRow(QStringLiteral("用户手册"));
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
     pump(400);

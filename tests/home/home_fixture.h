@@ -38,7 +38,7 @@ protected:
     void click(QWidget *widget);
     TabBarLogic *tabs() const;
     QStringList tabNames() const;
-    // The title that the current tab's page shows.
+    // The title that the current tab's page shows (a placeholder's label, a page's window title).
     QString currentTitle() const;
     QWidget *currentPage() const;
 

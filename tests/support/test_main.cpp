@@ -1,6 +1,7 @@
 // Test main: an offscreen application with private preference and secret stores,
 // so no test touches the user's stores or waits on a keyring prompt.
 #include "common/preference_store.h"
+#include "deploy_settings.h"
 #include "common/secret_store.h"
 #include "toolkit/fonts.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     qSetMessagePattern(QStringLiteral("%{message}"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(deploy::kClientVersion));
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));

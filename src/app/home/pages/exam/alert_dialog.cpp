@@ -1,0 +1,86 @@
+#include "alert_dialog.h"
+
+#include "theme/ui_theme.h"
+#include "toolkit/navigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The dialog's white card with rounded corners.
+class AlertCard : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 28, 28);
+        p.fillPath(path, UiTheme::surface());
+    }
+};
+
+QLabel *text(const QString &value, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(value, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, UiTheme::onBackground());
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+void showAlertDialog(const QString &title, const QString &content)
+{
+    auto routeId = std::make_shared<int>(-1);
+    RouteOptions options;
+    options.name = QStringLiteral("AlertDialog");
+    options.kind = RouteKind::Dialog;
+    options.barrierDismissible = true;
+    *routeId = Navigator::instance().push(
+        [title, content, routeId] {
+            auto *card = new AlertCard;
+            card->setObjectName(QStringLiteral("alert_dialog"));
+            card->setMinimumWidth(280);
+            card->setMaximumWidth(560);
+            auto *column = new QVBoxLayout(card);
+            column->setContentsMargins(24, 24, 24, 24);
+            column->setSpacing(16);
+            QLabel *heading = text(title, 24, card);
+            heading->setObjectName(QStringLiteral("alert_title"));
+            column->addWidget(heading);
+            QLabel *body = text(content, 14, card);
+            body->setObjectName(QStringLiteral("alert_text"));
+            column->addWidget(body);
+            auto *actions = new QHBoxLayout;
+            actions->addStretch(1);
+            auto *ok = new QPushButton(QStringLiteral("OK"), card);
+            ok->setObjectName(QStringLiteral("alert_ok"));
+            ok->setFlat(true);
+            ok->setCursor(Qt::PointingHandCursor);
+            ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
+                                             " padding: 10px 12px; border: none; border-radius: 20px; }"
+                                             "QPushButton:hover { background: rgba(103, 80, 164, 20); }")
+                                  .arg(UiTheme::primary().name()));
+            QObject::connect(ok, &QPushButton::clicked, [routeId] { Navigator::instance().removeRoute(*routeId); });
+            actions->addWidget(ok);
+            column->addLayout(actions);
+            return card;
+        },
+        options);
+}

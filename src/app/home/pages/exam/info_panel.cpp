@@ -1,0 +1,135 @@
+#include "info_panel.h"
+
+#include "common/app_providers.h"
+#include "countdown_logic.h"
+#include "exam_widgets.h"
+#include "timer_panel.h"
+#include "ws_logic.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kLabelYellow(0xFF, 0xFB, 0xC7);
+const QColor kButtonYellow(0xFF, 0xD5, 0x66);
+const QColor kConnectLabel(0xFF, 0x4F, 0x1A);
+const QColor kDisabledGrey(0x9E, 0x9E, 0x9E);
+const QColor kDisabledLabel(255, 255, 255, 138); // white at 54 %
+const QColor kDisconnectLabel(0x60, 0x7D, 0x8B);
+const QColor kLine(255, 255, 255, 90);
+
+QLabel *label(const QString &text, const QColor &color, int pixelSize, QFont::Weight weight, QWidget *parent,
+              const QString &family = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    QFont font = family.isEmpty() ? l->font() : QFont(family);
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    return l;
+}
+
+} // namespace
+
+InfoPanel::InfoPanel(WSLogic *logic, QWidget *parent) : QWidget(parent), m_logic(logic)
+{
+    setObjectName(QStringLiteral("info_panel"));
+    const int width = adapter().w(300);
+    setFixedWidth(width);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(adapter().h(10));
+    column->addWidget(buildLoginInfo());
+    column->addSpacing(adapter().h(10));
+    column->addWidget(line());
+    column->addSpacing(adapter().h(20));
+    column->addWidget(buildConnectionStatus());
+    column->addSpacing(adapter().h(10));
+    column->addWidget(line());
+    column->addSpacing(adapter().h(30));
+    // The timer's box is drawn 320 wide, but the panel holds it to its own width.
+    m_timer = new TimerPanel(qMin(adapter().w(320), width), this);
+    column->addWidget(m_timer);
+}
+
+QWidget *InfoPanel::line()
+{
+    auto *rule = new RoundedBox(kLine, 0, 0, 0, 0, this);
+    rule->setFixedHeight(qMax(1, adapter().h(2)));
+    return rule;
+}
+
+QWidget *InfoPanel::buildLoginInfo()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("login_info"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(label(QStringLiteral("登录码:"), kLabelYellow, adapter().f(16), QFont::DemiBold, row));
+    layout->addSpacing(adapter().w(10));
+
+    m_code = new CodeField(QSize(adapter().w(120), adapter().h(35)), row);
+    m_code->setObjectName(QStringLiteral("code_field"));
+    connect(m_code, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_logic)
+            m_logic->code = text;
+    });
+    layout->addWidget(m_code);
+    layout->addSpacing(adapter().w(20));
+
+    const QSize face(adapter().w(70), adapter().h(35));
+    const qreal radius = adapter().getAdaptiveWidth(10);
+    m_connect = new GradientButton(QStringLiteral("连接"), face, radius, adapter().f(16), row);
+    m_connect->setObjectName(QStringLiteral("connect_button"));
+    connect(m_connect, &QAbstractButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->connectStudent(m_logic->code());
+    });
+    layout->addWidget(m_connect);
+    m_disconnect = new GradientButton(QStringLiteral("断开"), face, radius, adapter().f(16), row);
+    m_disconnect->setObjectName(QStringLiteral("disconnect_button"));
+    m_disconnect->setColors(kButtonYellow, kDisconnectLabel);
+    connect(m_disconnect, &QAbstractButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->disconnect();
+    });
+    layout->addWidget(m_disconnect);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget *InfoPanel::buildConnectionStatus()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("connection_status"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(label(QStringLiteral("连接状态："), kLabelYellow, adapter().f(16), QFont::DemiBold, row));
+    m_status = label(QString(), Qt::white, adapter().f(14), QFont::Normal, row, QStringLiteral("PingFang SC"));
+    m_status->setObjectName(QStringLiteral("status_text"));
+    layout->addWidget(m_status, 1);
+    return row;
+}
+
+void InfoPanel::showStatus(const QString &status, bool connecting)
+{
+    m_status->setText(status);
+    const bool offerConnect = WSLogic::offersConnect(status);
+    m_connect->setVisible(offerConnect);
+    m_disconnect->setVisible(!offerConnect);
+    m_connect->setEnabled(!connecting);
+    m_connect->setColors(connecting ? kDisabledGrey : kButtonYellow, connecting ? kDisabledLabel : kConnectLabel);
+}
+
+void InfoPanel::showCountdown(const Countdown &countdown)
+{
+    m_timer->showCountdown(countdown);
+}

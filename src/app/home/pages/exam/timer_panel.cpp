@@ -1,0 +1,155 @@
+#include "timer_panel.h"
+
+#include "common/app_providers.h"
+#include "countdown_logic.h"
+#include "exam_widgets.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kPanelFill(0xFF, 0xF1, 0xE8);
+
+} // namespace
+
+TimerDigits::TimerDigits(QWidget *parent) : QWidget(parent)
+{
+    m_digitFont = QFont(QStringLiteral("Anton-Regular"));
+    m_digitFont.setPixelSize(adapter().f(40));
+    m_digitFont.setWeight(QFont::Bold);
+    m_spaceFont = m_digitFont;
+    m_spaceFont.setPixelSize(adapter().f(54));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString TimerDigits::twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QList<TimerDigits::Run> TimerDigits::runs() const
+{
+    const QString minutes = twoDigits(m_seconds / 60);
+    const QString seconds = twoDigits(m_seconds % 60);
+    return {{minutes.left(1), false}, {QStringLiteral(" "), true}, {minutes.mid(1), false},
+            {QStringLiteral(" : "), false}, {seconds.left(1), false}, {QStringLiteral(" "), true},
+            {seconds.mid(1), false}};
+}
+
+void TimerDigits::setSeconds(int remainingSeconds)
+{
+    if (remainingSeconds == m_seconds)
+        return;
+    m_seconds = remainingSeconds;
+    updateGeometry();
+    update();
+}
+
+QString TimerDigits::shownText() const
+{
+    QString text;
+    for (const Run &run : runs())
+        text += run.text;
+    return text;
+}
+
+QSize TimerDigits::sizeHint() const
+{
+    const QFontMetrics digits(m_digitFont);
+    const QFontMetrics spaces(m_spaceFont);
+    int width = 0;
+    for (const Run &run : runs())
+        width += (run.space ? spaces : digits).horizontalAdvance(run.text);
+    return {width, qMax(digits.height(), spaces.height())};
+}
+
+void TimerDigits::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFontMetrics digits(m_digitFont);
+    const QFontMetrics spaces(m_spaceFont);
+    // One baseline for every run, as in a line of mixed sizes.
+    const int ascent = qMax(digits.ascent(), spaces.ascent());
+    const int descent = qMax(digits.descent(), spaces.descent());
+    const int baseline = (height() - ascent - descent) / 2 + ascent;
+    int x = (width() - sizeHint().width()) / 2;
+    p.setPen(kRed);
+    for (const Run &run : runs()) {
+        if (run.space) {
+            x += spaces.horizontalAdvance(run.text);
+            continue;
+        }
+        p.setFont(m_digitFont);
+        p.drawText(QPoint(x, baseline), run.text);
+        x += digits.horizontalAdvance(run.text);
+    }
+}
+
+QString TimerPanel::timeUsedText(int totalSeconds, int remainingSeconds)
+{
+    const int used = totalSeconds - remainingSeconds;
+    return QStringLiteral("本次共用时%1分%2秒").arg(used / 60).arg(used % 60);
+}
+
+TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("timer_panel"));
+    const qreal radius = adapter().getAdaptiveWidth(2);
+    auto *outer = new RoundedBox(Qt::white, radius, radius, radius, radius, this);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(outer);
+    setFixedSize(width, adapter().h(476));
+
+    auto *column = new QVBoxLayout(outer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(adapter().h(16));
+    auto *title = new QLabel(QStringLiteral("答题时间"), outer);
+    title->setObjectName(QStringLiteral("timer_title"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(adapter().f(30));
+    title->setFont(titleFont);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, kRed);
+    title->setPalette(titlePalette);
+    column->addWidget(title);
+    column->addSpacing(adapter().h(8));
+
+    auto *inner = new RoundedBox(kPanelFill, radius, radius, radius, radius, outer);
+    inner->setObjectName(QStringLiteral("timer_box"));
+    column->addWidget(inner, 1);
+    auto *content = new QVBoxLayout(inner);
+    const int margin = adapter().f(16);
+    content->setContentsMargins(margin, margin, margin, margin);
+    content->setSpacing(0);
+    m_digits = new TimerDigits(inner);
+    m_digits->setObjectName(QStringLiteral("timer_digits"));
+    content->addWidget(m_digits);
+    m_timeUsed = new QLabel(inner);
+    m_timeUsed->setObjectName(QStringLiteral("time_used"));
+    m_timeUsed->setAlignment(Qt::AlignCenter);
+    QFont usedFont(QStringLiteral("PingFang SC"));
+    usedFont.setPixelSize(adapter().f(18));
+    m_timeUsed->setFont(usedFont);
+    QPalette usedPalette = m_timeUsed->palette();
+    usedPalette.setColor(QPalette::WindowText, kOrange);
+    m_timeUsed->setPalette(usedPalette);
+    m_timeUsed->hide();
+    content->addWidget(m_timeUsed);
+    content->addSpacing(adapter().h(20));
+    content->addStretch(1);
+}
+
+void TimerPanel::showCountdown(const Countdown &countdown)
+{
+    m_digits->setSeconds(countdown.remainingSeconds());
+    if (countdown.isFinished())
+        m_timeUsed->setText(timeUsedText(countdown.totalSeconds(), countdown.remainingSeconds()));
+    m_timeUsed->setVisible(countdown.isFinished());
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The controller of a live interview on the student's side: joins the dialogue
+// channel with the teacher's login code, keeps it alive with a heartbeat, turns
+// the connection's progress and the server's reports into one status text, and
+// carries out the teacher's messages (countdown, question sets for a random pick,
+// the question list and the question under discussion, an expired code).
+#include "common/json.h"
+#include "toolkit/observable.h"
+#include "toolkit/registry.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class Countdown;
+class ExamLogic;
+class QTimer;
+class WebSocketService;
+
+class WSLogic : public Controller
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeartbeatMs = 10000;
+    // The heartbeat period; tests shorten it. Read when the heartbeat starts.
+    static inline int heartbeatMs = kHeartbeatMs;
+
+    // Status texts.
+    static inline const QString kNotConnected = QStringLiteral("未连接");
+    static inline const QString kConnecting = QStringLiteral("正在连接...");
+    static inline const QString kFailed = QStringLiteral("连接失败");
+    static inline const QString kDisconnected = QStringLiteral("连接断开");
+    static inline const QString kTeacherConnected = QStringLiteral("教师端已连接");
+    static inline const QString kTeacherLeft = QStringLiteral("教师端断开");
+    static inline const QString kMatched = QStringLiteral("匹配成功");
+    static inline const QString kAbnormal = QStringLiteral("状态异常，请联系技术人员");
+    // The statuses under which the screen offers the connect control.
+    static bool offersConnect(const QString &status);
+
+    WSLogic();
+
+    Observable<QString> statusText{kNotConnected};
+    WebSocketService *service;
+    QPointer<ExamLogic> examLogic;
+    // True from the start of a join until it fails, the heartbeat finds the channel
+    // closed, or the student leaves; the connect control is disabled meanwhile.
+    Observable<bool> connecting{false};
+    // The login code as typed, updated at every keystroke.
+    Observable<QString> code{QString()};
+    // Set when the first error dialog is shown; never cleared.
+    bool errorDialogShown = false;
+    // The question sets on offer for a random pick.
+    ObservableList<json> units;
+    Countdown *countdownLogic = nullptr;
+
+    void onInit() override;
+    void onClose() override;
+
+    QCoro::Task<> connectStudent(QString code);
+    void disconnect();
+    // One received text: decoded and handled; a text that is not a JSON object, or
+    // a message with a member of the wrong kind, is dropped with a console line.
+    void handleIncomingText(const QString &text);
+    // Carries out one decoded message; throws AppError for a member of the wrong kind.
+    void handleIncomingMessage(const json &message);
+    void sendStudentSelect(qint64 id);
+    void startHeartbeat();
+    void stopHeartbeat();
+    bool isHeartbeatRunning() const { return m_heartbeatTimer != nullptr; }
+    void showErrorDialog(const QString &text);
+
+private:
+    void heartbeatTick();
+    void joinFailed();
+    void expiredLogin();
+    void handleStatus(const json &message);
+    void handleTimer(const json &message);
+    void handleError(const json &message);
+    void handleSelectStart(const json &message);
+    void handleQuestion(const json &message);
+    void handleAnimate(const json &message);
+
+    QTimer *m_heartbeatTimer = nullptr;
+    QMetaObject::Connection m_subscription;
+};

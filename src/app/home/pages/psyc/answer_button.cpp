@@ -1,0 +1,98 @@
+#include "answer_button.h"
+
+#include "common/app_providers.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor kFill(0x21, 0x96, 0xF3); // blue
+constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+} // namespace
+
+AnswerButton::AnswerButton(QWidget *parent) : QAbstractButton(parent)
+{
+    QFont f = font();
+    f.setPixelSize(adapter().f(16));
+    f.setWeight(QFont::Medium);
+    setFont(f);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    // Keyboard users reach it with Tab; a mouse click leaves no focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QMargins AnswerButton::padding() const
+{
+    const int v = adapter().f(14);
+    const int h = adapter().f(24);
+    return {h, v, h, v};
+}
+
+int AnswerButton::radius() const
+{
+    return adapter().f(10);
+}
+
+QSize AnswerButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    const QMargins m = padding();
+    const int textWidth = fm.horizontalAdvance(text());
+    return {textWidth + m.left() + m.right(), heightForWidth(textWidth + m.left() + m.right())};
+}
+
+QSize AnswerButton::minimumSizeHint() const
+{
+    const QMargins m = padding();
+    return {m.left() + m.right() + QFontMetrics(font()).height() * 2, heightForWidth(width())};
+}
+
+int AnswerButton::heightForWidth(int width) const
+{
+    const QMargins m = padding();
+    const int textWidth = qMax(1, width - m.left() - m.right());
+    const QRect bounds = QFontMetrics(font()).boundingRect(QRect(0, 0, textWidth, 100000), kTextFlags, text());
+    return qMax(adapter().h(50), bounds.height() + m.top() + m.bottom());
+}
+
+void AnswerButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = kFill;
+    if (isDown())
+        fill = fill.darker(125);
+    else if (m_hovered)
+        fill = fill.darker(110);
+    if (!isEnabled())
+        fill.setAlpha(110);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()), radius(), radius());
+    p.fillPath(box, fill);
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(255, 255, 255, 160), 1.5, Qt::DashLine));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius() - 2, radius() - 2);
+    }
+    p.setPen(Qt::white);
+    p.setFont(font());
+    p.drawText(rect().marginsRemoved(padding()), kTextFlags, text());
+}
+
+void AnswerButton::enterEvent(QEnterEvent *)
+{
+    m_hovered = true;
+    update();
+}
+
+void AnswerButton::leaveEvent(QEvent *)
+{
+    m_hovered = false;
+    update();
+}

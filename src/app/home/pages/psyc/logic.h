@@ -1,0 +1,36 @@
+#pragma once
+// The psychology questionnaire: one question at a time from the service, which
+// decides when a pass ends and counts the completed passes (two end the test).
+#include "common/json.h"
+#include "toolkit/observable.h"
+#include "toolkit/registry.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class PsychologyLogic : public Controller
+{
+    Q_OBJECT
+public:
+    static constexpr int kPassesForGood = 2;
+
+    Observable<bool> isLoading{false};         // a question is being fetched
+    Observable<bool> passFinished{false};      // the service has no further question in this pass
+    Observable<bool> allPassesFinished{false}; // two passes done; never set back
+    Observable<json> currentQuestion{nullptr}; // the question object, or null
+
+    void onInit() override;
+
+    // Fetches the question after the current one (one fetch at a time).
+    QCoro::Task<> loadNextQuestion();
+    // Sends the answer ("A", "B" or "C") to the current question, then fetches the next.
+    QCoro::Task<> submitAnswer(QString letter);
+    // "再测一次": starts a new pass.
+    void resetTest();
+
+    // "A" → 1, "B" → 2, "C" → 3 (any case); anything else → 1.
+    static int _convertAnswerToNumber(const QString &letter);
+    // The text form of the current question's "id" ("" without one).
+    QString currentId() const;
+};

@@ -1,0 +1,265 @@
+#include "view.h"
+
+#include "answer_button.h"
+#include "centred_column.h"
+#include "app/home/head/logic.h"
+#include "app/home/head/view.h"
+#include "app/home/pages/common/app_bar.h"
+#include "app/home/pages/common/asset_pixmap.h"
+#include "common/app_providers.h"
+#include "logic.h"
+#include "toolkit/icons.h"
+#include "toolkit/registry.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBackground = QStringLiteral(":/assets/images/psy_page_bg.png");
+const QString kNote = QStringLiteral("心理测试过程，最好一次性完成，以方便导师准确判断您的测试情况");
+const char *const kLetters[] = {"A", "B", "C"};
+const char *const kAnswerKeys[] = {"answer_a", "answer_b", "answer_c"};
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kGreen(0x4C, 0xAF, 0x50);
+
+QLabel *textLabel(const QString &text, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// A member of the question as display text: strings as they are, other values
+// as JSON, absent or null as "".
+QString memberText(const json &question, const char *key)
+{
+    const json *value = jsonMember(question, key);
+    if (!value || value->is_null())
+        return QString();
+    return jsonDisplay(*value);
+}
+
+} // namespace
+
+PsychologyPage::PsychologyPage(QWidget *parent)
+    : QWidget(parent), m_logic(Registry::instance().put<PsychologyLogic>()), m_background(assetPixmap(kBackground))
+{
+    setObjectName(QStringLiteral("psychology_page"));
+    setWindowTitle(QStringLiteral("心理测试"));
+    Registry::instance().put<HeadLogic>();
+    const ScreenAdapter &a = adapter();
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(a.h(12));
+
+    auto *headRow = new QHBoxLayout;
+    headRow->setContentsMargins(0, 0, a.f(16), 0);
+    headRow->addStretch(1);
+    auto *head = new HeadImage(QSize(a.w(42), a.h(42)), this);
+    head->setObjectName(QStringLiteral("head_image"));
+    connect(head, &HeadImage::clicked, this, [] { Registry::instance().put<HeadLogic>()->clickHeadImage(); });
+    headRow->addWidget(head);
+    column->addLayout(headRow);
+    column->addSpacing(a.h(110));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("psy_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *views = new QVBoxLayout(content);
+    views->setContentsMargins(0, 0, 0, 0);
+    views->setSpacing(0);
+
+    m_loadingView = new QWidget(content);
+    m_loadingView->setObjectName(QStringLiteral("psy_loading"));
+    auto *loadingRow = new QHBoxLayout(m_loadingView);
+    loadingRow->setContentsMargins(0, 0, 0, 0);
+    loadingRow->addWidget(new CircularProgress(36, m_loadingView), 0, Qt::AlignHCenter);
+    views->addWidget(m_loadingView);
+
+    m_completionView = buildCompletionView(content);
+    views->addWidget(m_completionView);
+
+    auto *failed = textLabel(QStringLiteral("加载题目失败，请重试"), a.f(16), content);
+    failed->setObjectName(QStringLiteral("psy_failed"));
+    m_failedView = failed;
+    views->addWidget(m_failedView);
+
+    m_questionView = buildQuestionView(content);
+    views->addWidget(m_questionView);
+    scroll->setWidget(new CentredColumn(content, a.w(1000), QMargins(a.f(24), 0, a.f(24), a.f(24))));
+    scroll->widget()->setAutoFillBackground(false); // the background picture shows through
+    column->addWidget(scroll, 1);
+
+    for (ObservableBase *source : std::initializer_list<ObservableBase *>{
+             &m_logic->isLoading, &m_logic->passFinished, &m_logic->currentQuestion})
+        onChange(*source, this, [this] { showCurrentView(); });
+    onChange(m_logic->currentQuestion, this, [this] { showQuestion(); });
+    bindNow(m_logic->allPassesFinished, this, [this] { m_retest->setVisible(!m_logic->allPassesFinished()); });
+    showQuestion();
+    showCurrentView();
+}
+
+QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
+{
+    const ScreenAdapter &a = adapter();
+    auto *column = new QWidget(parent);
+    column->setObjectName(QStringLiteral("psy_question"));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *card = new QFrame(column);
+    card->setObjectName(QStringLiteral("question_card"));
+    card->setStyleSheet(QStringLiteral("#question_card { background: white; border-radius: %1px; }").arg(a.f(10)));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(a.f(10));
+    shadow->setOffset(0, a.f(2));
+    shadow->setColor(QColor(0, 0, 0, 40));
+    card->setGraphicsEffect(shadow);
+    auto *cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(a.f(24), a.f(24), a.f(24), a.f(24));
+    m_questionText = textLabel(QString(), a.f(20), card);
+    m_questionText->setObjectName(QStringLiteral("question_text"));
+    QFont questionFont(QStringLiteral("PingFang SC"));
+    questionFont.setPixelSize(a.f(20));
+    questionFont.setWeight(QFont::DemiBold);
+    m_questionText->setFont(questionFont);
+    cardLayout->addWidget(m_questionText);
+    layout->addWidget(card);
+    layout->addSpacing(a.h(60));
+
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new AnswerButton(column);
+        button->setObjectName(QStringLiteral("answer_%1").arg(QLatin1String(kLetters[i])));
+        const QString letter = QLatin1String(kLetters[i]);
+        connect(button, &QAbstractButton::clicked, this, [this, letter] {
+            if (m_logic)
+                m_logic->submitAnswer(letter);
+        });
+        m_answers[i] = button;
+        layout->addWidget(button);
+        if (i < 2) {
+            auto *gap = new QWidget(column);
+            gap->setFixedHeight(a.h(40));
+            m_answerGaps[i] = gap;
+            layout->addWidget(gap);
+        }
+    }
+    layout->addSpacing(a.h(100));
+
+    auto *note = textLabel(kNote, a.f(16), column);
+    note->setObjectName(QStringLiteral("psy_note"));
+    QFont noteFont = note->font();
+    noteFont.setItalic(true);
+    note->setFont(noteFont);
+    setTextColor(note, kGrey);
+    layout->addWidget(note);
+    return column;
+}
+
+QWidget *PsychologyPage::buildCompletionView(QWidget *parent)
+{
+    const ScreenAdapter &a = adapter();
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("psy_finished"));
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *icon = new IconLabel(QStringLiteral("check_circle_outline"), a.icon(80), kGreen, view);
+    icon->setObjectName(QStringLiteral("psy_finished_icon"));
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(a.h(20));
+    auto *title = textLabel(QStringLiteral("测试完成！"), a.f(24), view);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+    layout->addSpacing(a.h(10));
+    auto *thanks = textLabel(QStringLiteral("感谢您完成本次心理测试"), a.f(16), view);
+    setTextColor(thanks, kGrey);
+    layout->addWidget(thanks);
+    layout->addSpacing(a.h(180));
+    m_retest = new AnswerButton(view);
+    m_retest->setObjectName(QStringLiteral("retest"));
+    m_retest->setText(QStringLiteral("再测一次"));
+    connect(m_retest, &QAbstractButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->resetTest();
+    });
+    layout->addWidget(m_retest, 0, Qt::AlignHCenter);
+    return view;
+}
+
+void PsychologyPage::showCurrentView()
+{
+    if (!m_logic)
+        return;
+    QWidget *current = m_questionView;
+    if (m_logic->isLoading())
+        current = m_loadingView;
+    else if (m_logic->passFinished())
+        current = m_completionView;
+    else if (m_logic->currentQuestion().is_null())
+        current = m_failedView;
+    for (QWidget *view : {m_loadingView, m_completionView, m_failedView, m_questionView})
+        view->setVisible(view == current);
+}
+
+void PsychologyPage::showQuestion()
+{
+    if (!m_logic)
+        return;
+    const json &question = m_logic->currentQuestion();
+    m_questionText->setText(memberText(question, "question"));
+    for (int i = 0; i < 3; ++i) {
+        const QString answer = memberText(question, kAnswerKeys[i]);
+        m_answers[i]->setText(QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), answer));
+        m_answers[i]->setVisible(!answer.isEmpty());
+        if (i < 2)
+            m_answerGaps[i]->setVisible(!answer.isEmpty());
+    }
+}
+
+void PsychologyPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_background.isNull()) {
+        p.fillRect(rect(), palette().window());
+        return;
+    }
+    // Scaled to cover: the picture fills the page and its overflow is cut evenly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSizeF scaled = QSizeF(m_background.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled.width(),
+                        scaled.height());
+    p.drawPixmap(target, m_background, QRectF(m_background.rect()));
+}
+
+SidebarTreePtr PsychologyPage::newThis()
+{
+    return makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The psychology test tab: the background picture, the head image, and one of the
+// loading, completion, failure and question views.
+#include "app/home/sidebar/sidebar_tree.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class AnswerButton;
+class PsychologyLogic;
+class QLabel;
+
+class PsychologyPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PsychologyPage(QWidget *parent = nullptr);
+
+    // The sidebar entry "心理测试" with a new page.
+    static SidebarTreePtr newThis();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QWidget *buildQuestionView(QWidget *parent);
+    QWidget *buildCompletionView(QWidget *parent);
+    void showCurrentView();
+    void showQuestion();
+
+    QPointer<PsychologyLogic> m_logic;
+    QPixmap m_background;
+    QWidget *m_loadingView = nullptr;
+    QWidget *m_completionView = nullptr;
+    QWidget *m_failedView = nullptr;
+    QWidget *m_questionView = nullptr;
+    QLabel *m_questionText = nullptr;
+    AnswerButton *m_answers[3] = {};
+    QWidget *m_answerGaps[2] = {};
+    AnswerButton *m_retest = nullptr;
+};

@@ -1,0 +1,63 @@
+#include "snack_bar.h"
+
+#include "common/app_providers.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+const QColor kBackground(0x32, 0x2F, 0x35); // inverse surface
+const QColor kText(0xF5, 0xEF, 0xF7);       // on inverse surface
+
+} // namespace
+
+SnackBar::SnackBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("snack_bar"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::WindowText, kText);
+    setPalette(palette);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(adapter().f(16), 0, adapter().f(16), 0);
+    m_label = new QLabel(this);
+    m_label->setObjectName(QStringLiteral("snack_bar_text"));
+    QFont f = m_label->font();
+    f.setPixelSize(adapter().f(14));
+    m_label->setFont(f);
+    row->addWidget(m_label, 1);
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
+    parent->installEventFilter(this);
+    hide();
+}
+
+void SnackBar::showMessage(const QString &text)
+{
+    m_label->setText(text);
+    place();
+    show();
+    raise();
+    m_timer.start(durationMs);
+}
+
+QString SnackBar::text() const
+{
+    return isHidden() ? QString() : m_label->text();
+}
+
+void SnackBar::place()
+{
+    const int height = qMax(adapter().h(48), m_label->sizeHint().height() + adapter().f(12));
+    setGeometry(0, parentWidget()->height() - height, parentWidget()->width(), height);
+}
+
+bool SnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        place();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,273 @@
+#include "view.h"
+
+#include "app/home/head/view.h"
+#include "app/home/pages/common/app_bar.h"
+#include "common/app_providers.h"
+#include "logic.h"
+#include "snack_bar.h"
+#include "theme/ui_theme.h"
+#include "toolkit/console.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/icons.h"
+#include "toolkit/registry.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kLightBlue(0xE3, 0xF2, 0xFD);
+const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kGreyText(0x61, 0x61, 0x61);
+const QColor kStrip(0xF5, 0xF5, 0xF5);
+
+QLabel *textLabel(const QString &text, int pixelSize, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    label->setFont(f);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+// "重试" with a refresh icon.
+QPushButton *retryButton(QWidget *parent)
+{
+    const ScreenAdapter &a = adapter();
+    auto *button = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), a.icon(20), UiTheme::primary()),
+                                   QStringLiteral("重试"), parent);
+    button->setObjectName(QStringLiteral("retry"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(a.icon(20), a.icon(20)));
+    QFont f = button->font();
+    f.setPixelSize(a.f(14));
+    button->setFont(f);
+    const int height = a.h(40);
+    button->setFixedHeight(height);
+    // A stadium: the corners' radius is half the height (less a pixel, or the style ignores it).
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #F7F2FA; color: %1; border: 1px solid #E0DCE4;"
+                                         " border-radius: %2px; padding: 0 %3px; }"
+                                         "QPushButton:hover { background: #EFE7F6; }"
+                                         "QPushButton:pressed { background: #E6DCF0; }")
+                              .arg(UiTheme::primary().name())
+                              .arg(height / 2 - 1)
+                              .arg(a.f(20)));
+    return button;
+}
+
+// A column of `icon`, `text` and a retry button, centred in the body.
+QWidget *messageView(const QString &name, const QString &icon, const QColor &iconColor, QLabel *text,
+                     QPushButton *retry, QWidget *parent)
+{
+    const ScreenAdapter &a = adapter();
+    auto *view = new QWidget(parent);
+    view->setObjectName(name);
+    auto *layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    layout->addWidget(new IconLabel(icon, a.icon(64), iconColor, view), 0, Qt::AlignHCenter);
+    layout->addSpacing(a.h(16));
+    text->setParent(view);
+    layout->addWidget(text, 0, Qt::AlignHCenter);
+    layout->addSpacing(a.h(24));
+    retry->setParent(view);
+    layout->addWidget(retry, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+UserGuidePage::UserGuidePage(QWidget *parent)
+    : QWidget(parent), m_logic(Registry::instance().put<UserGuideLogic>())
+{
+    setObjectName(QStringLiteral("user_guide_page"));
+    setWindowTitle(QStringLiteral("用户手册"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(CommonAppBar::buildExamAppBar(this));
+
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_loadingView = new QWidget(body);
+    m_loadingView->setObjectName(QStringLiteral("guide_loading"));
+    auto *loadingLayout = new QVBoxLayout(m_loadingView);
+    loadingLayout->addWidget(new CircularProgress(36, m_loadingView), 0, Qt::AlignCenter);
+    bodyLayout->addWidget(m_loadingView);
+    m_errorView = buildErrorView(body);
+    bodyLayout->addWidget(m_errorView);
+    m_cardView = buildCardView(body);
+    bodyLayout->addWidget(m_cardView);
+    m_emptyView = buildEmptyView(body);
+    bodyLayout->addWidget(m_emptyView);
+    column->addWidget(body, 1);
+
+    m_snackBar = new SnackBar(this);
+
+    for (ObservableBase *source : std::initializer_list<ObservableBase *>{
+             &m_logic->isLoading, &m_logic->errorMessage, &m_logic->userGuideUrl})
+        onChange(*source, this, [this] { showCurrentView(); });
+    showCurrentView();
+}
+
+QWidget *UserGuidePage::buildErrorView(QWidget *parent)
+{
+    m_errorText = textLabel(QString(), adapter().f(16), UiTheme::onBackground(), nullptr);
+    m_errorText->setObjectName(QStringLiteral("guide_error_text"));
+    QPushButton *retry = retryButton(nullptr);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->loadUserGuide();
+    });
+    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), kRed, m_errorText, retry, parent);
+}
+
+QWidget *UserGuidePage::buildEmptyView(QWidget *parent)
+{
+    QLabel *text = textLabel(QStringLiteral("用户手册链接为空"), adapter().f(16), kGreyText, nullptr);
+    text->setObjectName(QStringLiteral("guide_empty_text"));
+    QPushButton *retry = retryButton(nullptr);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_logic)
+            m_logic->loadUserGuide();
+    });
+    return messageView(QStringLiteral("guide_empty"), QStringLiteral("menu_book"), kGrey, text, retry, parent);
+}
+
+QWidget *UserGuidePage::buildCardView(QWidget *parent)
+{
+    const ScreenAdapter &a = adapter();
+    auto *view = new QWidget(parent);
+    view->setObjectName(QStringLiteral("guide_card_view"));
+    auto *outer = new QVBoxLayout(view);
+    outer->setContentsMargins(a.f(24), a.f(24), a.f(24), a.f(24));
+    outer->addStretch(1);
+
+    auto *card = new QFrame(view);
+    m_card = card;
+    card->setObjectName(QStringLiteral("guide_card"));
+    card->setStyleSheet(QStringLiteral("#guide_card { background: white; border-radius: %1px; }").arg(a.f(16)));
+    card->setFixedWidth(a.w(600));
+    auto *shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(a.f(16));
+    shadow->setOffset(0, a.f(4));
+    shadow->setColor(QColor(0, 0, 0, 36));
+    card->setGraphicsEffect(shadow);
+    auto *layout = new QVBoxLayout(card);
+    const int pad = a.f(32);
+    layout->setContentsMargins(pad, pad, pad, pad);
+    layout->setSpacing(0);
+
+    const int badgeSide = a.icon(88);
+    auto *badge = new IconLabel(QStringLiteral("open_in_browser"), a.icon(44), kBlue, card);
+    badge->setObjectName(QStringLiteral("guide_badge"));
+    badge->setFixedSize(badgeSide, badgeSide);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(kLightBlue.name()).arg(badgeSide / 2));
+    layout->addWidget(badge, 0, Qt::AlignHCenter);
+    layout->addSpacing(a.h(20));
+
+    auto *title = textLabel(QStringLiteral("用户手册"), a.f(24), UiTheme::onBackground(), card);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+    layout->addSpacing(a.h(12));
+    layout->addWidget(textLabel(QStringLiteral("点击下方按钮在浏览器中打开用户手册"), a.f(16), kGreyText, card));
+    layout->addSpacing(a.h(32));
+
+    auto *open = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_browser"), a.icon(22), Qt::white),
+                                 QStringLiteral("在浏览器中打开"), card);
+    open->setObjectName(QStringLiteral("open_in_browser"));
+    open->setCursor(Qt::PointingHandCursor);
+    open->setIconSize(QSize(a.icon(22), a.icon(22)));
+    open->setFixedHeight(a.h(56));
+    QFont openFont = open->font();
+    openFont.setPixelSize(a.f(16));
+    openFont.setWeight(QFont::Medium);
+    open->setFont(openFont);
+    open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
+                                       "QPushButton:hover { background: %3; }"
+                                       "QPushButton:pressed { background: %4; }")
+                            .arg(kBlue.name())
+                            .arg(a.f(12))
+                            .arg(kBlue.darker(110).name())
+                            .arg(kBlue.darker(125).name()));
+    connect(open, &QPushButton::clicked, this, &UserGuidePage::openGuide);
+    layout->addWidget(open);
+    layout->addSpacing(a.h(20));
+
+    auto *strip = new QFrame(card);
+    strip->setObjectName(QStringLiteral("guide_address_strip"));
+    strip->setStyleSheet(QStringLiteral("#guide_address_strip { background: %1; border-radius: %2px; }")
+                             .arg(kStrip.name())
+                             .arg(a.f(8)));
+    auto *stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(a.f(12), a.f(10), a.f(12), a.f(10));
+    stripRow->setSpacing(a.f(8));
+    stripRow->addWidget(new IconLabel(QStringLiteral("link"), a.icon(20), kGrey, strip));
+    m_address = new ElidedLabel(QString(), strip);
+    m_address->setObjectName(QStringLiteral("guide_address"));
+    m_address->setMaxLines(1);
+    m_address->setColor(kGreyText);
+    QFont addressFont = m_address->font();
+    addressFont.setPixelSize(a.f(14));
+    m_address->setFont(addressFont);
+    m_address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    stripRow->addWidget(m_address, 1);
+    layout->addWidget(strip);
+
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    return view;
+}
+
+void UserGuidePage::resizeEvent(QResizeEvent *)
+{
+    // At most 600 wide, narrower when the tab is.
+    const int margin = adapter().f(24);
+    m_card->setFixedWidth(qMax(0, qMin(adapter().w(600), width() - 2 * margin)));
+}
+
+void UserGuidePage::showCurrentView()
+{
+    if (!m_logic)
+        return;
+    QWidget *current = m_emptyView;
+    if (m_logic->isLoading()) {
+        current = m_loadingView;
+    } else if (!m_logic->errorMessage().isEmpty()) {
+        current = m_errorView;
+        m_errorText->setText(m_logic->errorMessage());
+    } else if (!m_logic->userGuideUrl().isEmpty()) {
+        current = m_cardView;
+        console(QStringLiteral("准备加载用户手册URL: %1").arg(m_logic->userGuideUrl()));
+        m_address->setText(m_logic->userGuideUrl());
+    }
+    for (QWidget *view : {m_loadingView, m_errorView, m_cardView, m_emptyView})
+        view->setVisible(view == current);
+}
+
+void UserGuidePage::openGuide()
+{
+    if (!m_logic)
+        return;
+    if (m_logic->openUserGuide() == UserGuideLogic::OpenResult::CannotOpen)
+        m_snackBar->showMessage(QStringLiteral("无法打开链接"));
+}
+
+SidebarTreePtr UserGuidePage::newThis()
+{
+    return makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage);
+}

@@ -1,0 +1,142 @@
+#include "interview_fixture.h"
+
+#include "app/app_window.h"
+#include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
+#include "common/app_data.h"
+#include "common/config_util.h"
+#include "common/websocket_service.h"
+#include "component/lottery/simple_roulette.h"
+#include "toolkit/navigator.h"
+#include "toolkit/registry.h"
+#include "toolkit/timings.h"
+#include "toolkit/toast.h"
+
+#include <QLabel>
+#include <QTcpServer>
+
+ToastLog::ToastLog()
+{
+    m_connection = QObject::connect(&Toast::instance(), &Toast::shown,
+                                    [this](const QString &text, Toast::Kind) { m_texts << text; });
+}
+
+ToastLog::~ToastLog()
+{
+    QObject::disconnect(m_connection);
+}
+
+RawServer::RawServer() : m_server(QStringLiteral("raw"), QWebSocketServer::NonSecureMode)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+        while (QWebSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            m_client = socket;
+            m_lastUrl = socket->requestUrl().toString(QUrl::FullyEncoded);
+            connect(socket, &QWebSocket::textMessageReceived, this, [this](const QString &t) { m_received << t; });
+        }
+    });
+}
+
+bool RawServer::waitClient(int timeoutMs)
+{
+    return waitUntil([this] { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }, timeoutMs);
+}
+
+void RawServer::sendText(const QString &text)
+{
+    if (m_client)
+        m_client->sendTextMessage(text);
+}
+
+void RawServer::closeClient()
+{
+    if (m_client)
+        m_client->close();
+}
+
+void InterviewTest::SetUp()
+{
+    ASSERT_TRUE(server.start());
+    ConfigUtil::fullUrl = server.origin();
+    ConfigUtil::ossUrl = server.ossUrl();
+    useBackend();
+    Countdown::tickMs = kTickMs;
+    WSLogic::heartbeatMs = kHeartbeatMs;
+    SimpleRoulette::drawMs = kDrawMs;
+    timings().expiredLoginMs = kExpiredMs;
+
+    LoginData record;
+    record.token = QStringLiteral("tok-1");
+    record.user = QStringLiteral("张三");
+    record.id = 42;
+    record.classId = kClassId;
+    record.examCode = QStringLiteral("13800001111");
+    record.setExpiryToTomorrow();
+    run(record.save());
+
+    window = std::make_unique<AppWindow>();
+    window->prepare(QSize(1600, 900));
+    window->show();
+    Navigator::instance().registerNamed(QStringLiteral("LoginPage"), [] {
+        auto *page = new QLabel(QStringLiteral("登录"));
+        page->setObjectName(QStringLiteral("LoginPage"));
+        return page;
+    });
+    Navigator::instance().push([] { return new QWidget; }, RouteOptions{QStringLiteral("HomePage")});
+}
+
+void InterviewTest::TearDown()
+{
+    Navigator::instance().reset();
+    // Pages go now, while the shared instances they close are still the test's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Registry::instance().clear();
+    Toast::instance().closeAll();
+    window.reset();
+    WebSocketService::resetInstance();
+    Countdown::resetInstance();
+    LoginData::clear();
+    pump(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void InterviewTest::useBackend()
+{
+    useEndpoint(server.wsUrl(), QString::number(server.wsPort()));
+}
+
+void InterviewTest::useEndpoint(const QString &wsUrl, const QString &port)
+{
+    ConfigUtil::wsUrl = wsUrl;
+    ConfigUtil::wsPort = port;
+}
+
+WSLogic *InterviewTest::logic()
+{
+    return Registry::instance().put<WSLogic>();
+}
+
+QString InterviewTest::joinWithIssuedCode(WSLogic *ws)
+{
+    const QString code = server.issueLoginCode();
+    ws->code = code;
+    run(ws->connectStudent(code));
+    EXPECT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kTeacherConnected; }));
+    return code;
+}
+
+QString InterviewTest::refusedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QString::number(port);
+}
+
+QList<json> studentMessages(const devserver::DevServer &server)
+{
+    return server.receivedMessages(false);
+}

@@ -1,0 +1,120 @@
+// The random question-set picker on its own.
+#include "app/home/pages/exam/countdown_logic.h"
+#include "component/lottery/simple_roulette.h"
+#include "interview_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+class RouletteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SimpleRoulette::drawMs = 5; }
+    void TearDown() override
+    {
+        SimpleRoulette::drawMs = SimpleRoulette::kDrawMs;
+        Countdown::tickMs = Countdown::kTickMs;
+        Countdown::resetInstance();
+    }
+
+    // Presses and waits for the report; returns the ids reported.
+    static QList<json> draw(SimpleRoulette &roulette, const QList<json> &reported)
+    {
+        const qsizetype before = reported.size();
+        roulette.button()->click();
+        EXPECT_TRUE(waitUntil([&] { return reported.size() > before && !roulette.isSpinning(); }, 2000));
+        return reported.mid(before);
+    }
+};
+
+QList<json> items(int count)
+{
+    QList<json> out;
+    for (int i = 0; i < count; ++i)
+        out.append(json{{"id", 100 + i}, {"name", "套题"}});
+    return out;
+}
+
+} // namespace
+
+TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
+{
+    SimpleRoulette::drawMs = 80;
+    QList<json> reported;
+    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    roulette.show();
+    EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
+    EXPECT_TRUE(roulette.button()->isEnabled());
+    roulette.button()->click();
+    EXPECT_TRUE(roulette.isSpinning());
+    EXPECT_FALSE(roulette.button()->isEnabled());
+    EXPECT_EQ(roulette.button()->text(), QStringLiteral("正在随机选择..."));
+    pump(40);
+    EXPECT_TRUE(reported.isEmpty()) << "nothing before the draw's time is up";
+    ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(items(3).contains(json{{"id", reported.first()}, {"name", "套题"}}));
+    EXPECT_TRUE(roulette.button()->isEnabled());
+    EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
+    pump(100);
+    EXPECT_EQ(reported.size(), 1);
+}
+
+TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
+{
+    SimpleRoulette::drawMs = 200;
+    Countdown::tickMs = 20;
+    Countdown &countdown = Countdown::create();
+    countdown.startTimer();
+    ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() <= 897; }));
+    QList<json> reported;
+    SimpleRoulette roulette(items(2), [&](const json &id) { reported.append(id); }, &countdown);
+    roulette.button()->click();
+    EXPECT_FALSE(countdown.isRunning());
+    EXPECT_FALSE(countdown.isFinished());
+    EXPECT_EQ(countdown.remainingSeconds(), 900);
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
+{
+    SimpleRoulette::drawMs = 60;
+    QList<json> reported;
+    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    roulette.button()->click();
+    roulette.configure({json{{"id", 7}, {"name", "新"}}}, [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
+    EXPECT_EQ(reported, QList<json>{json(7)});
+}
+
+TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
+{
+    QList<json> reported;
+    SimpleRoulette single(items(1), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    for (int i = 0; i < 20; ++i)
+        draw(single, reported);
+    EXPECT_EQ(reported, QList<json>(20, json(100)));
+
+    reported.clear();
+    constexpr int kItems = 4;
+    constexpr int kDraws = 400;
+    SimpleRoulette many(items(kItems), [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    for (int i = 0; i < kDraws; ++i)
+        draw(many, reported);
+    ASSERT_EQ(reported.size(), kDraws);
+    // Each count lies within five standard deviations of n/k (100 ± 43).
+    for (int i = 0; i < kItems; ++i)
+        EXPECT_NEAR(double(reported.count(json(100 + i))), kDraws / kItems, 43.0) << i;
+}
+
+TEST_F(RouletteTest, APickerDestroyedDuringTheDrawReportsNothing)
+{
+    SimpleRoulette::drawMs = 60;
+    QList<json> reported;
+    auto *roulette = new SimpleRoulette(items(2), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    roulette->button()->click();
+    delete roulette;
+    pump(150);
+    EXPECT_TRUE(reported.isEmpty());
+}

@@ -1,0 +1,62 @@
+#include "backend_fixture.h"
+
+#include "app/my_app.h"
+#include "common/app_data.h"
+#include "common/config_util.h"
+#include "common/http_util.h"
+#include "common/preference_store.h"
+#include "test_util.h"
+#include "toolkit/registry.h"
+#include "toolkit/toast.h"
+
+void BackendFixture::SetUp()
+{
+    ASSERT_TRUE(server.start());
+    ConfigUtil::fullUrl = server.origin();
+    ConfigUtil::ossUrl = server.ossUrl();
+    ConfigUtil::wsUrl = server.wsUrl();
+    ConfigUtil::wsPort = QString::number(server.wsPort());
+    PreferenceStore::instance().remove(LoginData::kPreferenceKey);
+    QObject::connect(&Toast::instance(), &Toast::shown, &server, [this](const QString &t) { toasts << t; });
+}
+
+void BackendFixture::TearDown()
+{
+    Navigator::instance().reset();
+    Registry::instance().clear();
+    window.reset();
+}
+
+void BackendFixture::openApp(const QSize &size)
+{
+    window = std::make_unique<AppWindow>();
+    window->prepare(size);
+    MyApp::run();
+    window->show();
+}
+
+QString BackendFixture::loginDirectly(int student)
+{
+    const devserver::SeededStudent who = devserver::DevServer::students().value(student);
+    const json captcha = run(HttpUtil::instance().post(QStringLiteral("/base/captcha")));
+    const QString id = qstr(captcha["captchaId"].get<std::string>());
+    json body;
+    body["password"] = sstr(who.password);
+    body["captcha"] = sstr(server.captchaCode(id));
+    body["captchaId"] = sstr(id);
+    const json reply = run(HttpUtil::instance().post(QStringLiteral("/base/student/login"), body));
+    const QString token = qstr(reply["token"].get<std::string>());
+    run(LoginData::easySave([&](LoginData &r) {
+        r.token = token;
+        r.user = who.userName;
+        r.examCode = who.phone;
+        r.id = who.email.toLongLong();
+        r.classId = who.classId.value_or(0);
+    }));
+    return token;
+}
+
+QString BackendFixture::topRoute() const
+{
+    return Navigator::instance().topName();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The development backend started in-process, with the client's settings pointed
+// at it, and a real main window with the program's routes.
+#include "app/app_window.h"
+#include "devserver/dev_server.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+class BackendFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the program as start-up does: the window and the launch screen.
+    void openApp(const QSize &size = {1600, 900});
+    // A login by HTTP with the first seeded student; stores the record as the
+    // login screen would. Returns the token.
+    QString loginDirectly(int student = 0);
+    // The widget of that object name on the top route, or null.
+    template <typename T = QWidget>
+    T *top(const QString &objectName) const;
+    QString topRoute() const;
+
+    devserver::DevServer server;
+    std::unique_ptr<AppWindow> window;
+    QStringList toasts;
+};
+
+#include "toolkit/navigator.h"
+
+template <typename T>
+T *BackendFixture::top(const QString &objectName) const
+{
+    QWidget *content = Navigator::instance().topContent();
+    if (!content)
+        return nullptr;
+    if (content->objectName() == objectName)
+        return qobject_cast<T *>(content);
+    return content->findChild<T *>(objectName);
+}

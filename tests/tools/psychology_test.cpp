@@ -1,0 +1,372 @@
+// The psychology questionnaire page and its controller against the backend.
+#include "api/student_api.h"
+#include "app/home/head/logic.h"
+#include "app/home/pages/psyc/answer_button.h"
+#include "app/home/pages/psyc/logic.h"
+#include "app/home/pages/psyc/view.h"
+#include "toolkit/navigator.h"
+#include "toolkit/registry.h"
+#include "tools_fixture.h"
+
+#include <QLabel>
+
+namespace {
+
+const QString kPull = QStringLiteral("/student/psyc/pull");
+const QString kSubmit = QStringLiteral("/student/psyc/submit");
+const char *const kLetters[] = {"A", "B", "C"};
+const char *const kAnswerKeys[] = {"answer_a", "answer_b", "answer_c"};
+
+devserver::Fault dataFault(const json &data)
+{
+    devserver::Fault fault;
+    fault.data = data;
+    return fault;
+}
+
+json question(const json &id, const char *text)
+{
+    return json{{"id", id}, {"question", text}, {"answer_a", "同意"}, {"answer_b", "不同意"}};
+}
+
+class PsychologyTest : public ToolsTest
+{
+protected:
+    PsychologyPage *page = nullptr;
+    PsychologyLogic *logic = nullptr;
+
+    void openPage()
+    {
+        page = open<PsychologyPage>();
+        logic = Registry::instance().find<PsychologyLogic>();
+        ASSERT_NE(logic, nullptr);
+    }
+    // Waits until the fetch is over and one of the views shows; returns its name.
+    QString settledView()
+    {
+        QString name;
+        waitUntil([&] {
+            if (logic->isLoading())
+                return false;
+            for (const char *view : {"psy_question", "psy_finished", "psy_failed"})
+                if (shown(page, QLatin1String(view)))
+                    name = QLatin1String(view);
+            return !name.isEmpty();
+        });
+        return name;
+    }
+    AnswerButton *answer(int i) const { return shown<AnswerButton>(page, QStringLiteral("answer_%1").arg(QLatin1String(kLetters[i]))); }
+    QString questionText() const
+    {
+        auto *label = shown<QLabel>(page, QStringLiteral("question_text"));
+        return label ? label->text() : QString();
+    }
+
+    // Answers every question of the pass shown, cycling through the offered
+    // answers; returns the letters clicked, checking each question as shown.
+    QStringList answerPass()
+    {
+        QStringList clicked;
+        const qsizetype sentBefore = requests(kSubmit).size();
+        while (settledView() == QLatin1String("psy_question") && clicked.size() < 50) {
+            const json q = logic->currentQuestion();
+            EXPECT_EQ(questionText(), qstr(q.at("question").get<std::string>()));
+            QList<int> offered;
+            for (int i = 0; i < 3; ++i) {
+                const json *text = jsonMember(q, kAnswerKeys[i]);
+                const bool offers = text && text->is_string() && !text->get<std::string>().empty();
+                EXPECT_EQ(answer(i) != nullptr, offers) << kLetters[i] << " of " << q.dump();
+                if (offers && answer(i)) {
+                    EXPECT_EQ(answer(i)->text(), QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]),
+                                                                            qstr(text->get<std::string>())));
+                    offered << i;
+                }
+            }
+            if (offered.isEmpty())
+                break;
+            const int pick = offered.at(clicked.size() % offered.size());
+            clicked << QLatin1String(kLetters[pick]);
+            const QString id = logic->currentId();
+            click(answer(pick));
+            // The answer is sent, then the next question (or the end) replaces this one.
+            EXPECT_TRUE(waitUntil([&] {
+                return requests(kSubmit).size() == sentBefore + clicked.size() && !logic->isLoading()
+                    && (logic->passFinished() || logic->currentId() != id);
+            }));
+        }
+        return clicked;
+    }
+};
+
+} // namespace
+
+TEST_F(PsychologyTest, AFullPassIsAnsweredQuestionByQuestionToTheCompletionView)
+{
+    openPage();
+    EXPECT_TRUE(shown(page, QStringLiteral("head_image")));
+    const QStringList clicked = answerPass();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+    EXPECT_TRUE(shown(page, QStringLiteral("retest"))) << "one pass done: another is offered";
+    EXPECT_FALSE(logic->allPassesFinished());
+    EXPECT_GE(clicked.size(), 6);
+
+    // Each pull names the question answered last; each answer goes to the question shown.
+    const auto pulls = requests(kPull);
+    const auto submits = requests(kSubmit);
+    ASSERT_EQ(submits.size(), clicked.size());
+    ASSERT_EQ(pulls.size(), clicked.size() + 1);
+    EXPECT_EQ(pulls.first().query.value(QStringLiteral("current_id")), QString());
+    const int numbers[] = {1, 2, 3};
+    for (int i = 0; i < submits.size(); ++i) {
+        const json body = bodyOf(submits.at(i));
+        ASSERT_TRUE(body.at("answer").is_number_integer());
+        EXPECT_EQ(body.at("answer").get<int>(), numbers[clicked.at(i).at(0).unicode() - 'A']);
+        EXPECT_EQ(pulls.at(i + 1).query.value(QStringLiteral("current_id")), jsonDisplay(body.at("question_id")));
+    }
+    // The questions without a third answer showed only A and B (checked in answerPass).
+    EXPECT_LT(clicked.count(QStringLiteral("C")), clicked.size());
+}
+
+TEST_F(PsychologyTest, TheSecondPassEndsWithoutAnotherTry)
+{
+    openPage();
+    answerPass();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+    click(shown(page, QStringLiteral("retest")));
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(requests(kPull).last().query.value(QStringLiteral("current_id")), QString())
+        << "a new pass starts from no current question";
+    answerPass();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+    EXPECT_TRUE(logic->allPassesFinished());
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("retest"))->isVisibleTo(page), false);
+}
+
+TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
+{
+    devserver::Fault fault;
+    fault.code = 7;
+    fault.msg = QStringLiteral("题库维护中");
+    fault.times = 3;
+    server->injectFault(kPull, fault);
+    ConsoleCapture console;
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
+    EXPECT_EQ(settledView(), QStringLiteral("psy_failed"));
+    EXPECT_EQ(shown<QLabel>(page, QStringLiteral("psy_failed"))->text(), QStringLiteral("加载题目失败，请重试"));
+    // Each attempt showed the service's message; the page's own toast came last.
+    EXPECT_EQ(toasts->texts.count(QStringLiteral("题库维护中")), 3);
+    EXPECT_EQ(toasts->texts.last(), QStringLiteral("服务出了点问题"));
+
+    const auto pulls = requests(kPull);
+    ASSERT_EQ(pulls.size(), 3);
+    for (int i = 1; i < pulls.size(); ++i)
+        EXPECT_GE(pulls.at(i).atMs - pulls.at(i - 1).atMs, kRetryMs - 5) << "attempts wait between them";
+    const QStringList expected = {QStringLiteral("Attempt 1 failed, retrying..."), QStringLiteral("Attempt 2 failed, retrying..."),
+                                  QStringLiteral("All attempts failed: 题库维护中"), QStringLiteral("Error in studentList: 题库维护中")};
+    QStringList seen;
+    for (const QString &line : console.lines())
+        if (expected.contains(line))
+            seen << line;
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PsychologyTest, APullThatSucceedsOnItsLastAttemptShowsTheQuestion)
+{
+    devserver::Fault fault;
+    fault.httpStatus = 502;
+    fault.times = 2;
+    server->injectFault(kPull, fault);
+    ConsoleCapture console;
+    openPage();
+    EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(requests(kPull).size(), 3);
+    EXPECT_FALSE(toasts->contains(QStringLiteral("服务出了点问题")));
+    EXPECT_EQ(console.matching(QStringLiteral("failed, retrying...")).size(), 2);
+    EXPECT_TRUE(console.matching(QStringLiteral("All attempts failed")).isEmpty());
+}
+
+TEST_F(PsychologyTest, MalformedRepliesReportTheFaultAndKeepThePreviousQuestion)
+{
+    const json cases[] = {nullptr, json::array({1}), "题目", 5, json{{"questions", "第一题"}},
+                          json{{"questions", json::array({question(1, "题")})}}, json{{"questions", 7}},
+                          json{{"questions", question(9, "题")}, {"complete_count", "两次"}}};
+    for (const json &data : cases) {
+        SCOPED_TRACE(data.dump());
+        // Without a question on screen: the failure text.
+        TearDown();
+        SetUp();
+        server->injectFault(kPull, dataFault(data));
+        openPage();
+        ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
+        EXPECT_FALSE(logic->isLoading());
+        EXPECT_EQ(requests(kSubmit).size(), 0);
+    }
+    // With a question on screen: it stays.
+    TearDown();
+    SetUp();
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    const QString before = questionText();
+    server->injectFault(kPull, dataFault(json{{"questions", json::array({1, 2})}}));
+    click(answer(0));
+    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
+    EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(questionText(), before);
+}
+
+TEST_F(PsychologyTest, NoFurtherQuestionEndsThePassAndTheCountDecidesAnotherTry)
+{
+    struct Case
+    {
+        json data;
+        bool retest;
+    };
+    const Case cases[] = {
+        {json{{"questions", nullptr}, {"complete_count", 1}}, true},
+        {json{{"complete_count", 1}}, true},
+        {json{{"questions", ""}, {"complete_count", 0}}, true},
+        {json{{"questions", json::object()}}, true},
+        {json{{"questions", json::array()}, {"complete_count", 1}}, true},
+        {json{{"questions", nullptr}, {"complete_count", 2}}, false},
+        {json{{"complete_count", 3}}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.dump());
+        TearDown();
+        SetUp();
+        server->injectFault(kPull, dataFault(c.data));
+        openPage();
+        ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+        EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("retest"))->isVisibleTo(page), c.retest);
+        EXPECT_TRUE(toasts->texts.isEmpty());
+    }
+}
+
+TEST_F(PsychologyTest, AnswersAfterTwoPassesAreRefusedWithoutSending)
+{
+    server->injectFault(kPull, dataFault(json{{"questions", question(4, "第二轮之后的题")}, {"complete_count", 2}}));
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(questionText(), QStringLiteral("第二轮之后的题"));
+    EXPECT_FALSE(answer(2)) << "no third answer offered";
+    click(answer(1));
+    pump(50);
+    EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("您已回答完两轮答题，无需再测试")});
+    EXPECT_EQ(requests(kSubmit).size(), 0);
+}
+
+TEST_F(PsychologyTest, AnswerLettersAreSentAsIntegers)
+{
+    struct Case
+    {
+        const char *letter;
+        int number;
+    };
+    const Case cases[] = {{"b", 2}, {"B", 2}, {"a", 1}, {"A", 1}, {"c", 3}, {"C", 3}, {"x", 1}, {"", 1}};
+    openPage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.letter);
+        ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+        const json id = logic->currentQuestion().at("id");
+        const int before = requests(kSubmit).size();
+        run(logic->submitAnswer(QLatin1String(c.letter)));
+        ASSERT_EQ(requests(kSubmit).size(), before + 1);
+        const json body = bodyOf(requests(kSubmit).last());
+        EXPECT_EQ(body.at("question_id"), id);
+        ASSERT_TRUE(body.at("answer").is_number_integer()) << body.dump();
+        EXPECT_EQ(body.at("answer").get<int>(), c.number);
+        if (settledView() == QLatin1String("psy_finished"))
+            logic->resetTest();
+    }
+}
+
+TEST_F(PsychologyTest, TheQuestionIdTravelsBackUnchanged)
+{
+    server->injectFault(kPull, dataFault(json{{"questions", question("q-7", "文字编号的题")}, {"complete_count", 0}}));
+    server->injectFault(kSubmit, dataFault(json{{"complete_count", 0}}));
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    click(answer(1));
+    ASSERT_TRUE(waitUntil([&] { return requests(kPull).size() >= 2; }));
+    const json body = bodyOf(requests(kSubmit).first());
+    EXPECT_EQ(body.at("question_id"), json("q-7"));
+    EXPECT_EQ(requests(kPull).at(1).query.value(QStringLiteral("current_id")), QStringLiteral("q-7"));
+}
+
+TEST_F(PsychologyTest, AFailedSubmissionKeepsTheQuestion)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<devserver::Fault> fault; // on the submission
+        json question;
+        QString consoleLine;
+    };
+    devserver::Fault refused;
+    refused.code = 7;
+    refused.msg = QStringLiteral("提交失败");
+    const Case cases[] = {
+        {"service refuses", refused, question(2, "被拒绝的答案"), QStringLiteral("Error in psyc submit: 提交失败")},
+        {"question without id", std::nullopt, json{{"question", "无编号的题"}, {"answer_a", "甲"}, {"answer_b", "乙"}},
+         QStringLiteral("Error in psyc submit: Missing required field: question_id")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        server->injectFault(kPull, dataFault(json{{"questions", c.question}}));
+        if (c.fault)
+            server->injectFault(kSubmit, *c.fault);
+        ConsoleCapture console;
+        openPage();
+        ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+        const QString text = questionText();
+        click(answer(0));
+        ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点小问题")); }));
+        EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().toStdString();
+        EXPECT_EQ(requests(kSubmit).size(), c.fault ? 1 : 0);
+        EXPECT_EQ(requests(kPull).size(), 1) << "no next question fetched";
+        EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
+        EXPECT_EQ(questionText(), text);
+    }
+}
+
+TEST_F(PsychologyTest, OneFetchAtATimeAndNoAnswersDuringIt)
+{
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    devserver::Fault slow;
+    slow.delayMs = 300;
+    server->injectFault(kPull, slow);
+    click(answer(0));
+    ASSERT_TRUE(waitUntil([&] { return logic->isLoading(); }));
+    EXPECT_TRUE(shown(page, QStringLiteral("psy_loading")));
+    logic->loadNextQuestion();
+    logic->submitAnswer(QStringLiteral("B"));
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    pump(50);
+    EXPECT_EQ(requests(kPull).size(), 2);
+    EXPECT_EQ(requests(kSubmit).size(), 1);
+}
+
+TEST_F(PsychologyTest, TheHeadImageOpensTheHeadMenu)
+{
+    openPage();
+    click(shown(page, QStringLiteral("head_image")));
+    EXPECT_TRUE(waitUntil([] { return Navigator::instance().topName() == HeadLogic::kMenuRoute; }));
+}
+
+TEST_F(PsychologyTest, ReopeningThePageShowsTheSameState)
+{
+    openPage();
+    answerPass();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+    const int pulls = requests(kPull).size();
+    Navigator::instance().push([] { return new PsychologyPage; });
+    page = static_cast<PsychologyPage *>(Navigator::instance().topContent());
+    pump(20);
+    EXPECT_EQ(Registry::instance().find<PsychologyLogic>(), logic);
+    EXPECT_TRUE(shown(page, QStringLiteral("psy_finished")));
+    EXPECT_EQ(requests(kPull).size(), pulls);
+}

@@ -1,0 +1,164 @@
+// The screenshot tour of the three pages inside the home frame, at each design
+// size, filled with the backend's data. Set TESSARY_SHOTS_DIR to keep the pictures.
+#include "../home/home_fixture.h"
+#include "app/home/pages/psyc/answer_button.h"
+#include "app/home/pages/psyc/logic.h"
+#include "app/home/pages/user_guide/logic.h"
+#include "app/home/pages/user_guide/url_launcher.h"
+#include "app/home/pages/settings/view.h"
+#include "api/student_api.h"
+#include "common/app_providers.h"
+#include "common/config_util.h"
+#include "toolkit/registry.h"
+#include "toolkit/toast.h"
+#include "tools_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+const QString kTwentyOne = QStringLiteral("负责国企行政岗位的日常文书与会务工作等事项");
+
+class ToolsRenderTest : public HomeFrameTest
+{
+protected:
+    std::unique_ptr<devserver::DevServer> backend;
+    QString size;
+
+    void SetUp() override
+    {
+        HomeFrameTest::SetUp();
+        backend = std::make_unique<devserver::DevServer>();
+        ASSERT_TRUE(backend->start());
+        ConfigUtil::fullUrl = backend->origin();
+        StudentApi::timing().pullRetryDelayMs = 30;
+        UrlLauncher::setOpener([](const QUrl &) { return false; });
+    }
+    void TearDown() override
+    {
+        HomeFrameTest::TearDown();
+        pump(100);
+        backend.reset();
+        StudentApi::timing() = StudentApi::Timing{};
+        UrlLauncher::setOpener({});
+    }
+    void keep(const QString &name)
+    {
+        pump(60);
+        const QImage shot = window->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("%1_%2.png").arg(name, size))));
+        }
+    }
+    void inject(const QString &path, std::optional<json> data, int delayMs = 0, std::optional<int> code = {}, int times = 1)
+    {
+        devserver::Fault fault;
+        fault.data = std::move(data);
+        fault.delayMs = delayMs;
+        fault.code = code;
+        fault.msg = QStringLiteral("服务维护中");
+        fault.times = times;
+        backend->injectFault(path, fault);
+    }
+    template <typename T = QWidget>
+    T *find(const QString &name) const
+    {
+        return currentPage() ? currentPage()->findChild<T *>(name) : nullptr;
+    }
+    QWidget *page(const QString &name) const { return find(name); }
+    bool visible(const QString &name) const
+    {
+        QWidget *w = find(name);
+        return w && w->isVisible();
+    }
+};
+
+} // namespace
+
+TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
+{
+    for (const ScreenSize &design : ScreenSize::options()) {
+        SCOPED_TRACE(design.label.toStdString());
+        size = design.label;
+        closeAll();
+        useDesignSize(design);
+        logInAsStudent(*backend, 0, QStringLiteral("本地记录"));
+        const QString address = QStringLiteral("https://docs.example.com/tessary/student/") + QStringLiteral("user-guide-").repeated(12);
+        inject(QStringLiteral("/student/info"), json{{"work_content", sstr(kTwentyOne)}}, 1500);
+        inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", sstr(address)}}, 1500);
+        openHome();
+
+        // Loading views.
+        clickRow(QStringLiteral("设置"));
+        keep(QStringLiteral("settings_loading"));
+        clickRow(QStringLiteral("用户手册"));
+        EXPECT_TRUE(visible(QStringLiteral("guide_loading")));
+        keep(QStringLiteral("guide_loading"));
+
+        // The guide's card, and the snack bar of an address that cannot be opened.
+        auto *guide = Registry::instance().find<UserGuideLogic>();
+        ASSERT_TRUE(waitUntil([&] { return !guide->isLoading(); }, 5000));
+        pump(30);
+        ASSERT_TRUE(visible(QStringLiteral("guide_card_view")));
+        QWidget *card = find(QStringLiteral("guide_card"));
+        EXPECT_EQ(card->width(), adapter().w(600));
+        keep(QStringLiteral("guide_card"));
+        click(find(QStringLiteral("open_in_browser")));
+        keep(QStringLiteral("guide_snack_bar"));
+        page(QStringLiteral("snack_bar"))->hide();
+        inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", 5}});
+        run(guide->loadUserGuide());
+        Toast::instance().closeAll();
+        keep(QStringLiteral("guide_error"));
+        inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", ""}});
+        run(guide->loadUserGuide());
+        keep(QStringLiteral("guide_empty"));
+
+        // The settings form with the message of a loaded text past the limit.
+        clickRow(QStringLiteral("设置"));
+        auto *settings = qobject_cast<SettingsPage *>(currentPage());
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, 5000));
+        Toast::instance().closeAll();
+        click(find(QStringLiteral("save")));
+        pump(30);
+        EXPECT_EQ(find<QLabel>(QStringLiteral("work_content_error"))->text(), QStringLiteral("工作内容不能超过20字"));
+        keep(QStringLiteral("settings_message"));
+
+        // The questionnaire: a question, the loading view, the failure text, both completion views.
+        clickRow(QStringLiteral("心理测试"));
+        auto *psy = Registry::instance().find<PsychologyLogic>();
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, 5000));
+        for (const char *letter : {"A", "B", "C"}) {
+            auto *button = find<AnswerButton>(QStringLiteral("answer_%1").arg(QLatin1String(letter)));
+            EXPECT_GE(button->height(), button->heightForWidth(button->width())) << "the whole answer shows";
+        }
+        EXPECT_LE(find(QStringLiteral("psy_question"))->width(), adapter().w(1000));
+        Toast::instance().closeAll();
+        keep(QStringLiteral("psy_question"));
+        inject(QStringLiteral("/student/psyc/pull"), std::nullopt, 1000);
+        psy->resetTest();
+        pump(30);
+        keep(QStringLiteral("psy_loading"));
+        ASSERT_TRUE(waitUntil([&] { return !psy->isLoading(); }, 5000));
+        inject(QStringLiteral("/student/psyc/pull"), std::nullopt, 0, 7, 3);
+        psy->resetTest();
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_failed")); }, 5000));
+        keep(QStringLiteral("psy_failed"));
+        Toast::instance().closeAll();
+        inject(QStringLiteral("/student/psyc/pull"), json{{"questions", nullptr}, {"complete_count", 1}});
+        psy->resetTest();
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_finished")); }, 5000));
+        EXPECT_TRUE(visible(QStringLiteral("retest")));
+        keep(QStringLiteral("psy_finished_retest"));
+        inject(QStringLiteral("/student/psyc/pull"), json{{"questions", nullptr}, {"complete_count", 2}});
+        psy->resetTest();
+        ASSERT_TRUE(waitUntil([&] { return psy->allPassesFinished() && visible(QStringLiteral("psy_finished")); }, 5000));
+        EXPECT_FALSE(visible(QStringLiteral("retest")));
+        keep(QStringLiteral("psy_finished_final"));
+    }
+}

@@ -1,0 +1,284 @@
+// The work-content settings page against the backend and the login record.
+#include "app/home/pages/settings/save_button.h"
+#include "app/home/pages/settings/view.h"
+#include "app/home/pages/settings/work_content_field.h"
+#include "common/app_data.h"
+#include "toolkit/navigator.h"
+#include "tools_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QInputMethodEvent>
+
+namespace {
+
+const QString kInfo = QStringLiteral("/student/info");
+const QString kUpdate = QStringLiteral("/student/update_work_content");
+const QString kTwenty = QStringLiteral("负责国企行政岗位的日常文书与会务工作");
+
+devserver::Fault dataFault(const json &data)
+{
+    devserver::Fault fault;
+    fault.data = data;
+    return fault;
+}
+
+class SettingsTest : public ToolsTest
+{
+protected:
+    SettingsPage *page = nullptr;
+
+    void openPage()
+    {
+        page = open<SettingsPage>();
+        ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+        pump(10);
+    }
+    QLineEdit *edit() const { return page->findChild<QLineEdit *>(QStringLiteral("work_content")); }
+    WorkContentField *field() const { return page->findChild<WorkContentField *>(QStringLiteral("work_content_field")); }
+    SaveButton *saveButton() const { return page->findChild<SaveButton *>(QStringLiteral("save")); }
+    // Chinese text arrives from the input method, one committed character at a time.
+    void typeText(const QString &text)
+    {
+        edit()->setFocus();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() ? 2 : 1;
+            QInputMethodEvent commit;
+            commit.setCommitString(text.mid(i, n));
+            QCoreApplication::sendEvent(edit(), &commit);
+            i += n - 1;
+        }
+    }
+    void save()
+    {
+        click(saveButton());
+        ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
+    }
+    static std::optional<QString> storedWorkContent() { return run(LoginData::read()).workContent; }
+    QString counter() const { return page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->text(); }
+    QString message() const
+    {
+        auto *label = page->findChild<QLabel *>(QStringLiteral("work_content_error"));
+        return label && label->isVisibleTo(page) ? label->text() : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsTest, LoadsTheServiceTextIntoTheFieldAndTheRecord)
+{
+    devserver::Fault slow;
+    slow.delayMs = 200;
+    server->injectFault(kInfo, slow);
+    page = open<SettingsPage>();
+    EXPECT_TRUE(shown(page, QStringLiteral("settings_loading")));
+    EXPECT_FALSE(shown(page, QStringLiteral("settings_form")));
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
+    pump(10);
+    EXPECT_TRUE(shown(page, QStringLiteral("settings_form")));
+    EXPECT_EQ(edit()->text(), QStringLiteral("国企行政岗面试备考"));
+    EXPECT_EQ(storedWorkContent(), QStringLiteral("国企行政岗面试备考"));
+    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_EQ(counter(), QStringLiteral("9/20"));
+}
+
+TEST_F(SettingsTest, AStudentWithoutWorkContentSeesAnEmptyFieldAndNoToast)
+{
+    loginAs(1, std::nullopt);
+    openPage();
+    EXPECT_EQ(edit()->text(), QString());
+    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_EQ(storedWorkContent(), std::nullopt);
+}
+
+TEST_F(SettingsTest, ALoadFailureFallsBackToTheStoredText)
+{
+    struct Case
+    {
+        const char *name;
+        devserver::Fault fault;
+    };
+    devserver::Fault unreachable;
+    unreachable.dropConnection = true;
+    unreachable.times = 2; // the network layer may try a dropped GET twice
+    devserver::Fault refused;
+    refused.code = 7;
+    refused.msg = QStringLiteral("服务繁忙");
+    const Case cases[] = {{"unreachable", unreachable},
+                          {"error envelope", refused},
+                          {"work_content not text", dataFault(json{{"work_content", 5}})},
+                          {"data not an object", dataFault(json::array({"文字"}))}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        server->injectFault(kInfo, c.fault);
+        ConsoleCapture console;
+        openPage();
+        EXPECT_EQ(toasts->texts.last(), QStringLiteral("加载工作内容失败"));
+        EXPECT_EQ(edit()->text(), QStringLiteral("本地记录"));
+        EXPECT_EQ(console.matching(QStringLiteral("加载工作内容失败: ")).size(), 1);
+        EXPECT_EQ(storedWorkContent(), QStringLiteral("本地记录"));
+    }
+    // Without a stored text the field stays empty.
+    TearDown();
+    SetUp();
+    loginAs(0, std::nullopt);
+    server->injectFault(kInfo, dataFault(json{{"work_content", true}}));
+    openPage();
+    EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("加载工作内容失败")});
+    EXPECT_EQ(edit()->text(), QString());
+}
+
+TEST_F(SettingsTest, TwentyCharactersSaveToTheServiceAndTheRecord)
+{
+    const QString text = kTwenty + QStringLiteral("岗位");
+    ASSERT_EQ(WorkContentField::charCount(text), 20);
+    openPage();
+    edit()->clear();
+    typeText(text);
+    EXPECT_EQ(edit()->text(), text);
+    EXPECT_EQ(counter(), QStringLiteral("20/20"));
+    save();
+    EXPECT_EQ(toasts->texts.last(), QStringLiteral("保存成功"));
+    ASSERT_EQ(requests(kUpdate).size(), 1);
+    EXPECT_EQ(bodyOf(requests(kUpdate).first()), (json{{"work_content", sstr(text)}}));
+    EXPECT_EQ(storedWorkContent(), text);
+    // A new page loads it back from the service.
+    Navigator::instance().pop();
+    openPage();
+    EXPECT_EQ(edit()->text(), text);
+}
+
+TEST_F(SettingsTest, TheTextIsSentExactlyAsTyped)
+{
+    openPage();
+    edit()->clear();
+    typeText(QStringLiteral("  笔试 面试  "));
+    save();
+    EXPECT_EQ(bodyOf(requests(kUpdate).first()).at("work_content"), json("  笔试 面试  "));
+    EXPECT_EQ(storedWorkContent(), QStringLiteral("  笔试 面试  "));
+}
+
+TEST_F(SettingsTest, TheFieldTakesNoMoreThanTwentyCharacters)
+{
+    struct Case
+    {
+        const char *name;
+        QString start;
+        QString typed;   // typed key by key
+        QString pasted;  // inserted at once at the cursor
+        QString expected;
+    };
+    const QString nineteen = kTwenty + QStringLiteral("岗");
+    const Case cases[] = {
+        {"the 21st key", QString(), kTwenty + QStringLiteral("岗位多"), QString(), kTwenty + QStringLiteral("岗位")},
+        {"a paste cut to the room left", nineteen, QString(), QStringLiteral("位一二三"), nineteen + QStringLiteral("位")},
+        {"a paste into a full field", kTwenty + QStringLiteral("岗位"), QString(), QStringLiteral("多"), kTwenty + QStringLiteral("岗位")},
+        {"emoji count once each", QString(), QStringLiteral("😀").repeated(21), QString(), QStringLiteral("😀").repeated(20)},
+    };
+    openPage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        field()->setText(c.start);
+        edit()->setFocus();
+        edit()->end(false);
+        typeText(c.typed);
+        if (!c.pasted.isEmpty())
+            edit()->insert(c.pasted);
+        EXPECT_EQ(edit()->text(), c.expected);
+        EXPECT_EQ(counter(), QStringLiteral("%1/20").arg(WorkContentField::charCount(c.expected)));
+    }
+}
+
+TEST_F(SettingsTest, SavingChecksTheFieldFirst)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<json> loaded; // the service's text, when not typed
+        QString typed;
+        QString message;
+    };
+    const QString longText = kTwenty + QStringLiteral("岗位多");
+    const Case cases[] = {
+        {"empty", std::nullopt, QString(), QStringLiteral("请输入工作内容")},
+        {"loaded past the limit", json{{"work_content", sstr(longText)}}, QString(), QStringLiteral("工作内容不能超过20字")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.loaded)
+            server->injectFault(kInfo, dataFault(*c.loaded));
+        openPage();
+        if (!c.loaded)
+            edit()->clear();
+        else
+            EXPECT_EQ(edit()->text(), longText) << "a loaded text shows whole";
+        EXPECT_EQ(message(), QString()) << "no message before saving";
+        save();
+        EXPECT_EQ(message(), c.message);
+        EXPECT_EQ(requests(kUpdate).size(), 0);
+        EXPECT_TRUE(toasts->texts.isEmpty());
+        // A valid text saves and the message goes.
+        edit()->clear();
+        typeText(QStringLiteral("银行柜员"));
+        save();
+        EXPECT_EQ(message(), QString());
+        EXPECT_EQ(requests(kUpdate).size(), 1);
+    }
+}
+
+TEST_F(SettingsTest, AFailedSaveLeavesTheRecordAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        devserver::Fault fault;
+        QString toast; // the toast, or its start
+    };
+    devserver::Fault refused;
+    refused.code = 7;
+    refused.msg = QStringLiteral("内容不合规");
+    devserver::Fault broken;
+    broken.httpStatus = 500;
+    const Case cases[] = {{"refused", refused, QStringLiteral("保存工作内容失败: 内容不合规")},
+                          {"server error", broken, QStringLiteral("保存工作内容失败: ")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        openPage();
+        const std::optional<QString> before = storedWorkContent();
+        server->injectFault(kUpdate, c.fault);
+        edit()->clear();
+        typeText(QStringLiteral("新的工作内容"));
+        ConsoleCapture console;
+        save();
+        EXPECT_TRUE(toasts->texts.last().startsWith(c.toast)) << toasts->texts.last().toStdString();
+        EXPECT_GT(toasts->texts.last().size(), 10) << "the toast names the error";
+        EXPECT_TRUE(console.contains(toasts->texts.last())) << "the console line reads as the toast";
+        EXPECT_EQ(storedWorkContent(), before);
+        EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
+        EXPECT_TRUE(saveButton()->isEnabled());
+        EXPECT_FALSE(edit()->isReadOnly());
+    }
+}
+
+TEST_F(SettingsTest, TheSaveButtonIsBusyWhileSaving)
+{
+    openPage();
+    devserver::Fault slow;
+    slow.delayMs = 250;
+    server->injectFault(kUpdate, slow);
+    click(saveButton());
+    EXPECT_TRUE(page->isSaving());
+    EXPECT_TRUE(saveButton()->isBusy());
+    EXPECT_FALSE(saveButton()->isEnabled());
+    click(saveButton());
+    ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
+    EXPECT_FALSE(saveButton()->isBusy());
+    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_EQ(requests(kUpdate).size(), 1);
+}

@@ -1,0 +1,77 @@
+// tessary-tour [--out DIR] [--size 1600x900] [--screen NAME] [--list]
+// Runs the client against an in-process development backend and writes PNGs of its
+// screens at one design size. Screens are visited in order (a later screen may rely
+// on an earlier one, e.g. the login); --screen shoots only that one.
+#include "common/app_providers.h"
+#include "common/config_util.h"
+#include "common/preference_store.h"
+#include "common/secret_store.h"
+#include "deploy_settings.h"
+#include "toolkit/fonts.h"
+#include "tour.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(deploy::kClientVersion));
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder"), QStringLiteral("dir"), QStringLiteral("out/tour")});
+    parser.addOption({QStringLiteral("size"), QStringLiteral("Design size"), QStringLiteral("WxH"), QStringLiteral("1600x900")});
+    parser.addOption({QStringLiteral("screen"), QStringLiteral("Only this screen"), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("list"), QStringLiteral("List the screens")});
+    parser.addHelpOption();
+    parser.process(app);
+
+    const QList<TourScreen> screens = tourScreens();
+    if (parser.isSet(QStringLiteral("list"))) {
+        for (const TourScreen &s : screens)
+            std::printf("%s\n", qPrintable(s.name));
+        return 0;
+    }
+    ScreenSize size = ScreenSize::medium();
+    for (const ScreenSize &option : ScreenSize::options())
+        if (QStringLiteral("%1x%2").arg(option.width).arg(option.height) == parser.value(QStringLiteral("size")))
+            size = option;
+    adapter().currentSize.set(size);
+
+    // A private store: the tour never touches the user's own login or keyring.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
+    SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
+    registerAppFonts();
+
+    devserver::DevServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "tour: the development backend did not start\n");
+        return 1;
+    }
+    ConfigUtil::fullUrl = server.origin();
+    ConfigUtil::ossUrl = server.ossUrl();
+    ConfigUtil::wsUrl = server.wsUrl();
+    ConfigUtil::wsPort = QString::number(server.wsPort());
+
+    const QString outDir = QStringLiteral("%1/%2x%3").arg(parser.value(QStringLiteral("out"))).arg(size.width).arg(size.height);
+    Tour tour(server, outDir, QSize(int(size.width), int(size.height)));
+    const QString only = parser.value(QStringLiteral("screen"));
+    for (const TourScreen &screen : screens) {
+        const int before = tour.written.size();
+        screen.visit(tour);
+        // Screens before the wanted one still run (they lead to it) but keep no picture.
+        if (!only.isEmpty() && screen.name != only)
+            while (tour.written.size() > before)
+                QFile::remove(tour.written.takeLast());
+        if (screen.name == only)
+            break;
+    }
+    for (const QString &path : tour.written)
+        std::printf("%s\n", qPrintable(path));
+    return tour.written.isEmpty() ? 1 : 0;
+}

@@ -1,0 +1,48 @@
+// Launch, login, update dialog and the home frame.
+#include "tour.h"
+
+#include "app/home/head/logic.h"
+#include "toolkit/navigator.h"
+#include "toolkit/registry.h"
+#include "toolkit/toast.h"
+
+QList<TourScreen> coreTourScreens()
+{
+    return {
+        {QStringLiteral("launch"), [](Tour &t) {
+             // A slow version reply keeps the launch screen up long enough to see it.
+             devserver::Fault slow;
+             slow.delayMs = 1500;
+             t.server.injectFault(QStringLiteral("/admin/config/version"), slow);
+             t.start();
+             t.settle(500);
+             t.shoot(QStringLiteral("launch"));
+         }},
+        {QStringLiteral("login"), [](Tour &t) {
+             t.waitFor([] { return Navigator::instance().topName() == QLatin1String("LoginPage"); });
+             t.waitFor([] { return !Toast::instance().isShowing(); });
+             t.settle(300);
+             t.shoot(QStringLiteral("login"));
+         }},
+        {QStringLiteral("home"), [](Tour &t) {
+             t.logIn();
+             t.settle(500);
+             t.shoot(QStringLiteral("home"));
+         }},
+        {QStringLiteral("home_folded"), [](Tour &t) {
+             t.click(t.find(QStringLiteral("sidebar_toggle")));
+             t.settle(900);
+             t.shoot(QStringLiteral("home_folded"));
+             t.click(t.find(QStringLiteral("sidebar_toggle")));
+             t.settle(900);
+         }},
+        {QStringLiteral("head_menu"), [](Tour &t) {
+             t.openSidebarEntry(QStringLiteral("设置"));
+             Registry::instance().put<HeadLogic>()->clickHeadImage();
+             t.settle(600);
+             t.shoot(QStringLiteral("head_menu"));
+             Navigator::instance().pop();
+             t.settle(200);
+         }},
+    };
+}

@@ -1,0 +1,112 @@
+#include "tour.h"
+
+#include "app/login/logic.h"
+#include "app/my_app.h"
+#include "toolkit/navigator.h"
+#include "toolkit/registry.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QThread>
+
+Tour::Tour(devserver::DevServer &server, QString outDir, QSize designSize)
+    : server(server), m_outDir(std::move(outDir)), m_size(designSize)
+{
+    QDir().mkpath(m_outDir);
+}
+
+bool Tour::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void Tour::settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+QWidget *Tour::find(const QString &objectName, const QString &text) const
+{
+    for (QWidget *w : window->findChildren<QWidget *>(objectName)) {
+        if (!w->isVisible())
+            continue;
+        if (text.isEmpty())
+            return w;
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->text() == text)
+            return w;
+        if (auto *button = qobject_cast<QAbstractButton *>(w); button && button->text() == text)
+            return w;
+        for (QLabel *inner : w->findChildren<QLabel *>())
+            if (inner->text() == text)
+                return w;
+    }
+    return nullptr;
+}
+
+void Tour::click(QWidget *widget)
+{
+    if (widget)
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void Tour::type(const QString &objectName, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(find(objectName))) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+}
+
+void Tour::shoot(const QString &name)
+{
+    settle(150);
+    const QString path = QDir(m_outDir).filePath(name + QStringLiteral(".png"));
+    if (window->grab().save(path))
+        written << path;
+}
+
+void Tour::start()
+{
+    window = std::make_unique<AppWindow>();
+    window->prepare(m_size);
+    MyApp::run();
+    window->show();
+}
+
+void Tour::logIn()
+{
+    waitFor([] { return Navigator::instance().topName() == QLatin1String("LoginPage"); });
+    auto *logic = Registry::instance().find<LoginLogic>();
+    waitFor([&] { return server.requests(QStringLiteral("/base/captcha")).size() >= 2; });
+    settle(200);
+    type(QStringLiteral("password"), devserver::DevServer::students().first().password);
+    type(QStringLiteral("captcha"), server.captchaCode(logic->captchaId()));
+    click(find(QStringLiteral("login")));
+    waitFor([] { return Navigator::instance().topName() == QLatin1String("HomePage"); });
+    settle(500);
+}
+
+void Tour::openSidebarEntry(const QString &label)
+{
+    click(find(QStringLiteral("sidebar_row"), label));
+    settle(600);
+}

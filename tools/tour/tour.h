@@ -1,0 +1,50 @@
+#pragma once
+// The screenshot tour: runs the client against an in-process development backend,
+// walks through its screens as a student would and writes each one to PNG.
+#include "app/app_window.h"
+#include "devserver/dev_server.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Tour
+{
+public:
+    Tour(devserver::DevServer &server, QString outDir, QSize designSize);
+
+    devserver::DevServer &server;
+    std::unique_ptr<AppWindow> window;
+
+    // Processes events until `condition` holds (false after `timeoutMs`).
+    bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+    void settle(int ms = 400);
+    // The visible widget of that object name (and text, when given) in the window.
+    QWidget *find(const QString &objectName, const QString &text = {}) const;
+    void click(QWidget *widget);
+    void type(const QString &objectName, const QString &text);
+    // Writes the window to {out}/{name}.png.
+    void shoot(const QString &name);
+
+    // The launch screen, then the login screen.
+    void start();
+    // Logs in through the login screen with the first seeded student.
+    void logIn();
+    // Opens a sidebar entry by clicking its row.
+    void openSidebarEntry(const QString &label);
+
+    QStringList written;
+
+private:
+    QString m_outDir;
+    QSize m_size;
+};
+
+struct TourScreen
+{
+    QString name;
+    std::function<void(Tour &)> visit; // brings the screen up and shoots it
+};
+
+// Every screen of the tour, in visiting order.
+QList<TourScreen> tourScreens();
