@@ -5,6 +5,9 @@
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "component/pagination/logic.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 
@@ -19,6 +22,9 @@ void DocumentsTest::SetUp()
     ASSERT_TRUE(server->start());
     ConfigUtil::fullUrl = server->origin();
     ConfigUtil::ossUrl = server->ossUrl();
+    ASSERT_TRUE(documents.isValid());
+    PdfFileCache::setDocumentsFolder(documents.path());
+    CommonPdfViewer::timing() = {30, 20};
     Registry::instance().clear();
 
     // Log in as the first seeded student, as the login screen would.
@@ -49,6 +55,10 @@ void DocumentsTest::TearDown()
     toastContext.reset();
     pump(5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // No document load may outlive its test (it would write into the next one's folder).
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    PdfFileCache::setDocumentsFolder({});
+    CommonPdfViewer::timing() = {};
     LoginData::clear();
 }
 

@@ -7,6 +7,7 @@
 #include "support/qstring_print.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,6 +18,8 @@ namespace documents_test {
 struct DocumentsTest : ::testing::Test
 {
     std::unique_ptr<devserver::DevServer> server;
+    // The viewer's two cache folders live here, never in the user's documents folder.
+    QTemporaryDir documents;
     QStringList toasts;
     std::unique_ptr<QObject> toastContext;
 
