@@ -69,13 +69,19 @@ struct LectureScreenTest : DocumentsTest
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
         pump(0);
     }
-    // Clicks a lecture row and waits for its tree (or its failure).
+    // Clicks a lecture row and waits for its tree, or its failure line.
     void openLecture(int row)
     {
         const qsizetype before = directoryRequests().size();
+        const auto tree = logic->directoryTree.get();
+        ConsoleCapture console;
         clickRow(row);
         ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }));
-        pump(50);
+        // The answer comes in its own time (the viewer may be busy with a document).
+        ASSERT_TRUE(waitUntil([&] {
+            return logic->directoryTree.get() != tree || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
+        }));
+        pump(20);
     }
     DirectoryNodePtr node(qint64 id) const
     {
