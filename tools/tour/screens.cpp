@@ -3,11 +3,15 @@
 QList<TourScreen> coreTourScreens();
 QList<TourScreen> bankTourScreens();
 QList<TourScreen> toolTourScreens();
+QList<TourScreen> examTourScreens();
+QList<TourScreen> documentTourScreens();
 
 QList<TourScreen> tourScreens()
 {
     QList<TourScreen> all = coreTourScreens();
+    all << examTourScreens();
     all << bankTourScreens();
     all << toolTourScreens();
+    all << documentTourScreens();
     return all;
 }
