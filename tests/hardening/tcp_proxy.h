@@ -1,0 +1,31 @@
+#pragma once
+// A loopback TCP relay in front of a port, so a test can cut a live connection
+// the way a network does: no closing handshake, both ends simply gone.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class TcpProxy : public QObject
+{
+public:
+    explicit TcpProxy(quint16 targetPort);
+    quint16 port() const { return m_server.serverPort(); }
+    // Connections relayed so far that are still open.
+    int openConnections() const;
+    // Aborts every relayed connection on both sides; new connections still pass.
+    void cut();
+
+private:
+    struct Pair
+    {
+        QPointer<QTcpSocket> client;
+        QPointer<QTcpSocket> upstream;
+    };
+    void accept();
+
+    quint16 m_target;
+    QTcpServer m_server;
+    QList<Pair> m_pairs;
+};
