@@ -42,7 +42,8 @@ TEST_F(FoldTest, FoldAndUnfoldSetTheWindowToItsDesignSizes)
 
 TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
 {
-    AccordionX::durationMs = 300;
+    // Long enough that a busy machine still samples the slot midway.
+    AccordionX::durationMs = 1500;
     openHome();
     EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_left"));
     click(home->foldHandle());
@@ -63,7 +64,7 @@ TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
     pump(60);
     EXPECT_GE(home->sidebarSlot()->width(), midway - 2);
     EXPECT_FALSE(appState().sidebarShow()) << "still hidden until an animation ends";
-    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
+    ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 5000));
     EXPECT_EQ(home->sidebarSlot()->width(), adapter().w(144));
     EXPECT_TRUE(HomePage::sidebarPage()->isVisible());
     EXPECT_TRUE(waitUntil([&] { return window->size() == designSize(1600, 810); }, 2000));

@@ -3,10 +3,12 @@
 QList<TourScreen> coreTourScreens();
 QList<TourScreen> bankTourScreens();
 QList<TourScreen> toolTourScreens();
+QList<TourScreen> examTourScreens();
 
 QList<TourScreen> tourScreens()
 {
     QList<TourScreen> all = coreTourScreens();
+    all << examTourScreens();
     all << bankTourScreens();
     all << toolTourScreens();
     return all;
