@@ -58,7 +58,7 @@ struct Request
     const char *name;
     QString path;
     QString linePrefix;  // the caller's console line, "" when the caller prints none
-    QString finalToast;  // the caller's own toast, "" when it shows none
+    QString finalToast;  // the caller's own toast (its start, when it names the error), "" when none
     // Brings the session to where the request is made (before the fault is in place).
     std::function<void(FaultTable &)> prepare;
     // Runs the request with the fault in place; returns when its failure has shown.
@@ -66,6 +66,7 @@ struct Request
     // Runs it again with the service well; checks that it worked.
     std::function<void(FaultTable &)> recover;
     bool startsLoggedIn = true;
+    QString recoveryToast; // what a successful second try shows, if anything
 };
 
 struct Case
@@ -93,6 +94,12 @@ struct FaultTable : HardeningTest, ::testing::WithParamInterface<Case>
         AISubjectLogic::timing().requestTimeoutMs = kShortTimeoutMs;
     }
 };
+
+QString &usedCaptcha()
+{
+    static QString id;
+    return id;
+}
 
 QList<Request> requests()
 {
@@ -183,7 +190,58 @@ QList<Request> requests()
                         run(logic->fetchCaptcha());
                         EXPECT_NE(logic->captchaId.get(), before);
                     }};
-    return {launch, aiBank, categorised, serverKey, captcha};
+    // After a log-out the record keeps the class and exam code: a login that fails
+    // stores nothing over it, and takes nothing from the key piece's cache.
+    Request login{"Login", QStringLiteral("/base/student/login"), {}, QStringLiteral("登录失败："),
+                  [](FaultTable &f) {
+                      auto *logic = Registry::instance().put<LoginLogic>();
+                      ASSERT_TRUE(waitUntil([&] { return !logic->captchaId.get().isEmpty(); }));
+                      logic->logout();
+                      const auto asked = f.server.requests(QStringLiteral("/base/captcha")).size();
+                      Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+                      ASSERT_TRUE(waitUntil([&] { return f.server.requests(QStringLiteral("/base/captcha")).size() > asked; }));
+                      pump(200); // the captcha shown is the one that arrived last
+                      logic->passwordController = devserver::DevServer::students().first().password;
+                      logic->captchaController = f.server.captchaCode(logic->captchaId.get());
+                  },
+                  [](FaultTable &f) {
+                      auto *logic = Registry::instance().find<LoginLogic>();
+                      usedCaptcha() = logic->captchaId.get();
+                      run(logic->login());
+                      EXPECT_EQ(logic->captchaController.get(), QString()) << "the captcha is used up";
+                      EXPECT_FALSE(logic->passwordController.get().isEmpty()) << "the password stays";
+                      EXPECT_EQ(f.topRoute(), QStringLiteral("LoginPage"));
+                  },
+                  [](FaultTable &f) {
+                      auto *logic = Registry::instance().find<LoginLogic>();
+                      ASSERT_TRUE(waitUntil([&] { return logic->captchaId.get() != usedCaptcha(); })) << "a new captcha came";
+                      logic->captchaController = f.server.captchaCode(logic->captchaId.get());
+                      run(logic->login());
+                      ASSERT_TRUE(waitUntil([&] { return f.topRoute() == QStringLiteral("HomePage"); }));
+                      EXPECT_FALSE(f.kept().token.value_or(QString()).isEmpty());
+                  }};
+
+    Request rating{"Rating", QStringLiteral("/student/subject/rate"), QStringLiteral("评分失败: "), QStringLiteral("评分失败"),
+                   [](FaultTable &) {
+                       auto *logic = Registry::instance().put<SelfResearchLogic>();
+                       ASSERT_TRUE(waitUntil([&] { return !logic->currentSubjects().isEmpty() && !logic->isLoading.get(); }, 10000));
+                   },
+                   [](FaultTable &) {
+                       auto *logic = Registry::instance().find<SelfResearchLogic>();
+                       const auto subject = logic->currentSubjects().first();
+                       const int before = logic->ratingOf(subject);
+                       run(logic->rateSubject(subject.id, 5));
+                       EXPECT_EQ(logic->ratingOf(subject), before) << "the stars stay as they were";
+                   },
+                   [](FaultTable &) {
+                       auto *logic = Registry::instance().find<SelfResearchLogic>();
+                       const auto subject = logic->currentSubjects().first();
+                       run(logic->rateSubject(subject.id, 5));
+                       EXPECT_EQ(logic->ratingOf(subject), 5);
+                   },
+                   true,
+                   QStringLiteral("评分成功")};
+    return {launch, aiBank, categorised, serverKey, captcha, login, rating};
 }
 
 QList<Case> cases()
@@ -223,14 +281,19 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
     pump(kExpiredLoginMs + 40);
 
     // What the student sees: the service's message (if any), then the caller's own toast.
-    QSet<QString> expected;
+    bool callerToastSeen = false;
+    for (const QString &toast : std::as_const(toasts)) {
+        const bool caller = !request.finalToast.isEmpty() && toast.startsWith(request.finalToast);
+        callerToastSeen = callerToastSeen || caller;
+        EXPECT_TRUE(caller || (!reply.serviceToast.isEmpty() && toast == reply.serviceToast))
+            << "unexpected toast " << toast.toStdString();
+    }
     if (!reply.serviceToast.isEmpty())
-        expected << reply.serviceToast;
-    if (!request.finalToast.isEmpty())
-        expected << request.finalToast;
-    EXPECT_EQ(QSet<QString>(toasts.begin(), toasts.end()), expected) << toasts.join(QLatin1Char('|')).toStdString();
-    if (!request.finalToast.isEmpty() && !toasts.isEmpty())
-        EXPECT_EQ(toasts.last(), request.finalToast);
+        EXPECT_TRUE(toasts.contains(reply.serviceToast)) << toasts.join(QLatin1Char('|')).toStdString();
+    if (!request.finalToast.isEmpty()) {
+        EXPECT_TRUE(callerToastSeen) << toasts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(toasts.value(toasts.size() - 1).startsWith(request.finalToast)) << "the caller's toast comes last";
+    }
 
     // What the console says.
     if (!reply.httpLine.isEmpty())
@@ -252,7 +315,7 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
     server.clearFaults();
     toasts.clear();
     request.recover(*this);
-    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(toasts, request.recoveryToast.isEmpty() ? QStringList() : QStringList{request.recoveryToast});
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenReplies, FaultTable, ::testing::ValuesIn(cases()), caseName);
