@@ -31,6 +31,7 @@ struct DialogueDropTest : HardeningTest
         WebSocketService::resetInstance();
         Countdown::resetInstance();
         WSLogic::heartbeatMs = WSLogic::kHeartbeatMs;
+        WebSocketService::timing() = {};
         proxy.reset();
     }
 
@@ -128,4 +129,45 @@ TEST_F(DialogueDropTest, ACutWhileSetsAreOfferedKeepsThemForThePickAfterTheNextJ
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first().value("message", ""), "12");
     EXPECT_EQ(received.first().value("code", ""), code.toStdString());
+}
+
+// An endpoint that takes the connection and then never answers the upgrade: the
+// join must end in a failure the student can act on, not in "正在连接..." forever.
+TEST_F(DialogueDropTest, AHandshakeThatNeverCompletesEndsInAFailedJoin)
+{
+    startLoggedIn();
+    WebSocketService::timing().handshakeMs = 400;
+    proxy->freeze();
+    WSLogic *ws = Registry::instance().put<WSLogic>();
+    ConsoleCapture console;
+    ws->code = server.issueLoginCode();
+    run(ws->connectStudent(ws->code()));
+    EXPECT_EQ(ws->statusText(), WSLogic::kConnecting);
+    ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 5000))
+        << "still " << ws->statusText().toStdString();
+    EXPECT_FALSE(ws->connecting()) << "the connect control is offered again";
+    EXPECT_FALSE(console.matching(QStringLiteral("WebSocket Error: ")).isEmpty());
+}
+
+// A link that dies without a word (no reset, no close) while joined: the silence is
+// noticed, and the status says the connection failed.
+TEST_F(DialogueDropTest, ALinkThatGoesSilentIsNoticedAndReportedAsFailed)
+{
+    startLoggedIn();
+    WebSocketService::timing().pingMs = 100;
+    WebSocketService::timing().silenceMs = 600;
+    WSLogic *ws = Registry::instance().put<WSLogic>();
+    join(ws, server.issueLoginCode());
+    pump(400);
+    EXPECT_EQ(ws->statusText(), WSLogic::kTeacherConnected) << "a live link answers its pings";
+
+    const KeptState before = kept();
+    ConsoleCapture console;
+    proxy->freeze();
+    ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 5000))
+        << "still " << ws->statusText().toStdString();
+    EXPECT_FALSE(ws->service->isConnected());
+    EXPECT_FALSE(ws->connecting());
+    EXPECT_FALSE(console.matching(QStringLiteral("WebSocket Error: ")).isEmpty());
+    EXPECT_EQ(kept(), before);
 }

@@ -13,8 +13,16 @@ void TcpProxy::accept()
         auto *upstream = new QTcpSocket(this);
         // Bytes that arrive before the upstream is connected wait in its write buffer.
         upstream->connectToHost(QHostAddress::LocalHost, m_target);
-        connect(client, &QTcpSocket::readyRead, upstream, [client, upstream] { upstream->write(client->readAll()); });
-        connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+        connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream] {
+            const QByteArray bytes = client->readAll();
+            if (!m_frozen)
+                upstream->write(bytes);
+        });
+        connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream] {
+            const QByteArray bytes = upstream->readAll();
+            if (!m_frozen)
+                client->write(bytes);
+        });
         connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
         connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
         m_pairs.append(Pair{client, upstream});

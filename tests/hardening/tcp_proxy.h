@@ -16,6 +16,9 @@ public:
     int openConnections() const;
     // Aborts every relayed connection on both sides; new connections still pass.
     void cut();
+    // Stops relaying in both directions but keeps every connection open, as a link
+    // that dies without a word does; a new connection then hangs unanswered too.
+    void freeze() { m_frozen = true; }
 
 private:
     struct Pair
@@ -28,4 +31,5 @@ private:
     quint16 m_target;
     QTcpServer m_server;
     QList<Pair> m_pairs;
+    bool m_frozen = false;
 };
