@@ -1,0 +1,157 @@
+#include "pdf_file_cache.h"
+
+#include "common/encr_util.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString pathIn(const QString &subfolder, const QString &fileName)
+{
+    const QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
+    if (!QDir().mkpath(dir))
+        throw AppError(QStringLiteral("无法创建文件夹: %1").arg(QDir::toNativeSeparators(dir)));
+    return QDir(dir).filePath(fileName);
+}
+
+} // namespace
+
+void PdfFileCache::setDocumentsFolder(const QString &folder)
+{
+    folderOverride() = folder;
+}
+
+QString PdfFileCache::documentsFolder()
+{
+    if (!folderOverride().isEmpty())
+        return folderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString PdfFileCache::_generateUrlHash(const QString &url)
+{
+    QString name = QString::fromLatin1(url.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+    static const QString refused = QStringLiteral("/\\?%*:|\"<>");
+    for (QChar &c : name)
+        if (refused.contains(c))
+            c = QLatin1Char('_');
+    return name;
+}
+
+QString PdfFileCache::_getDecryptedFilePath(const QString &url)
+{
+    return pathIn(QStringLiteral("pdf_decrypted"), _generateUrlHash(url) + QStringLiteral(".pdf"));
+}
+
+QString PdfFileCache::_getEncryptedFilePath(const QString &url)
+{
+    return pathIn(QStringLiteral("pdf_cache"), _generateUrlHash(url) + QStringLiteral(".encrypted"));
+}
+
+bool PdfFileCache::_isFileValid(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    if (info.size() == 0)
+        return false;
+    const QDateTime modified = info.lastModified();
+    if (!modified.isValid()) {
+        console(QStringLiteral("检查文件有效性失败: 无法读取修改时间: %1").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    // Whole days, truncated; a time in the future gives a negative count and passes.
+    const qint64 micros = modified.msecsTo(QDateTime::currentDateTimeUtc()) * 1000;
+    return micros / kMicrosPerDay < kValidDays;
+}
+
+void PdfFileCache::_decryptFile(const QString &encryptedPath, const QString &plainPath)
+{
+    QByteArray cipher = readAll(encryptedPath);
+    QByteArray plain;
+    try {
+        plain = EncryptionUtil::decryptBytes(std::move(cipher)); // in place: no second buffer
+    } catch (const AppError &) {
+        // A copy that fails to decrypt is damaged for good: drop it so the next load
+        // downloads the document again instead of failing for a week.
+        QFile::remove(encryptedPath);
+        throw;
+    }
+    writeReplacing(plainPath, plain);
+}
+
+void PdfFileCache::writeReplacing(const QString &path, const QByteArray &bytes)
+{
+    StagedFile file(path);
+    file.write(bytes);
+    file.commit();
+}
+
+QByteArray PdfFileCache::readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("读取文件失败 %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return bytes;
+}
+
+void PdfFileCache::removeCopies(const QString &url)
+{
+    try {
+        QFile::remove(_getDecryptedFilePath(url));
+        QFile::remove(_getEncryptedFilePath(url));
+    } catch (const AppError &) {
+        // No folder, so no copy either.
+    }
+}
+
+StagedFile::StagedFile(const QString &path) : m_path(path), m_file(path + QStringLiteral(".XXXXXX.part"))
+{
+    if (!m_file.open())
+        fail(QStringLiteral("无法写入文件"));
+}
+
+void StagedFile::write(const QByteArray &bytes)
+{
+    write(bytes.constData(), bytes.size());
+}
+
+void StagedFile::write(const char *data, qint64 size)
+{
+    if (m_file.write(data, size) != size)
+        fail(QStringLiteral("写入文件失败"));
+}
+
+void StagedFile::commit()
+{
+    m_file.close();
+    if (m_file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("写入文件失败"));
+    // Replaces the earlier copy in one step, on Windows as well.
+    std::error_code error;
+    std::filesystem::rename(m_file.fileName().toStdWString(), m_path.toStdWString(), error);
+    if (error)
+        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
+}
+
+void StagedFile::fail(const QString &what) const
+{
+    throw AppError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), m_file.errorString()));
+}

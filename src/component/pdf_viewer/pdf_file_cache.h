@@ -1,0 +1,64 @@
+#pragma once
+// The two copies of a document on disk, under the user's documents folder:
+//   pdf_cache/{name}.encrypted  the lasting cache, under the document cipher
+//   pdf_decrypted/{name}.pdf    the plain working copy that the PDF control reads
+// Both count for seven days after they were written. Every write goes to a
+// temporary file in the same folder and is renamed into place, so a crash or a
+// failed write never leaves a half copy that a later load would take for a good one.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryFile>
+
+class PdfFileCache
+{
+public:
+    static constexpr qint64 kValidDays = 7;
+    static constexpr qint64 kMicrosPerDay = 86'400'000'000;
+
+    // The folder the two subfolders live in: the platform's documents folder unless
+    // a test (or a portable setup) sets another one; "" restores the default.
+    static void setDocumentsFolder(const QString &folder);
+    static QString documentsFolder();
+
+    // URL-safe Base64 (with padding) of the URL's UTF-8 bytes, with characters that
+    // file systems refuse replaced by "_".
+    static QString _generateUrlHash(const QString &url);
+    // The copy's path for a trimmed URL; creates the subfolder. Throws AppError when
+    // the folder cannot be made.
+    static QString _getDecryptedFilePath(const QString &url);
+    static QString _getEncryptedFilePath(const QString &url);
+    // Exists, is not empty and is less than seven whole days old (a modification
+    // time in the future counts as valid). A failing test prints one line and counts
+    // as invalid.
+    static bool _isFileValid(const QString &path);
+
+    // Reads the encrypted copy, decrypts it and writes the plain copy. A copy that
+    // cannot be decrypted is removed (it never will be) and the error passed on.
+    static void _decryptFile(const QString &encryptedPath, const QString &plainPath);
+
+    // Writes `bytes` to a temporary file beside `path`, then renames it into place.
+    // Throws AppError on any failure, leaving the earlier file (if any) untouched.
+    static void writeReplacing(const QString &path, const QByteArray &bytes);
+    static QByteArray readAll(const QString &path);
+    // Removes both copies of a URL (a document the PDF control could not open).
+    static void removeCopies(const QString &url);
+};
+
+// A file written under a unique temporary name beside its final path and renamed
+// over it by commit(); if it is never committed, the temporary file goes with this
+// object. No flush to the disk: a copy damaged by a power cut fails its decryption
+// or its opening, and either failure removes it.
+class StagedFile
+{
+public:
+    explicit StagedFile(const QString &path); // throws AppError when it cannot be made
+    void write(const QByteArray &bytes);
+    void write(const char *data, qint64 size);
+    void commit();
+
+private:
+    [[noreturn]] void fail(const QString &what) const;
+
+    QString m_path;
+    QTemporaryFile m_file;
+};

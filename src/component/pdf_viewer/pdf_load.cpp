@@ -1,0 +1,109 @@
+#include "pdf_load.h"
+
+#include "common/encr_util.h"
+#include "pdf_download.h"
+#include "pdf_file_cache.h"
+#include "toolkit/app_error.h"
+
+#include <QHash>
+#include <QPointer>
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+QHash<QString, QPointer<PdfLoad>> &running()
+{
+    static QHash<QString, QPointer<PdfLoad>> loads;
+    return loads;
+}
+
+} // namespace
+
+PdfLoad::PdfLoad(QString url) : m_url(std::move(url))
+{
+}
+
+PdfLoad *PdfLoad::start(const QString &url)
+{
+    if (PdfLoad *load = running().value(url))
+        return load;
+    auto *load = new PdfLoad(url);
+    running().insert(url, load);
+    load->run();
+    return load;
+}
+
+int PdfLoad::runningCount()
+{
+    int n = 0;
+    for (const auto &load : running())
+        n += load ? 1 : 0;
+    return n;
+}
+
+QCoro::Task<QString> PdfLoad::result()
+{
+    // The outcome outlives this object, which goes once the load has ended.
+    const std::shared_ptr<Outcome> outcome = m_outcome;
+    if (!outcome->done)
+        co_await qCoro(this, &PdfLoad::finished);
+    if (!outcome->error.isNull())
+        throw AppError(outcome->error);
+    // A copy: co_return moves from what it is given, and other waiters read it too.
+    co_return QString(outcome->path);
+}
+
+QCoro::Task<> PdfLoad::run()
+{
+    const std::shared_ptr<Outcome> outcome = m_outcome;
+    try {
+        const QString plain = PdfFileCache::_getDecryptedFilePath(m_url);
+        if (!PdfFileCache::_isFileValid(plain)) {
+            const QString enc = PdfFileCache::_getEncryptedFilePath(m_url);
+            if (PdfFileCache::_isFileValid(enc))
+                PdfFileCache::_decryptFile(enc, plain);
+            else
+                co_await _downloadAndDecryptFile(m_url, enc, plain);
+        }
+        outcome->path = plain;
+    } catch (const std::exception &e) {
+        outcome->error = errorText(e);
+        if (outcome->error.isNull())
+            outcome->error = QStringLiteral("");
+    }
+    outcome->done = true;
+    running().remove(m_url);
+    emit finished();
+    deleteLater();
+}
+
+QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPath, QString plainPath)
+{
+    PdfDownload download;
+    connect(&download, &PdfDownload::progress, this, [this](double fraction) {
+        m_progress = fraction;
+        emit progressChanged(fraction);
+    });
+    // The plain copy's temporary file fills while the rest arrives; the one buffer is
+    // then encrypted where it lies. The encrypted copy goes in place before the plain
+    // one; an unfinished temporary file is removed with its object.
+    StagedFile plainFile(plainPath);
+    bool writeFailed = false;
+    QString writeError;
+    QByteArray bytes = co_await download.fetch(QUrl(url), [&](const char *data, qint64 size) {
+        if (writeFailed)
+            return;
+        try {
+            plainFile.write(data, size);
+        } catch (const AppError &e) {
+            writeFailed = true;
+            writeError = e.message();
+        }
+    });
+    if (writeFailed)
+        throw AppError(writeError);
+    StagedFile encFile(encryptedPath);
+    encFile.write(EncryptionUtil::encryptBytes(std::move(bytes)));
+    encFile.commit();
+    plainFile.commit();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Obtains the plain copy of one document: a plain copy younger than seven days, else
+// the encrypted copy decrypted, else a download that writes both. While a load of a
+// URL runs, every viewer asking for that URL joins it, so two loads never write the
+// same files at once.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include <qcoro/qcorotask.h>
+
+class PdfLoad : public QObject
+{
+    Q_OBJECT
+public:
+    // The running load of `url` (trimmed), or a new one. It may already be finished
+    // when this returns (a valid plain copy needs no waiting).
+    static PdfLoad *start(const QString &url);
+    // Loads running now (tests).
+    static int runningCount();
+
+    // The plain copy's path once the load ends; throws AppError with its failure.
+    QCoro::Task<QString> result();
+    double progress() const { return m_progress; }
+    const QString &url() const { return m_url; }
+
+    // The download step: fetches the document and writes the encrypted copy, then
+    // the plain copy, each replacing any earlier file.
+    QCoro::Task<> _downloadAndDecryptFile(QString url, QString encryptedPath, QString plainPath);
+
+signals:
+    void progressChanged(double fraction);
+    void finished();
+
+private:
+    struct Outcome
+    {
+        bool done = false;
+        QString path;
+        QString error;
+    };
+
+    explicit PdfLoad(QString url);
+    QCoro::Task<> run();
+
+    QString m_url;
+    double m_progress = 0;
+    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
+};

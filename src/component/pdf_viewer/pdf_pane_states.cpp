@@ -1,0 +1,146 @@
+#include "pdf_pane_states.h"
+
+#include "common/app_providers.h"
+#include "theme/theme_util.h"
+#include "theme/ui_theme.h"
+#include "toolkit/icons.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+constexpr int kSpinMs = 1333;            // one turn of the waiting arc
+const QColor kBlue700(0x19, 0x76, 0xD2); // the empty state's text
+
+QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor &colour, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(colour)));
+    return label;
+}
+} // namespace
+
+PdfProgressRing::PdfProgressRing(QWidget *parent) : QWidget(parent)
+{
+    m_spin.setStartValue(0.0);
+    m_spin.setEndValue(1.0);
+    m_spin.setDuration(kSpinMs);
+    m_spin.setLoopCount(-1);
+    connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void PdfProgressRing::setValue(double value)
+{
+    m_value = qBound(0.0, value, 1.0);
+    if (isIndeterminate() && isVisible())
+        m_spin.start();
+    else if (!isIndeterminate())
+        m_spin.stop();
+    update();
+}
+
+void PdfProgressRing::showEvent(QShowEvent *event)
+{
+    if (isIndeterminate())
+        m_spin.start();
+    QWidget::showEvent(event);
+}
+
+void PdfProgressRing::hideEvent(QHideEvent *event)
+{
+    m_spin.stop();
+    QWidget::hideEvent(event);
+}
+
+void PdfProgressRing::paintEvent(QPaintEvent *)
+{
+    const qreal stroke = qMax(3.0, width() / 12.0);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height()) - stroke;
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    QPen pen(UiTheme::primary(), stroke);
+    pen.setCapStyle(Qt::RoundCap);
+    if (isIndeterminate()) {
+        const qreal t = m_spin.currentValue().toReal();
+        const qreal swell = (1 - qCos(t * 2 * M_PI)) / 2;
+        const qreal span = 30 + 240 * swell;
+        const qreal start = 360 * t * 1.5 + 130 * swell;
+        p.setPen(pen);
+        p.drawArc(box, qRound(-start * 16), qRound(-span * 16));
+        return;
+    }
+    QPen track(QColor(UiTheme::primary().red(), UiTheme::primary().green(), UiTheme::primary().blue(), 40), stroke);
+    p.setPen(track);
+    p.drawEllipse(box);
+    p.setPen(pen);
+    p.drawArc(box, 90 * 16, qRound(-m_value * 360 * 16)); // clockwise from the top
+}
+
+PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pdf_loading"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#pdf_loading { background: white; }"));
+    auto *column = new QVBoxLayout(this);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(adapter().h(16));
+    m_ring = new PdfProgressRing(this);
+    m_ring->setObjectName(QStringLiteral("pdf_loading_ring"));
+    const int side = adapter().icon(40);
+    m_ring->setFixedSize(side, side);
+    m_text = centredLabel(QString(), adapter().f(14), false, UiTheme::onBackground(), this);
+    m_text->setObjectName(QStringLiteral("pdf_loading_text"));
+    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+    column->addWidget(m_text, 0, Qt::AlignHCenter);
+    setProgress(0);
+}
+
+void PdfLoadingState::setProgress(double fraction)
+{
+    m_ring->setValue(fraction);
+    m_text->setText(QStringLiteral("正在加载 PDF (%1%)").arg(int(std::floor(fraction * 100))));
+}
+
+QString PdfLoadingState::text() const
+{
+    return m_text->text();
+}
+
+QWidget *makePdfEmptyState(QWidget *parent)
+{
+    auto *state = new QWidget(parent);
+    state->setObjectName(QStringLiteral("pdf_empty"));
+    state->setAttribute(Qt::WA_StyledBackground);
+    state->setStyleSheet(QStringLiteral("#pdf_empty { background: white; }"));
+    auto *column = new QVBoxLayout(state);
+    column->addWidget(centredLabel(QStringLiteral("请选择一个文件"), adapter().f(16), true, kBlue700, state));
+    return state;
+}
+
+QWidget *makePdfFailureState(const QString &objectName, const QColor &background, const QColor &foreground,
+                             const QString &title, const QString &hint, QWidget *parent)
+{
+    auto *state = new QWidget(parent);
+    state->setObjectName(objectName);
+    state->setAttribute(Qt::WA_StyledBackground);
+    state->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(objectName, cssColor(background)));
+    auto *column = new QVBoxLayout(state);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(adapter().h(12));
+    QColor soft = foreground;
+    soft.setAlphaF(0.7);
+    column->addWidget(new IconLabel(QStringLiteral("broken_image"), adapter().icon(48), soft, state), 0, Qt::AlignHCenter);
+    column->addWidget(centredLabel(title, adapter().f(16), true, foreground, state));
+    column->addWidget(centredLabel(hint, adapter().f(13), false, soft, state));
+    return state;
+}

@@ -1,0 +1,165 @@
+#include "pdf_view_controller.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QMetaEnum>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+// Keeps the share of the scrolled length while the pages are laid out anew, so a
+// zoom or a resize leaves the reader where they were.
+class ScrollKeeper
+{
+public:
+    explicit ScrollKeeper(QScrollBar *bar) : m_bar(bar)
+    {
+        const int length = bar->maximum() + bar->pageStep();
+        m_share = length > 0 ? double(bar->value()) / length : 0.0;
+    }
+    void restore() const { m_bar->setValue(qRound(m_share * (m_bar->maximum() + m_bar->pageStep()))); }
+
+private:
+    QScrollBar *m_bar;
+    double m_share;
+};
+
+} // namespace
+
+void PdfPagesView::resizeEvent(QResizeEvent *event)
+{
+    m_resizing = true;
+    if (beforeResize)
+        beforeResize();
+    QPdfView::resizeEvent(event);
+    m_resizing = false;
+}
+
+PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
+{
+    auto *view = new PdfPagesView(parent);
+    view->setObjectName(QStringLiteral("pdf_view"));
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::Custom); // before any zoom factor
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Dark, background); // what the control paints behind the pages
+    palette.setColor(QPalette::Base, background);
+    view->setPalette(palette);
+    view->viewport()->setAutoFillBackground(false);
+    // Slim bars that suit the dark backdrop, whatever style sheet a host sets above.
+    const QString bars = QStringLiteral(
+        "QScrollBar { background: transparent; border: none; margin: 0; }"
+        "QScrollBar:vertical { width: 10px; } QScrollBar:horizontal { height: 10px; }"
+        "QScrollBar::handle { background: rgba(255, 255, 255, 110); border-radius: 3px; margin: 2px; }"
+        "QScrollBar::handle:hover { background: rgba(255, 255, 255, 170); }"
+        "QScrollBar::handle:vertical { min-height: 32px; } QScrollBar::handle:horizontal { min-width: 32px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }");
+    view->verticalScrollBar()->setStyleSheet(bars);
+    view->horizontalScrollBar()->setStyleSheet(bars);
+    return view;
+}
+
+PdfViewController::PdfViewController(QObject *parent) : QObject(parent)
+{
+}
+
+void PdfViewController::attach(PdfPagesView *view)
+{
+    if (m_view) {
+        m_lastPage = pageNumber();
+        m_view->beforeResize = nullptr;
+        disconnect(m_view->pageNavigator(), nullptr, this, nullptr);
+    }
+    m_view = view;
+    if (!view)
+        return;
+    m_lastPage = 1;
+    view->beforeResize = [this] { applyZoom(); };
+    connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this](int page) {
+        m_lastPage = page + 1;
+        emit pageChanged(page + 1);
+    });
+    applyZoom();
+}
+
+PdfPagesView *PdfViewController::view() const
+{
+    return m_view;
+}
+
+QPdfDocument *PdfViewController::document() const
+{
+    if (!m_view || !m_view->document() || m_view->document()->status() != QPdfDocument::Status::Ready)
+        return nullptr;
+    return m_view->document();
+}
+
+void PdfViewController::setZoomLevel(double level)
+{
+    m_zoom = level;
+    applyZoom();
+}
+
+int PdfViewController::pageNumber() const
+{
+    if (!document())
+        return m_lastPage;
+    return m_view->pageNavigator()->currentPage() + 1;
+}
+
+int PdfViewController::pageCount() const
+{
+    QPdfDocument *doc = document();
+    return doc ? doc->pageCount() : 0;
+}
+
+void PdfViewController::jumpToPage(int page)
+{
+    if (!document() || pageCount() == 0)
+        return;
+    m_view->pageNavigator()->jump(qBound(1, page, pageCount()) - 1, QPointF(), m_view->zoomFactor());
+}
+
+void PdfViewController::applyZoom()
+{
+    if (!m_view)
+        return;
+    double factor = m_zoom;
+    if (QPdfDocument *doc = document(); doc && doc->pageCount() > 0) {
+        // The control counts one point as one pixel at 72 dpi; level 1.0 fills the width.
+        const double dpiScale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0;
+        const double pageWidth = doc->pagePointSize(0).width() * dpiScale;
+        const QMargins margins = m_view->documentMargins();
+        const int room = m_view->viewport()->width() - margins.left() - margins.right();
+        if (pageWidth > 0 && room > 0)
+            factor = m_zoom * room / pageWidth;
+    }
+    if (qFuzzyCompare(factor, m_view->zoomFactor()))
+        return;
+    m_relayouting = true;
+    const ScrollKeeper vertical(m_view->verticalScrollBar());
+    const ScrollKeeper horizontal(m_view->horizontalScrollBar());
+    m_view->setZoomFactor(factor);
+    vertical.restore();
+    horizontal.restore();
+    m_relayouting = false;
+}
+
+bool PdfViewController::isRelayouting() const
+{
+    return m_relayouting || (m_view && m_view->isResizing());
+}
+
+QString pdfErrorText(QPdfDocument::Error error, const QString &path)
+{
+    const QString kind = QString::fromLatin1(QMetaEnum::fromType<QPdfDocument::Error>().valueToKey(int(error)));
+    return path.isEmpty() ? kind : QStringLiteral("%1: %2").arg(kind, QDir::toNativeSeparators(path));
+}

@@ -1,0 +1,112 @@
+#include "zoom_panel.h"
+
+#include "theme/theme_util.h"
+#include "theme/ui_theme.h"
+#include "toolkit/icons.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QColor kCard(255, 255, 255, 230); // white at 90 %
+}
+
+ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_style(std::move(style))
+{
+    setObjectName(m_style.namePrefix + QStringLiteral("_panel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("ZoomPanel { background: %1; border-radius: %2px; }"
+                                 "QToolButton { border: none; border-radius: %3px; background: transparent; }"
+                                 "QToolButton:hover { background: rgba(0, 0, 0, 18); }"
+                                 "QToolButton:pressed { background: rgba(0, 0, 0, 36); }")
+                      .arg(cssColor(kCard))
+                      .arg(m_style.radius)
+                      .arg(qRound(m_style.iconSize * 0.4)));
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0, 0, 0, 40));
+    setGraphicsEffect(shadow);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(m_style.padding, m_style.padding + m_style.radius / 3, m_style.padding,
+                               m_style.padding + m_style.radius / 3);
+    column->setSpacing(2);
+
+    m_top = button(QStringLiteral("fullscreen"), QStringLiteral("fullscreen"), QString());
+    m_zoomIn = button(QStringLiteral("zoom_in"), QStringLiteral("add"), m_style.zoomInTip);
+    m_label = new QLabel(this);
+    m_label->setObjectName(m_style.namePrefix + QStringLiteral("_zoom_label"));
+    m_label->setAlignment(Qt::AlignCenter);
+    QFont font = m_label->font();
+    font.setPixelSize(m_style.labelPixelSize);
+    font.setBold(true);
+    m_label->setFont(font);
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
+    // Wide enough for "300%", so the card keeps its width while zooming.
+    m_label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("300%")) + 4);
+    m_zoomOut = button(QStringLiteral("zoom_out"), QStringLiteral("remove"), m_style.zoomOutTip);
+    QToolButton *reset = button(QStringLiteral("zoom_reset"), QStringLiteral("refresh"), QStringLiteral("重置缩放"));
+
+    column->addWidget(m_top, 0, Qt::AlignHCenter);
+    column->addWidget(divider());
+    column->addWidget(m_zoomIn, 0, Qt::AlignHCenter);
+    column->addWidget(m_label);
+    column->addWidget(m_zoomOut, 0, Qt::AlignHCenter);
+    column->addWidget(divider());
+    column->addWidget(reset, 0, Qt::AlignHCenter);
+
+    connect(m_top, &QToolButton::clicked, this, &ZoomPanel::topClicked);
+    connect(m_zoomIn, &QToolButton::clicked, this, &ZoomPanel::zoomInClicked);
+    connect(m_zoomOut, &QToolButton::clicked, this, &ZoomPanel::zoomOutClicked);
+    connect(reset, &QToolButton::clicked, this, &ZoomPanel::resetClicked);
+    setZoom(1.0);
+}
+
+QToolButton *ZoomPanel::button(const QString &name, const QString &icon, const QString &tooltip)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(m_style.namePrefix + QStringLiteral("_") + name);
+    b->setIcon(MaterialIcons::icon(icon, m_style.iconSize, UiTheme::icon()));
+    b->setIconSize(QSize(qRound(m_style.iconSize), qRound(m_style.iconSize)));
+    const int side = qRound(m_style.iconSize * 1.6);
+    b->setFixedSize(side, side);
+    b->setToolTip(tooltip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QFrame *ZoomPanel::divider()
+{
+    auto *line = new QFrame(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(cssColor(UiTheme::border())));
+    return line;
+}
+
+void ZoomPanel::setTopAction(const QString &icon, const QString &tooltip)
+{
+    m_top->setIcon(MaterialIcons::icon(icon, m_style.iconSize, UiTheme::icon()));
+    m_top->setToolTip(tooltip);
+}
+
+void ZoomPanel::setZoom(double zoom)
+{
+    m_label->setText(percentText(zoom));
+    m_zoomIn->setEnabled(zoom < m_style.maxZoom);
+    m_zoomOut->setEnabled(zoom > m_style.minZoom);
+}
+
+QString ZoomPanel::percentText(double zoom)
+{
+    return QStringLiteral("%1%").arg(qint64(std::floor(zoom * 100 + 1e-6)));
+}
+
+double ZoomPanel::step(double zoom, double delta, double max)
+{
+    return qBound(1.0, std::round((zoom + delta) * 100) / 100, max);
+}

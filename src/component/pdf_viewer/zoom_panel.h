@@ -1,0 +1,55 @@
+#pragma once
+// The small floating panel over a document: a top action (full screen, or leaving
+// it), zoom in, the zoom label, zoom out and reset, on a rounded white card.
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QToolButton;
+
+struct ZoomPanelStyle
+{
+    double iconSize = 24;  // pixels
+    int labelPixelSize = 12;
+    int radius = 12;
+    int padding = 4;
+    double maxZoom = 2.0;
+    double minZoom = 1.0;
+    QString zoomInTip;
+    QString zoomOutTip;
+    QString namePrefix; // object names: {prefix}_zoom_in, ..._zoom_label, ...
+};
+
+class ZoomPanel : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ZoomPanel(ZoomPanelStyle style, QWidget *parent = nullptr);
+
+    void setTopAction(const QString &icon, const QString &tooltip);
+    // Label and the buttons' enabled states for this zoom.
+    void setZoom(double zoom);
+
+    // "{percent}%", the zoom times 100 truncated (a hair of tolerance keeps 2.3 at
+    // 230 % where binary fractions would give 229 %).
+    static QString percentText(double zoom);
+    // One step from `zoom` (delta ±0.1) within [1.0, max], kept on whole hundredths
+    // so that repeated steps do not drift.
+    static double step(double zoom, double delta, double max);
+
+signals:
+    void topClicked();
+    void zoomInClicked();
+    void zoomOutClicked();
+    void resetClicked();
+
+private:
+    QToolButton *button(const QString &name, const QString &icon, const QString &tooltip);
+    QFrame *divider();
+
+    ZoomPanelStyle m_style;
+    QToolButton *m_top;
+    QToolButton *m_zoomIn;
+    QToolButton *m_zoomOut;
+    QLabel *m_label;
+};

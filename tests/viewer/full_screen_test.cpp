@@ -1,0 +1,177 @@
+// The full-screen page: opened from the viewer, its own zoom up to 300 %, and the page
+// and zoom handed back when it closes.
+#include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "toolkit/navigator.h"
+#include "viewer_fixture.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+using namespace viewer_test;
+
+namespace {
+
+struct FullScreenTest : ViewerTest
+{
+    CommonPdfViewer *viewer = nullptr;
+    SeedDocument doc;
+    int nextMoves = 0;
+    int previousMoves = 0;
+
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        doc = lectureDocument(8);
+        // A lecture host whose neighbours are documents: any move would show up here.
+        PdfViewerConfig config;
+        config.enableChapterNavigation = true;
+        config.getNextNode = [] { return std::any(1); };
+        config.getPreviousNode = [] { return std::any(1); };
+        config.canNavigateTo = [](const std::any &) { return true; };
+        config.onNextChapter = [this] { ++nextMoves; };
+        config.onPreviousChapter = [this] { ++previousMoves; };
+        viewer = makeViewer(url, config);
+        url = urlOf(doc.path);
+        ASSERT_TRUE(waitShown(viewer, url));
+        pump(20);
+    }
+    static void click(QWidget *root, const char *name)
+    {
+        auto *b = root->findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    static QString label(QWidget *root, const char *name) { return root->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    PdfFullScreenPage *page() const { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()); }
+
+    // Opens full screen from the viewer at `startPage` and `startZoomSteps` tenths above 100 %.
+    PdfFullScreenPage *open(int startPage, int startZoomSteps)
+    {
+        for (int i = 0; i < startZoomSteps; ++i)
+            click(viewer, "pdf_zoom_in");
+        viewer->controller()->jumpToPage(startPage);
+        click(viewer, "pdf_fullscreen");
+        return page();
+    }
+};
+
+} // namespace
+
+TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
+{
+    PdfFullScreenPage::timing().initialJumpMs = 200; // room to look before the jump
+    PdfFullScreenPage *fs = open(7, 5);
+    ASSERT_NE(fs, nullptr);
+    EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("PdfFullScreenPage"));
+    EXPECT_TRUE(viewer->isFullScreen.get());
+    EXPECT_EQ(viewer->findChild<QToolButton *>(QStringLiteral("pdf_fullscreen"))->toolTip(), QStringLiteral("退出全屏"));
+    EXPECT_EQ(fs->filePath, viewer->pdfPath());
+    EXPECT_EQ(fs->initialPage, 7);
+    EXPECT_DOUBLE_EQ(fs->initialZoom, 1.5);
+    // The viewer's zoom shows until the document has loaded; the pages open at 100 %.
+    EXPECT_EQ(label(fs, "full_screen_zoom_label"), QStringLiteral("150%"));
+    EXPECT_DOUBLE_EQ(fs->controller()->zoomLevel(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 7; }));
+    EXPECT_EQ(label(fs, "full_screen_zoom_label"), QStringLiteral("100%"));
+    EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_fullscreen"))->toolTip(), QStringLiteral("退出全屏"));
+    EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_in"))->toolTip(), QStringLiteral("放大"));
+    EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_out"))->toolTip(), QStringLiteral("缩小"));
+}
+
+TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
+{
+    PdfFullScreenPage *fs = open(1, 0);
+    pump(PdfFullScreenPage::timing().initialJumpMs + 40);
+    EXPECT_EQ(fs->controller()->pageNumber(), 1);
+    EXPECT_EQ(fs->currentPage(), 1);
+}
+
+TEST_F(FullScreenTest, ItsZoomGoesFromOneHundredToThreeHundredPercent)
+{
+    PdfFullScreenPage *fs = open(1, 0);
+    pump(PdfFullScreenPage::timing().initialJumpMs + 20);
+    for (int step = 1; step <= 22; ++step) {
+        click(fs, "full_screen_zoom_in");
+        const int percent = qMin(100 + 10 * step, 300);
+        EXPECT_EQ(label(fs, "full_screen_zoom_label"), QStringLiteral("%1%").arg(percent));
+        EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_in"))->isEnabled(), percent < 300);
+        if (percent == 300)
+            break;
+    }
+    click(fs, "full_screen_zoom_reset");
+    EXPECT_EQ(label(fs, "full_screen_zoom_label"), QStringLiteral("100%"));
+    EXPECT_FALSE(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_out"))->isEnabled());
+}
+
+TEST_F(FullScreenTest, LeavingHandsPageAndZoomBack)
+{
+    const struct
+    {
+        const char *how;
+        std::function<void(PdfFullScreenPage *)> leave;
+    } cases[] = {
+        {"exit button", [](PdfFullScreenPage *fs) { click(fs, "full_screen_fullscreen"); }},
+        {"escape key", [](PdfFullScreenPage *fs) { QTest::keyClick(fs, Qt::Key_Escape); }},
+        {"back that asks first", [](PdfFullScreenPage *) { EXPECT_FALSE(Navigator::instance().maybePop()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        click(viewer, "pdf_zoom_reset");
+        PdfFullScreenPage *fs = open(3, 0);
+        ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 3; }));
+        // Read on to the last page at 300 %.
+        fs->controller()->jumpToPage(doc.pages);
+        for (int i = 0; i < 20; ++i)
+            click(fs, "full_screen_zoom_in");
+        EXPECT_EQ(viewer->currentPage(), doc.pages);
+
+        QPointer<PdfFullScreenPage> gone(fs);
+        c.leave(fs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+        EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("ViewerPage"));
+        EXPECT_FALSE(viewer->isFullScreen.get());
+        ASSERT_TRUE(waitUntil([&] { return viewer->currentZoom.get() == 3.0; }));
+        EXPECT_EQ(viewer->controller()->pageNumber(), doc.pages);
+        EXPECT_EQ(label(viewer, "pdf_zoom_label"), QStringLiteral("300%"));
+        EXPECT_FALSE(viewer->findChild<QToolButton *>(QStringLiteral("pdf_zoom_in"))->isEnabled());
+        // One step down clamps to the viewer's bound.
+        click(viewer, "pdf_zoom_out");
+        EXPECT_EQ(label(viewer, "pdf_zoom_label"), QStringLiteral("200%"));
+        // Reading to the end in full screen is no chapter move, nor is coming back there.
+        EXPECT_EQ(nextMoves, 0);
+        EXPECT_EQ(previousMoves, 0);
+    }
+}
+
+TEST_F(FullScreenTest, TheToggleClosesAnOpenFullScreenPage)
+{
+    PdfFullScreenPage *fs = open(3, 0);
+    ASSERT_NE(fs, nullptr);
+    viewer->_toggleFullScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(viewer->isFullScreen.get());
+    EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("ViewerPage"));
+}
+
+TEST_F(FullScreenTest, ThePageReportsEachPageAndExitsOnce)
+{
+    QList<int> pages;
+    QList<std::pair<int, double>> exits;
+    auto *fs = new PdfFullScreenPage(viewer->pdfPath(), 3, 1.2, Qt::darkGray, [&](int p) { pages << p; },
+                                     [&](int p, double z) { exits.append({p, z}); });
+    fs->resize(1280, 720);
+    fs->show();
+    ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 3; }));
+    fs->controller()->jumpToPage(5);
+    fs->zoomIn();
+    fs->zoomIn();
+    EXPECT_EQ(pages.last(), 5);
+    fs->_exitFullScreen();
+    fs->_exitFullScreen();
+    ASSERT_EQ(exits.size(), 1);
+    EXPECT_EQ(exits.first().first, 5);
+    EXPECT_DOUBLE_EQ(exits.first().second, 1.2);
+    delete fs;
+}

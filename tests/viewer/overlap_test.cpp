@@ -1,0 +1,124 @@
+// Loads that overlap: quick URL changes end on the latest URL, and loads of one URL
+// never write its files twice at once.
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
+#include "toolkit/navigator.h"
+#include "viewer_fixture.h"
+
+#include <QFile>
+
+using namespace viewer_test;
+
+TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
+{
+    const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1), c = lectureDocument(1, 2);
+    // Earlier answers come later, so every older load ends after the newer ones.
+    const struct
+    {
+        const char *what;
+        QList<int> delays;       // of a, b, c
+        QStringList sequence;    // paths set one after the other, without waiting
+    } cases[] = {
+        {"a, b, c with the later answering first", {300, 150, 0}, {a.path, b.path, c.path}},
+        {"a, b, then a again", {0, 250, 0}, {a.path, b.path, a.path}},
+        {"b, then empty", {0, 200, 0}, {b.path, QStringLiteral("")}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const QStringList paths{a.path, b.path, c.path};
+        for (int i = 0; i < 3; ++i)
+            server.injectFault(serverPath(paths[i]), {.delayMs = test.delays[i]});
+        Observable<QString> source;
+        CommonPdfViewer *viewer = makeViewer(source);
+        int documentsLoaded = 0;
+        QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { ++documentsLoaded; });
+        for (const QString &path : test.sequence)
+            source = path.isEmpty() ? path : urlOf(path);
+        ASSERT_TRUE(waitIdle(viewer));
+        pump(50);
+
+        const QString last = test.sequence.last();
+        if (last.isEmpty()) {
+            EXPECT_TRUE(viewer->currentUrl().isNull());
+            EXPECT_EQ(documentsLoaded, 0);
+        } else {
+            EXPECT_EQ(viewer->currentUrl(), urlOf(last));
+            EXPECT_EQ(viewer->pdfPath(), plainCopy(urlOf(last)));
+            EXPECT_TRUE(viewer->isDocumentLoaded());
+            EXPECT_EQ(documentsLoaded, 1) << "an overtaken load put its document on show";
+        }
+        EXPECT_FALSE(viewer->isLoading.get());
+        EXPECT_TRUE(dialogText().isEmpty());
+        popRoute();
+        pump(10);
+        for (const QString &path : paths)
+            PdfFileCache::removeCopies(urlOf(path));
+        server.clearFaults();
+    }
+}
+
+TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
+{
+    const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
+    server.injectFault(serverPath(a.path), {.delayMs = 150, .httpStatus = 404});
+    ConsoleCapture console;
+    CommonPdfViewer *viewer = makeViewer(url);
+    url = urlOf(a.path);
+    url = urlOf(b.path);
+    ASSERT_TRUE(waitIdle(viewer));
+    pump(20);
+    EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
+    EXPECT_TRUE(dialogText().isEmpty());
+    EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: 下载失败: HTTP 404")).size(), 1);
+}
+
+TEST_F(ViewerTest, TwoViewersOfOneUrlShareOneDownload)
+{
+    const SeedDocument doc = lectureDocument();
+    server.injectFault(serverPath(doc.path), {.delayMs = 100});
+    Observable<QString> other;
+    CommonPdfViewer *first = makeViewer(url);
+    CommonPdfViewer *second = makeViewer(other);
+    url = urlOf(doc.path);
+    other = urlOf(doc.path);
+    EXPECT_EQ(PdfLoad::runningCount(), 1);
+    ASSERT_TRUE(waitShown(first, url));
+    ASSERT_TRUE(waitShown(second, other));
+    EXPECT_EQ(requestsFor(doc.path), 1);
+    EXPECT_EQ(cacheFiles().size(), 2);
+}
+
+TEST_F(ViewerTest, ASharedLoadThatFailsReachesEveryViewer)
+{
+    const SeedDocument doc = lectureDocument();
+    server.injectFault(serverPath(doc.path), {.delayMs = 80, .httpStatus = 500});
+    Observable<QString> other;
+    CommonPdfViewer *first = makeViewer(url);
+    CommonPdfViewer *second = makeViewer(other);
+    url = urlOf(doc.path);
+    other = urlOf(doc.path);
+    ASSERT_TRUE(waitIdle(first));
+    ASSERT_TRUE(waitIdle(second));
+    EXPECT_EQ(requestsFor(doc.path), 1);
+    int dialogs = 0;
+    for (const QString &name : Navigator::instance().routeNames())
+        dialogs += name == QStringLiteral("PdfErrorDialog");
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(first->currentUrl().isNull());
+    EXPECT_TRUE(second->currentUrl().isNull());
+}
+
+TEST_F(ViewerTest, AViewerClosedDuringItsLoadLeavesTheOtherViewerServed)
+{
+    const SeedDocument doc = lectureDocument();
+    server.injectFault(serverPath(doc.path), {.delayMs = 100});
+    Observable<QString> other;
+    CommonPdfViewer *first = makeViewer(url);
+    QPointer<CommonPdfViewer> second = makeViewer(other);
+    other = urlOf(doc.path);
+    url = urlOf(doc.path);
+    popRoute(); // the second one goes while the download runs
+    ASSERT_TRUE(second.isNull());
+    ASSERT_TRUE(waitShown(first, url));
+    EXPECT_TRUE(QFile::exists(first->pdfPath()));
+}

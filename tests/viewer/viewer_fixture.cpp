@@ -1,0 +1,156 @@
+#include "viewer_fixture.h"
+
+#include "common/config_util.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "component/pdf_viewer/pdf_load.h"
+#include "devserver/seed_data.h"
+#include "toolkit/navigator.h"
+
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace viewer_test {
+
+SeedDocument lectureDocument(int minPages, int skip)
+{
+    for (const auto &doc : devserver::seed::documents()) {
+        if (doc.kind != devserver::seed::DocumentKind::Lecture || doc.pages < minPages)
+            continue;
+        if (skip-- > 0)
+            continue;
+        return {doc.path, doc.pages};
+    }
+    ADD_FAILURE() << "no seeded document with " << minPages << " pages";
+    return {};
+}
+
+void ViewerTest::SetUp()
+{
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(documents.isValid());
+    ConfigUtil::fullUrl = server.origin();
+    ConfigUtil::ossUrl = server.ossUrl();
+    PdfFileCache::setDocumentsFolder(documents.path());
+    CommonPdfViewer::timing() = {30, 20};
+    PdfFullScreenPage::timing() = {30};
+    host = std::make_unique<QWidget>();
+    host->resize(1280, 720);
+    Navigator::instance().attach(host.get());
+    Navigator::instance().setFadeDuration(0);
+    host->show();
+}
+
+void ViewerTest::TearDown()
+{
+    Navigator::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pump(20);
+    // No load may outlive its test (it would write into the next one's folder).
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    Navigator::instance().attach(nullptr);
+    host.reset();
+    PdfFileCache::setDocumentsFolder({});
+    CommonPdfViewer::timing() = {};
+    PdfFullScreenPage::timing() = {};
+    pump(5);
+}
+
+CommonPdfViewer *ViewerTest::makeViewer(Observable<QString> &source, PdfViewerConfig config)
+{
+    config.pdfUrl = &source;
+    CommonPdfViewer *viewer = nullptr;
+    RouteOptions options;
+    options.name = QStringLiteral("ViewerPage");
+    Navigator::instance().push(
+        [&] {
+            viewer = new CommonPdfViewer(config);
+            return viewer;
+        },
+        options);
+    pump(10);
+    return viewer;
+}
+
+bool ViewerTest::waitShown(CommonPdfViewer *viewer, const QString &expected, int timeoutMs)
+{
+    QPointer<CommonPdfViewer> guard(viewer);
+    return waitUntil([&] { return guard && !guard->isLoading.get() && guard->currentUrl() == expected && guard->isDocumentLoaded(); },
+                     timeoutMs);
+}
+
+bool ViewerTest::waitIdle(CommonPdfViewer *viewer, int timeoutMs)
+{
+    QPointer<CommonPdfViewer> guard(viewer);
+    return waitUntil([&] { return guard && !guard->isLoading.get() && PdfLoad::runningCount() == 0; }, timeoutMs);
+}
+
+QString ViewerTest::plainCopy(const QString &u) const
+{
+    return PdfFileCache::_getDecryptedFilePath(u.trimmed());
+}
+
+QString ViewerTest::encryptedCopy(const QString &u) const
+{
+    return PdfFileCache::_getEncryptedFilePath(u.trimmed());
+}
+
+QStringList ViewerTest::cacheFiles() const
+{
+    QStringList files;
+    QDirIterator it(documents.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(documents.path()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray ViewerTest::served(const QString &path)
+{
+    QNetworkAccessManager client;
+    auto fetch = [&]() -> QCoro::Task<QByteArray> {
+        std::unique_ptr<QNetworkReply> reply(client.get(QNetworkRequest(QUrl(urlOf(path)))));
+        co_await reply.get();
+        co_return reply->readAll();
+    };
+    const QByteArray bytes = run(fetch());
+    server.clearRequests();
+    return bytes;
+}
+
+QString ViewerTest::dialogText() const
+{
+    if (Navigator::instance().topName() != QStringLiteral("PdfErrorDialog"))
+        return {};
+    auto *text = Navigator::instance().topContent()->findChild<QLabel *>(QStringLiteral("pdf_error_text"));
+    return text ? text->text() : QString();
+}
+
+void ViewerTest::closeDialogs()
+{
+    while (Navigator::instance().topName() == QStringLiteral("PdfErrorDialog"))
+        Navigator::instance().pop();
+    pump(5);
+}
+
+void ViewerTest::popRoute()
+{
+    Navigator::instance().pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    pump(5);
+}
+
+void ViewerTest::ageFile(const QString &path, double days)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QDateTime when = QDateTime::currentDateTime().addMSecs(qint64(-days * 86'400'000));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+} // namespace viewer_test
