@@ -4,6 +4,8 @@
 #include "common/app_data.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 #include "toolkit/toast.h"
@@ -42,14 +44,14 @@ void PrintTo(const KeptState &state, std::ostream *os)
 
 void HardeningTest::SetUp()
 {
+    ASSERT_TRUE(m_documents.isValid());
+    PdfFileCache::setDocumentsFolder(m_documents.path());
     BackendFixture::SetUp();
     auto backend = std::make_unique<MemoryBackend>();
     keyring = backend.get();
     SecretStore::instance().setBackend(std::move(backend));
     PreferenceStore::instance().remove(EncryptionUtil::kCachedK2Key);
     PreferenceStore::instance().remove(EncryptionUtil::kExpiryKey);
-    QDir(documentsFolder() + QStringLiteral("/pdf_cache")).removeRecursively();
-    QDir(documentsFolder() + QStringLiteral("/pdf_decrypted")).removeRecursively();
 
     savedTimings = timings();
     savedAiTiming = AISubjectLogic::timing();
@@ -60,6 +62,10 @@ void HardeningTest::SetUp()
 void HardeningTest::TearDown()
 {
     BackendFixture::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // No document load may outlive its test (it would write into the next one's folder).
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    PdfFileCache::setDocumentsFolder({});
     Toast::instance().closeAll();
     timings() = savedTimings;
     AISubjectLogic::timing() = savedAiTiming;
@@ -68,7 +74,7 @@ void HardeningTest::TearDown()
 
 QString HardeningTest::documentsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return PdfFileCache::documentsFolder();
 }
 
 KeptState HardeningTest::kept() const

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QTemporaryDir>
 #include <optional>
 #include <ostream>
 
@@ -53,8 +54,11 @@ public:
     QString startLoggedIn();
     // Makes the cached K2 stale (its expiry one second ago), as after a week away.
     void makeK2Stale();
-    // The documents folder the viewer keeps its copies in.
+    // The documents folder the viewer keeps its copies in (a scratch folder).
     static QString documentsFolder();
 
     MemoryBackend *keyring = nullptr; // owned by the secret store
+
+private:
+    QTemporaryDir m_documents;
 };
