@@ -1,5 +1,5 @@
 // Secrets never leave: a whole session (login on the real screen, both question
-// banks, a live interview, the log-out and an expired login) against the backend,
+// banks, a document downloaded and reopened from its encrypted copy, a live interview, the log-out and an expired login) against the backend,
 // with every console line and everything written to stdout and stderr searched for
 // the password, the token, K1, K2, the text key and the document key in any of the
 // forms a careless line would print. The protected store holds the token and K2;
@@ -13,6 +13,10 @@
 #include "common/encr_util.h"
 #include "common/preference_store.h"
 #include "common/websocket_service.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
+#include "devserver/seed_data.h"
 #include "deploy_settings.h"
 #include "hardening_fixture.h"
 #include "secret_forms.h"
@@ -70,6 +74,33 @@ struct SecretsTest : HardeningTest
         run(categorised->rateSubject(categorised->currentSubjects().first().id, 4));
     }
 
+    // Downloads a lecture (both copies written), then opens it again from its
+    // encrypted copy alone (decrypted by the document cipher).
+    void readADocument()
+    {
+        QString path;
+        for (const auto &doc : devserver::seed::documents())
+            if (doc.kind == devserver::seed::DocumentKind::Lecture && path.isEmpty())
+                path = doc.path;
+        const QString address = server.ossUrl() + path;
+        Observable<QString> url;
+        for (int pass = 0; pass < 2; ++pass) {
+            PdfViewerConfig config;
+            config.pdfUrl = &url;
+            QPointer<CommonPdfViewer> viewer;
+            Navigator::instance().push([&] { return viewer = new CommonPdfViewer(config); },
+                                       RouteOptions{QStringLiteral("ViewerPage")});
+            url = QString();
+            url = address;
+            ASSERT_TRUE(waitUntil([&] { return viewer && viewer->isDocumentLoaded() && !viewer->isLoading.get(); }, 15000));
+            Navigator::instance().pop(); // the working copy goes with the pane
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
+            QFile::remove(PdfFileCache::_getDecryptedFilePath(address));
+        }
+        EXPECT_EQ(server.requests(QStringLiteral("/oss/") + path).size(), 1) << "the second pass read the encrypted copy";
+    }
+
     void runAnInterview()
     {
         WSLogic::heartbeatMs = 100;
@@ -102,6 +133,8 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
     ASSERT_FALSE(HasFatalFailure());
     useBothBanks();
     ASSERT_FALSE(HasFatalFailure());
+    readADocument();
+    ASSERT_FALSE(HasFatalFailure());
     runAnInterview();
     ASSERT_FALSE(HasFatalFailure());
 
@@ -122,6 +155,7 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
         Secret::bytes("K2", decodeBase64Strict(k2.toLatin1())),
         Secret::bytes("text key", textKey),
         Secret::bytes("document key", decodeBase64Strict(deploy::kDocumentKey)),
+        Secret::bytes("document counter block", decodeBase64Strict(deploy::kDocumentIv)),
     };
     pump(100); // the preference file is written from the event loop
     QSettings settings(PreferenceStore::instance().fileName(), QSettings::IniFormat);
