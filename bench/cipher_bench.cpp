@@ -246,5 +246,20 @@ int main(int argc, char **argv)
     const bool ok = inPlaceRoundTrip && keptRoundTrip && ratio >= kThroughputTarget && memoryOk && times.first() >= 0
                     && worst <= kPageTargetMs;
     std::printf("%s\n", ok ? "all targets met" : "TARGET MISSED");
+    // The same figures as rows of the benchmark table (bench/README.md).
+    const auto met = [](bool yes) { return yes ? "yes" : "**no**"; };
+    std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
+    std::printf("| Document cipher, buffer handed over (encrypt + decrypt, %d MiB) | %.0f MB/s | %.0f MB/s (%s) | %.2f× | "
+                "≥ %.1f× | %s |\n",
+                mib, both / 1e6, reference / 1e6, fromTool ? "openssl speed -evp aes-256-ctr" : "EVP in process", ratio,
+                kThroughputTarget, met(inPlaceRoundTrip && ratio >= kThroughputTarget));
+    std::printf("| Document cipher, input kept (encrypt + decrypt) | %.0f MB/s | %.0f MB/s | %.2f× | — | — |\n",
+                keptBoth / 1e6, reference / 1e6, keptBoth / reference);
+    std::printf("| Memory added per cipher call (handed over / input kept) | %.2f / %.2f buffers | — | — | ≤ 0.1 / ≤ 1.1 "
+                "buffers | %s |\n",
+                std::max(copies(inEnc.extraBytes), copies(inDec.extraBytes)),
+                std::max(copies(enc.extraBytes), copies(dec.extraBytes)), memoryKnown ? met(memoryOk) : "unknown");
+    std::printf("| Page of 20 encrypted records, K2 cached (median / worst of 15) | %.2f / %.2f ms | — | — | ≤ %.0f ms | %s |\n",
+                median, worst, kPageTargetMs, met(times.first() >= 0 && worst <= kPageTargetMs));
     return check && !ok ? 1 : 0;
 }

@@ -10,9 +10,44 @@
 #include "state.h"
 #include "theme/my_theme.h"
 #include "toolkit/console.h"
+#include "toolkit/delay.h"
 #include "toolkit/number_format.h"
 
+#include <QEvent>
 #include <QPointer>
+
+namespace {
+
+// Runs `action` once, on the turn of the event loop after `widget` was first painted.
+class FirstPaintHook : public QObject
+{
+public:
+    FirstPaintHook(QWidget *widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            runLater(0, m_action);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+void afterFirstPaint(QWidget *widget, std::function<void()> action)
+{
+    new FirstPaintHook(widget, std::move(action));
+}
+
+} // namespace
 
 QCoro::Task<> startApplication(AppWindow &window)
 {
@@ -20,9 +55,9 @@ QCoro::Task<> startApplication(AppWindow &window)
     ConfigUtil::loadDeploymentSettings();
 
     // The record only chooses the theme here, so the keyring is not waited for; its
-    // entries load in the background for the screens that need them.
+    // entries load in the background for the screens that need them, once the
+    // launch screen is on show (loading the keyring's libraries would delay it).
     const LoginData record = LoginData::readStored();
-    SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
     const ThemeData theme = chooseTheme(record.themeName)->theme();
     Q_UNUSED(theme); // the application keeps the default scheme
 
@@ -45,4 +80,5 @@ QCoro::Task<> startApplication(AppWindow &window)
     window.raise();
     window.activateWindow();
     window.setFocus();
+    afterFirstPaint(&window, [] { SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")}); });
 }

@@ -234,12 +234,14 @@ void Navigator::finish(Route &route, const QVariant &result)
     }
 }
 
+// Not a coroutine itself: the awaited task is the route's completion, so nothing of
+// the builder or the options lives on in a suspended frame.
 QCoro::Task<QVariant> Navigator::showDialog(RouteBuilder builder, RouteOptions options)
 {
     if (options.kind == RouteKind::Page)
         options.kind = RouteKind::Dialog;
-    const int id = push(builder, std::move(options));
-    co_return co_await closed(id);
+    const int id = push(std::move(builder), std::move(options));
+    return closed(id);
 }
 
 QCoro::Task<QVariant> Navigator::closed(int id)

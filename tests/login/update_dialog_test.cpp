@@ -318,3 +318,27 @@ TEST(DownloadFailureToast, TheFirstMatchingRuleWins)
     for (const Case &c : cases)
         EXPECT_EQ(downloadFailureToast(QString::fromUtf8(c.error)), QString::fromUtf8(c.toast)) << c.error;
 }
+
+// The dialog route removed from under a waiting open(): the caller resumes once, and
+// the version record it handed over is released exactly once (a double release
+// leaves the caller's own copy without an owner).
+TEST_F(UpdateDialogTest, OpenEndsCleanlyWhenItsRouteIsRemoved)
+{
+    const VersionInfo info{QStringLiteral("1.4.0").repeated(3), url(QStringLiteral("/files/setup.exe"))};
+    ASSERT_TRUE(info.appVersion.isDetached());
+    int resumed = 0;
+    auto waiter = [](VersionInfo handed, int *resumed) -> QCoro::Task<> {
+        co_await UpdateDialog::open(std::move(handed));
+        ++*resumed;
+    };
+    QCoro::Task<> task = waiter(info, &resumed);
+    ASSERT_TRUE(waitUntil([] { return Navigator::instance().topName() == QStringLiteral("UpdateDialog"); }));
+    Navigator::instance().reset();
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
+    pump(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the dialog's own copy
+    EXPECT_EQ(resumed, 1);
+    EXPECT_TRUE(info.appVersion.isDetached()) << "only this copy may still own the text";
+    EXPECT_TRUE(info.appUrlWin.isDetached());
+    EXPECT_EQ(info.appVersion, QStringLiteral("1.4.01.4.01.4.0"));
+}

@@ -6,6 +6,7 @@
 #include "common/config_util.h"
 #include "common/preference_store.h"
 #include "common/secret_store.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
 #include "deploy_settings.h"
 #include "toolkit/fonts.h"
 #include "tour.h"
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
+    // Nor its documents folder: the viewer's copies go to the scratch folder too.
+    PdfFileCache::setDocumentsFolder(dir.filePath(QStringLiteral("documents")));
     registerAppFonts();
 
     devserver::DevServer server;

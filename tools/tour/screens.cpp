@@ -4,6 +4,7 @@ QList<TourScreen> coreTourScreens();
 QList<TourScreen> bankTourScreens();
 QList<TourScreen> toolTourScreens();
 QList<TourScreen> examTourScreens();
+QList<TourScreen> documentTourScreens();
 
 QList<TourScreen> tourScreens()
 {
@@ -11,5 +12,6 @@ QList<TourScreen> tourScreens()
     all << examTourScreens();
     all << bankTourScreens();
     all << toolTourScreens();
+    all << documentTourScreens();
     return all;
 }

@@ -118,7 +118,11 @@ RouteOptions UpdateDialog::routeOptions()
 
 QCoro::Task<> UpdateDialog::open(VersionInfo info)
 {
-    co_await Navigator::instance().showDialog([info] { return new UpdateDialog(info); }, routeOptions());
+    // Built before the co_await: g++ 12 destroys a capturing lambda written inside a
+    // co_await expression twice.
+    RouteBuilder builder = [info] { return new UpdateDialog(info); };
+    RouteOptions options = routeOptions();
+    co_await Navigator::instance().showDialog(std::move(builder), std::move(options));
 }
 
 void UpdateDialog::build()

@@ -2,6 +2,8 @@
 
 #include "app/home/pages/common/placeholder_page.h"
 #include "app/home/pages/exam/view.h"
+#include "app/home/pages/lecture/view.h"
+#include "app/home/pages/note/view.h"
 #include "app/home/pages/psyc/view.h"
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/user_guide/view.h"
@@ -16,8 +18,8 @@ QList<SidebarTreePtr> SidebarEntries::treeList()
 {
     return {
         makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage, QColor(0xFFB74D)),
-        makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new PlaceholderPage(QStringLiteral("讲义学习")), QColor(0x66BB6A)),
-        makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new PlaceholderPage(QStringLiteral("题本学习")), QColor(0x42A5F5)),
+        makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage, QColor(0x66BB6A)),
+        makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new NotePage, QColor(0x42A5F5)),
         makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage, QColor(0x1976D2)),
         makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, QColor(0xAB47BC)),
         makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage, QColor(0xAB47BC)),
@@ -27,6 +29,6 @@ QList<SidebarTreePtr> SidebarEntries::treeList()
 }
 
 SidebarTreePtr SidebarEntries::newExam() { return ExamPage::newThis(); }
-SidebarTreePtr SidebarEntries::newLecture() { return PlaceholderPage::newThis(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习")); }
-SidebarTreePtr SidebarEntries::newNote() { return PlaceholderPage::newThis(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本")); }
+SidebarTreePtr SidebarEntries::newLecture() { return LecturePage::newThis(); }
+SidebarTreePtr SidebarEntries::newNote() { return NotePage::newThis(); }
 SidebarTreePtr SidebarEntries::newPsychology() { return PsychologyPage::newThis(); }

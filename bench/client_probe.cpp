@@ -1,0 +1,215 @@
+// One measured process for the memory and idle figures, started by client_bench.
+//
+//   client_probe home  [--settle-ms N] [--idle-ms N]
+//       The client as main() starts it, with a stored login (TESSARY_BENCH_TOKEN and
+//       the student's fields in the environment) and TESSARY_BENCH_ORIGIN as the
+//       backend: launch screen, token check, home frame with the watermark.
+//   client_probe empty WIDTHxHEIGHT [--settle-ms N] [--idle-ms N]
+//       The anchor: an empty Qt Widgets window of that size.
+//   client_probe lecture [--pane lecture|window] [--last-page N] [--settle-ms N]
+//       After the home frame, the document viewer opens TESSARY_BENCH_LECTURE_URL
+//       and is paged through to the last page, each page drawn; then the peak. The
+//       viewer is as large as the lecture screen's document pane (adaptive width
+//       820 less its spacing, 90 % of the window's height), or fills the window.
+//       --last-page stops early (to see whether memory grows with the pages read).
+//
+// After the settle time it prints the peak and current resident memory, then the
+// processor time and the paint events of an idle stretch of event loop.
+#include "app/app_window.h"
+#include "app/home/view.h"
+#include "common/app_data.h"
+#include "common/app_providers.h"
+#include "common/config_util.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_view_controller.h"
+#include "component/watermark/watermark_widget.h"
+#include "deploy_settings.h"
+#include "probe_util.h"
+#include "startup.h"
+#include "toolkit/fonts.h"
+#include "toolkit/navigator.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int option(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::printf("error %s\n", what);
+    std::fflush(stdout);
+    std::_Exit(2);
+}
+
+// Stores the login record the way the login screen does.
+void storeLogin()
+{
+    bool done = false, failed = false;
+    auto save = [&]() -> QCoro::Task<> {
+        try {
+            co_await LoginData::easySave([](LoginData &r) {
+                r.token = qEnvironmentVariable("TESSARY_BENCH_TOKEN");
+                r.user = qEnvironmentVariable("TESSARY_BENCH_USER");
+                r.examCode = qEnvironmentVariable("TESSARY_BENCH_EXAM_CODE");
+                r.id = qEnvironmentVariable("TESSARY_BENCH_USER_ID").toLongLong();
+                r.classId = qEnvironmentVariable("TESSARY_BENCH_CLASS_ID").toLongLong();
+            });
+        } catch (...) {
+            failed = true;
+        }
+        done = true;
+    };
+    save();
+    if (!bench::pumpUntil([&] { return done; }, 15000) || failed)
+        fail("storing the login record");
+}
+
+HomePage *waitForHome()
+{
+    if (!bench::pumpUntil([] { return Navigator::instance().topName() == QStringLiteral("HomePage"); }, 30000))
+        fail("the home frame did not open");
+    auto *home = qobject_cast<HomePage *>(Navigator::instance().topContent());
+    if (!home)
+        fail("the top route is not the home frame");
+    if (!bench::pumpUntil([home] { return home->watermark() && home->watermark()->isVisible()
+                                          && home->watermark()->renderCount() > 0; }, 10000))
+        fail("the watermark was not painted");
+    return home;
+}
+
+void measure(int settleMs, int idleMs)
+{
+    bench::pump(settleMs);
+    std::printf("memory hwm_kib=%lld rss_kib=%lld\n", bench::statusKib("VmHWM:"), bench::statusKib("VmRSS:"));
+
+    bench::PaintCounter paints;
+    qApp->installEventFilter(&paints);
+    QElapsedTimer wall;
+    const double cpuBefore = bench::processCpuMs();
+    wall.start();
+    bench::pump(idleMs);
+    const double cpuMs = bench::processCpuMs() - cpuBefore;
+    const qint64 wallMs = wall.elapsed();
+    qApp->removeEventFilter(&paints);
+
+    QList<std::pair<int, QString>> busiest;
+    for (auto it = paints.perWidget.cbegin(); it != paints.perWidget.cend(); ++it)
+        busiest.append({it.value(), it.key()});
+    std::sort(busiest.begin(), busiest.end(), std::greater<>());
+    QStringList top;
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, busiest.size()); ++i)
+        top << QStringLiteral("%1:%2").arg(busiest[i].second).arg(busiest[i].first);
+    std::printf("idle cpu_ms=%.1f wall_ms=%lld paints=%d widgets=%s\n", cpuMs, wallMs, paints.total,
+                qPrintable(top.isEmpty() ? QStringLiteral("-") : top.join(QLatin1Char(','))));
+    std::fflush(stdout);
+}
+
+// Opens the lecture in the viewer as a screen of the window and pages through it.
+void readLecture(bool lecturePane, int lastPage, int settleMs)
+{
+    Observable<QString> source;
+    CommonPdfViewer *viewer = nullptr;
+    Navigator::instance().push([&] {
+        auto *screen = new QWidget;
+        viewer = new CommonPdfViewer(PdfViewerConfig{&source}, screen);
+        if (lecturePane) {
+            constexpr double kPaneWidth = 820, kPaneSpacing = 16; // design units
+            const QSize window = Navigator::instance().host()->size();
+            const int spacing = adapter().w(kPaneSpacing);
+            viewer->setGeometry(spacing, spacing, adapter().w(kPaneWidth) - 2 * spacing, qRound(window.height() * 0.9) - 2 * spacing);
+        } else {
+            auto *fill = new QVBoxLayout(screen);
+            fill->setContentsMargins(0, 0, 0, 0);
+            fill->addWidget(viewer);
+        }
+        return screen;
+    });
+    bench::pump(50);
+    if (!viewer)
+        fail("the viewer did not open");
+    std::printf("before-lecture hwm_kib=%lld rss_kib=%lld\n", bench::statusKib("VmHWM:"), bench::statusKib("VmRSS:"));
+    bool loaded = false;
+    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { loaded = true; });
+    QElapsedTimer timer;
+    timer.start();
+    source = qEnvironmentVariable("TESSARY_BENCH_LECTURE_URL");
+    if (!bench::pumpUntil([&] { return loaded; }, 120000))
+        fail("the lecture did not open");
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    bench::pump(500);
+    const qint64 openPeak = bench::statusKib("VmHWM:"), openRss = bench::statusKib("VmRSS:");
+    PdfViewController *pages = viewer->controller();
+    const int count = lastPage > 0 ? std::min(lastPage, pages->pageCount()) : pages->pageCount();
+    QWidget *surface = viewer->pdfView() ? viewer->pdfView()->viewport() : nullptr;
+    if (count < 1 || !surface)
+        fail("the lecture has no pages on show");
+    bench::PaintCounter paints;
+    surface->installEventFilter(&paints);
+    timer.restart();
+    for (int page = 1; page <= count; ++page) {
+        const int before = paints.total;
+        pages->jumpToPage(page);
+        // The page is drawn (and drawn again once its picture is rendered).
+        bench::pumpUntil([&] { return paints.total > before; }, 2000);
+        bench::pump(5);
+    }
+    surface->removeEventFilter(&paints);
+    std::printf("lecture pane=%dx%d pages=%d last=%d open_ms=%.0f read_ms=%lld paints=%d open_hwm_kib=%lld open_rss_kib=%lld\n",
+                viewer->width(), viewer->height(), count, pages->pageNumber(), openMs, timer.elapsed(), paints.total, openPeak,
+                openRss);
+    bench::pump(settleMs);
+    std::printf("memory hwm_kib=%lld rss_kib=%lld\n", bench::statusKib("VmHWM:"), bench::statusKib("VmRSS:"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qSetMessagePattern(QStringLiteral("%{message}"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    const int settleMs = option(args, QStringLiteral("--settle-ms"), 3000);
+    const int idleMs = option(args, QStringLiteral("--idle-ms"), 5000);
+
+    if (mode == QStringLiteral("empty")) {
+        const QStringList size = args.value(2).split(QLatin1Char('x'));
+        QWidget window;
+        window.setObjectName(QStringLiteral("empty_window"));
+        window.resize(size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize(1280, 720));
+        window.show();
+        measure(settleMs, idleMs);
+        std::_Exit(0);
+    }
+    if (mode != QStringLiteral("home") && mode != QStringLiteral("lecture"))
+        fail("usage: client_probe home|lecture|empty WIDTHxHEIGHT [--settle-ms N] [--idle-ms N]");
+
+    // As main() does, with the login stored first and the backend's origin given.
+    QApplication::setApplicationName(QStringLiteral("tessary"));
+    QApplication::setOrganizationName(QStringLiteral("Tessary"));
+    QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
+    registerAppFonts();
+    ConfigUtil::fullUrl = qEnvironmentVariable("TESSARY_BENCH_ORIGIN");
+    storeLogin();
+
+    auto window = std::make_unique<AppWindow>();
+    startApplication(*window);
+    waitForHome();
+    std::printf("window %dx%d\n", window->width(), window->height());
+    if (mode == QStringLiteral("lecture"))
+        readLecture(args.value(args.indexOf(QStringLiteral("--pane")) + 1) != QStringLiteral("window"),
+                    option(args, QStringLiteral("--last-page"), 0), settleMs);
+    else
+        measure(settleMs, idleMs);
+    std::_Exit(0); // teardown is not measured
+}

@@ -1,0 +1,201 @@
+#include "file_view.h"
+
+#include "common/app_providers.h"
+#include "directory_model.h"
+#include "logic.h"
+#include "theme/theme_util.h"
+#include "toolkit/icons.h"
+#include "toolkit/registry.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QSet>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kRed700(0xD3, 0x2F, 0x2F);
+const QColor kRed400(0xEF, 0x53, 0x50);
+const QColor kRed300(0xE5, 0x73, 0x73);
+const QColor kSelectedGround(0xF4, 0x43, 0x36, 26); // red at 10 %
+const QColor kText(0, 0, 0, 222);
+
+// One entry per row: indent by depth, the icon box, the name, a gap on the right.
+class EntryDelegate : public QStyledItemDelegate
+{
+public:
+    EntryDelegate(QTreeView *tree, DirectoryTreeModel *model, LectureLogic *logic)
+        : QStyledItemDelegate(tree), m_tree(tree), m_model(model), m_logic(logic)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        QFont font = option.font;
+        font.setPixelSize(adapter().f(14));
+        const int text = qMax(QFontMetrics(font).height(), adapter().icon(16));
+        return {option.rect.width(), text + 2 * adapter().h(8)};
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const DirectoryNodePtr node = m_model->nodeAt(index);
+        if (!node)
+            return;
+        const bool selected = m_logic && m_logic->selectedNodeId() == node->id;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect row = option.rect;
+        if (selected)
+            p->fillRect(row, kSelectedGround);
+
+        int x = row.left() + m_model->depthOf(index) * adapter().w(24);
+        const int box = adapter().w(24);
+        QString icon;
+        QColor colour;
+        if (node->isFile()) {
+            icon = QStringLiteral("description");
+            colour = kRed400;
+        } else {
+            icon = m_tree->isExpanded(index) ? QStringLiteral("remove") : QStringLiteral("add");
+            colour = kRed300;
+        }
+        const int size = adapter().icon(16);
+        const QPixmap glyph = MaterialIcons::pixmap(icon, size, colour, p->device()->devicePixelRatioF());
+        p->drawPixmap(QRect(x + (box - size) / 2, row.top() + (row.height() - size) / 2, size, size), glyph);
+        x += box;
+
+        QFont font = option.font;
+        font.setPixelSize(adapter().f(14));
+        font.setWeight(selected ? QFont::Bold : QFont::Normal);
+        p->setFont(font);
+        p->setPen(selected ? kRed700 : kText);
+        const QRect text(x, row.top(), row.right() - adapter().w(16) - x, row.height());
+        p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(font).elidedText(node->name, Qt::ElideRight, qMax(0, text.width())));
+        p->restore();
+    }
+
+private:
+    QTreeView *m_tree;
+    DirectoryTreeModel *m_model;
+    QPointer<LectureLogic> m_logic;
+};
+
+} // namespace
+
+LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
+{
+    m_logic = Registry::instance().put<LectureLogic>();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(qRound(ThemeUtil::height()));
+
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack, 1);
+
+    m_empty = new QLabel(QStringLiteral("请点击讲义进行学习"), m_stack);
+    m_empty->setObjectName(QStringLiteral("directory_empty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
+    m_empty->setStyleSheet(QStringLiteral("QLabel{background:white;color:%1;font-size:%2px;font-weight:700;}")
+                               .arg(cssColor(kRed700))
+                               .arg(adapter().f(16)));
+    m_stack->addWidget(m_empty);
+
+    m_tree = new QTreeView(m_stack);
+    m_tree->setObjectName(QStringLiteral("directory_tree"));
+    m_model = new DirectoryTreeModel(m_tree);
+    m_tree->setModel(m_model);
+    m_tree->setItemDelegate(new EntryDelegate(m_tree, m_model, m_logic));
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setIndentation(0);
+    m_tree->setExpandsOnDoubleClick(false);
+    m_tree->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setFocusPolicy(Qt::NoFocus);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tree->setFrameShape(QFrame::NoFrame);
+    m_tree->setStyleSheet(QStringLiteral("QTreeView{background:transparent;border:none;}"));
+    m_tree->viewport()->setAutoFillBackground(false);
+    m_tree->viewport()->setCursor(Qt::PointingHandCursor);
+    connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex &index) { tap(index); });
+    m_stack->addWidget(m_tree);
+
+    if (!m_logic)
+        return;
+    showTree();
+    onChange(m_logic->directoryTree, this, [this] {
+        showTree();
+        _selectFirstFileNode();
+    });
+    onChange(m_logic->selectedNodeId, this, [this] { m_tree->viewport()->update(); });
+}
+
+void LectureFileView::showTree()
+{
+    if (!m_logic)
+        return;
+    const QList<DirectoryNodePtr> &top = m_logic->directoryTree.get();
+    m_model->reset(top);
+    // Every drawing of the tree starts fully unfolded.
+    m_tree->expandAll();
+    m_stack->setCurrentWidget(top.isEmpty() ? static_cast<QWidget *>(m_empty) : m_tree);
+}
+
+void LectureFileView::_selectFirstFileNode()
+{
+    if (!m_logic || m_logic->directoryTree.isEmpty())
+        return;
+    const DirectoryNodePtr node = m_logic->firstFileNode();
+    if (!node)
+        return; // the viewer keeps its document
+    // Unfold its ancestors by their parent links; a link back into the chain ends the walk.
+    const QList<DirectoryNodePtr> nodes = LectureLogic::getAllNodes(m_logic->directoryTree.get());
+    QSet<const DirectoryNode *> seen{node.get()};
+    for (DirectoryNodePtr at = node; at && at->parentId;) {
+        DirectoryNodePtr parent;
+        for (const DirectoryNodePtr &candidate : nodes)
+            if (candidate->id == *at->parentId) {
+                parent = candidate;
+                break;
+            }
+        if (!parent || seen.contains(parent.get()))
+            break;
+        seen.insert(parent.get());
+        const QModelIndex index = m_model->indexOf(parent.get());
+        if (index.isValid() && !m_tree->isExpanded(index))
+            m_tree->expand(index);
+        at = parent;
+    }
+    m_logic->updateSelectedFile(node);
+    m_logic->updatePdfUrl(*node->filePath);
+}
+
+void LectureFileView::tap(const QModelIndex &index)
+{
+    const DirectoryNodePtr node = m_model->nodeAt(index);
+    if (!node || !m_logic)
+        return;
+    if (node->isFile())
+        m_logic->updateSelectedFile(node);
+    else
+        m_tree->setExpanded(index, !m_tree->isExpanded(index));
+}
+
+bool LectureFileView::isExpanded(const DirectoryNode *node) const
+{
+    const QModelIndex index = m_model->indexOf(node);
+    return index.isValid() && m_tree->isExpanded(index);
+}
+
+QRect LectureFileView::rowRect(const DirectoryNode *node) const
+{
+    return m_tree->visualRect(m_model->indexOf(node));
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The middle pane of the lecture screen: the chapter tree of the clicked lecture.
+// Every time the controller's tree is replaced, all entries are expanded and the
+// first document is selected (which opens it in the viewer). A tap on a file selects
+// it; a tap on any other entry folds or unfolds it.
+#include "directory_node.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class DirectoryTreeModel;
+class LectureLogic;
+class QLabel;
+class QStackedWidget;
+class QTreeView;
+
+class LectureFileView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LectureFileView(QWidget *parent = nullptr);
+
+    QTreeView *tree() const { return m_tree; }
+    DirectoryTreeModel *model() const { return m_model; }
+    QLabel *emptyLabel() const { return m_empty; }
+    bool isExpanded(const DirectoryNode *node) const;
+    // The row of an entry, in the tree's viewport (empty when not shown).
+    QRect rowRect(const DirectoryNode *node) const;
+
+private:
+    void showTree();
+    void _selectFirstFileNode();
+    void tap(const QModelIndex &index);
+
+    QPointer<LectureLogic> m_logic;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
+    QTreeView *m_tree = nullptr;
+    DirectoryTreeModel *m_model = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "lecture_view.h"
+
+#include "common/app_providers.h"
+#include "component/pagination/view.h"
+#include "component/search/search_box_widget.h"
+#include "component/search/search_button_widget.h"
+#include "component/table/data_table.h"
+#include "logic.h"
+#include "theme/theme_util.h"
+#include "toolkit/registry.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A small turning arc while the page loads.
+class BusySpinner : public QWidget
+{
+public:
+    BusySpinner(int diameter, QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(diameter, diameter);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 8) % 360;
+            update();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal stroke = qMax(2.0, width() / 10.0);
+        p.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap));
+        const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
+        p.drawArc(box, -m_angle * 16, 270 * 16);
+    }
+    void showEvent(QShowEvent *) override { m_timer.start(); }
+    void hideEvent(QHideEvent *) override { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+    int m_angle = 0;
+};
+
+} // namespace
+
+LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
+{
+    m_logic = Registry::instance().put<LectureLogic>();
+    LectureLogic *logic = m_logic;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // 1. Search: Enter only stores the keyword; the button loads with the current page.
+    auto *search = new QHBoxLayout;
+    search->setContentsMargins(0, 0, 0, 0);
+    search->setSpacing(0);
+    search->addSpacing(adapter().w(10));
+    m_searchBox = new SearchBoxWidget(
+        QStringLiteral("输入讲义名称"),
+        [guard = QPointer<LectureLogic>(logic)](const QString &text) {
+            if (guard)
+                guard->keyword = text;
+        },
+        &logic->keyword, adapter().getAdaptiveWidth(170), 34, this);
+    m_searchBox->setObjectName(QStringLiteral("keywords"));
+    search->addWidget(m_searchBox, 0, Qt::AlignVCenter);
+    search->addSpacing(adapter().w(10));
+    m_searchButton = new SearchButtonWidget(
+        [guard = QPointer<LectureLogic>(logic)] {
+            if (guard)
+                guard->find(guard->pageSize(), guard->page());
+        },
+        adapter().getAdaptiveWidth(55), adapter().getAdaptiveHeight(30), this);
+    m_searchButton->setObjectName(QStringLiteral("search"));
+    search->addWidget(m_searchButton, 0, Qt::AlignVCenter);
+    search->addStretch(1);
+    column->addLayout(search);
+
+    // 2. Gap, thin rule, gap.
+    column->addSpacing(qRound(ThemeUtil::height()));
+    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addSpacing(qRound(ThemeUtil::height()));
+
+    // 3. The spinner or the table.
+    m_stack = new QStackedWidget(this);
+    auto *spinnerBox = new QWidget(m_stack);
+    auto *spinnerLayout = new QHBoxLayout(spinnerBox);
+    m_spinner = new BusySpinner(adapter().w(24), spinnerBox);
+    m_spinner->setObjectName(QStringLiteral("lecture_loading"));
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_stack->addWidget(spinnerBox);
+    auto *tableBox = new QWidget(m_stack);
+    auto *tableLayout = new QHBoxLayout(tableBox);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    m_table = new DataTable(tableBox);
+    m_table->setObjectName(QStringLiteral("lecture_table"));
+    m_table->setFixedWidth(adapter().w(270));
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableLayout->addWidget(m_table, 0, Qt::AlignLeft);
+    tableLayout->addStretch(1);
+    m_stack->addWidget(tableBox);
+    column->addWidget(m_stack, 1);
+
+    // 4. The pager, rebuilt with every new total; 5. the bottom gap.
+    m_pagerSlot = new QWidget(this);
+    m_pagerSlot->setObjectName(QStringLiteral("pagination_slot"));
+    auto *pagerLayout = new QHBoxLayout(m_pagerSlot);
+    pagerLayout->setContentsMargins(0, 0, adapter().w(50), 0);
+    column->addWidget(m_pagerSlot);
+    column->addSpacing(adapter().h(30));
+
+    bindNow(logic->isLoading, this, [this] { showTable(); });
+    onChange(logic->lectures, this, [this] { showTable(); });
+    bindNow(logic->total, this, [this] { buildPager(); });
+}
+
+bool LectureTableView::isShowingTable() const
+{
+    return m_stack->currentWidget() == m_table->parentWidget();
+}
+
+void LectureTableView::showTable()
+{
+    if (!m_logic)
+        return;
+    if (m_logic->isLoading()) {
+        m_stack->setCurrentIndex(0);
+        return;
+    }
+    // A fresh source for every drawing after a load: no row stays highlighted.
+    m_table->setSource(new LectureDataSource(m_logic, m_logic->columns, m_logic->lectures.get()));
+    m_stack->setCurrentIndex(1);
+}
+
+void LectureTableView::buildPager()
+{
+    if (!m_logic)
+        return;
+    if (m_pager) {
+        // Out of the tree at once (tests and layouts see only the new one), freed later.
+        m_pager->hide();
+        m_pager->setParent(nullptr);
+        m_pager->deleteLater();
+    }
+    QPointer<LectureLogic> guard(m_logic);
+    m_pager = new PaginationPage(
+        [guard](int size, int page) {
+            if (guard)
+                guard->find(size, page);
+        },
+        m_logic->total(), m_pagerSlot);
+    m_pagerSlot->layout()->addWidget(m_pager);
+}

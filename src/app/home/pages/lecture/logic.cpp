@@ -1,0 +1,86 @@
+#include "logic.h"
+
+#include "api/lecture_api.h"
+#include "ex/ex_hint.h"
+#include "toolkit/app_error.h"
+#include "toolkit/console.h"
+#include "toolkit/delay.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <limits>
+
+LectureLogic::Timing &LectureLogic::timing()
+{
+    static Timing t;
+    return t;
+}
+
+void LectureLogic::onInit()
+{
+    // Every row carries all eleven fields; only the name and the major have room.
+    columns = {
+        {QStringLiteral("ID"), QStringLiteral("id"), 0},
+        {QStringLiteral("讲义名称"), QStringLiteral("name"), 160},
+        {QStringLiteral("专业"), QStringLiteral("major_name"), 110},
+        {QStringLiteral("岗位代码"), QStringLiteral("job_code"), 0},
+        {QStringLiteral("排序"), QStringLiteral("sort"), 0},
+        {QStringLiteral("创建者"), QStringLiteral("creator"), 0},
+        {QStringLiteral("讲义类别"), QStringLiteral("category"), 0},
+        {QStringLiteral("大小"), QStringLiteral("size"), 0},
+        {QStringLiteral("页数"), QStringLiteral("pagecount"), 0},
+        {QStringLiteral("状态"), QStringLiteral("status"), 0},
+        {QStringLiteral("创建时间"), QStringLiteral("created_time"), 0},
+    };
+}
+
+void LectureLogic::find(int size, int page)
+{
+    pageSize = size;
+    this->page = page;
+    lectures.clear();
+    isLoading = true;
+    _find(size, page, ++m_listRequest);
+}
+
+QCoro::Task<> LectureLogic::_find(int size, int page, quint64 request)
+{
+    QPointer<LectureLogic> self(this);
+    const QString failed = QStringLiteral("获取讲义列表失败: %1");
+    try {
+        LectureApi::Query query{{QStringLiteral("size"), QString::number(size)},
+                                {QStringLiteral("page"), QString::number(page)},
+                                {QStringLiteral("keyword"), keyword()},
+                                {QStringLiteral("major_id"), majorId()}};
+        const json data = co_await LectureApi::lectureList(std::move(query));
+        if (!self || request != m_listRequest)
+            co_return; // a newer request owns the list now
+        const json *list = jsonMember(data, "list");
+        if (!list || list->is_null()) {
+            isLoading = false;
+            toHint(QStringLiteral("未获取到讲义数据"));
+            co_return;
+        }
+        if (!list->is_array())
+            throw AppError(QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
+        QList<json> rows;
+        for (const json &item : *list) {
+            if (!item.is_object())
+                throw AppError(QStringLiteral("a lecture is %1, not an object").arg(QString::fromLatin1(item.type_name())));
+            rows << item;
+        }
+        total = int(std::clamp<qint64>(jsonInt(data, "total", 0), 0, std::numeric_limits<int>::max()));
+        lectures.assign(std::move(rows));
+        co_await sleep(timing().settleMs);
+        if (!self || request != m_listRequest)
+            co_return;
+        isLoading = false;
+    } catch (const std::exception &e) {
+        if (!self || request != m_listRequest)
+            co_return;
+        isLoading = false;
+        const QString text = failed.arg(errorText(e));
+        console(text);
+        toHint(text);
+    }
+}

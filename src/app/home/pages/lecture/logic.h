@@ -1,0 +1,68 @@
+#pragma once
+// The lecture screen's controller: one page of the lecture list (driven by the
+// pager and the search button), the chapter tree of the clicked lecture, the
+// selected entry and the document URL that the viewer watches, and the neighbours
+// of the current document for the viewer's chapter moves.
+#include "component/table/table_data.h"
+#include "directory_node.h"
+#include "toolkit/observable.h"
+#include "toolkit/registry.h"
+
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+class LectureLogic : public Controller
+{
+    Q_OBJECT
+public:
+    struct Timing
+    {
+        int settleMs = 300; // the spinner stays this long after the rows arrived
+    };
+    static Timing &timing();
+
+    // The list.
+    ObservableList<json> lectures; // rows of the current page, as the server sent them
+    Observable<int> total{0};
+    Observable<int> pageSize{15};
+    Observable<int> page{1};
+    Observable<bool> isLoading{false};
+    Observable<QString> keyword{QString(QLatin1String(""))};
+    Observable<QString> majorId{QStringLiteral("0")}; // nothing changes it
+    QList<ColumnData> columns;
+
+    // The chapter tree.
+    Observable<QString> currentLectureId{QStringLiteral("0")};
+    ObservableList<DirectoryNodePtr> directoryTree;
+    Observable<qint64> selectedNodeId{0};
+    Observable<DirectoryNodePtr> selectedNode;
+    Observable<QString> pdfUrl{QString(QLatin1String(""))};
+
+    void onInit() override;
+
+    // Loads one page with the current keyword; returns at once.
+    void find(int size, int page);
+
+    // Fetches and assembles the tree of lecture `id`; an unchanged id does nothing.
+    QCoro::Task<> loadDirectoryTree(QString id);
+    static QList<DirectoryNodePtr> _buildTreeFromAPIResponse(const json &data);
+    static QList<DirectoryNodePtr> getAllNodes(const QList<DirectoryNodePtr> &list);
+    void updateSelectedFile(DirectoryNodePtr node);
+    void updatePdfUrl(QString path);
+    // The first entry with a document path, in pre-order (children do not matter).
+    DirectoryNodePtr firstFileNode() const;
+
+    // Neighbours of the current document in pre-order, or null.
+    DirectoryNodePtr getNextNode() const;
+    DirectoryNodePtr getPreviousNode() const;
+    void moveToNextChapter();
+    void moveToPreviousChapter();
+
+private:
+    QCoro::Task<> _find(int size, int page, quint64 request);
+    DirectoryNodePtr neighbour(int step) const;
+    void moveTo(const DirectoryNodePtr &node);
+
+    quint64 m_listRequest = 0; // the latest list request; older answers are dropped
+};

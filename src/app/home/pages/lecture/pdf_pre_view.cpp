@@ -1,0 +1,46 @@
+#include "pdf_pre_view.h"
+
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "logic.h"
+#include "toolkit/registry.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace lecture {
+
+PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
+{
+    QPointer<LectureLogic> guard(logic);
+    PdfViewerConfig config;
+    config.pdfUrl = &logic->pdfUrl;
+    config.backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    config.enableChapterNavigation = true;
+    config.getNextNode = [guard]() -> std::any { return guard ? guard->getNextNode() : DirectoryNodePtr(); };
+    config.getPreviousNode = [guard]() -> std::any { return guard ? guard->getPreviousNode() : DirectoryNodePtr(); };
+    config.onNextChapter = [guard] {
+        if (guard)
+            guard->moveToNextChapter();
+    };
+    config.onPreviousChapter = [guard] {
+        if (guard)
+            guard->moveToPreviousChapter();
+    };
+    // Only a document can be opened: a path, and no children.
+    config.canNavigateTo = [](const std::any &node) {
+        const auto *entry = std::any_cast<DirectoryNodePtr>(&node);
+        return entry && *entry && (*entry)->isFile();
+    };
+    return config;
+}
+
+PdfPreView::PdfPreView(QWidget *parent) : QWidget(parent)
+{
+    auto *logic = Registry::instance().put<LectureLogic>();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_viewer = new CommonPdfViewer(configFor(logic), this);
+    layout->addWidget(m_viewer);
+}
+
+} // namespace lecture

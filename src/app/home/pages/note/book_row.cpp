@@ -1,0 +1,181 @@
+#include "book_row.h"
+
+#include "app/home/pages/note/logic.h"
+#include "common/app_providers.h"
+#include "theme/theme_util.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+const QColor kSelected = QColor::fromRgba(0xFFE3F2FD);
+const QColor kHover = QColor::fromRgba(0x1C26395F);
+const QColor kLine(0xE0, 0xE0, 0xE0);
+const QColor kText(0, 0, 0, 222);
+
+// A cell of fixed width whose text is cut with an ellipsis.
+QLabel *cell(const QString &text, int width, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedWidth(width);
+    QFont font = label->font();
+    font.setPixelSize(adapter().f(14));
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(cssColor(kText)));
+    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    if (label->text() != text)
+        label->setToolTip(text);
+    return label;
+}
+
+QString textOf(const json &book, const char *key, const QString &whenNull)
+{
+    const json *value = jsonMember(book, key);
+    if (!value || value->is_null())
+        return whenNull;
+    return jsonDisplay(*value);
+}
+
+} // namespace
+
+QList<int> BookRow::columnWidths()
+{
+    return {adapter().w(260), adapter().w(130), adapter().w(90)};
+}
+
+BookRow::BookRow(const json &book, Kind kind, QWidget *parent) : QWidget(parent), m_id(NoteLogic::idOf(book)), m_kind(kind)
+{
+    setObjectName(QStringLiteral("book_row_%1").arg(m_id));
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    const QList<int> widths = columnWidths();
+    const int across = adapter().w(16);
+    const int down = adapter().h(8);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 1);
+    row->setSpacing(0);
+
+    // First cell: the unfold box or the sub-book indent, then the name.
+    auto *first = new QWidget(this);
+    first->setFixedWidth(widths.at(0));
+    // Every row as high as one with an unfold box, so the table reads evenly.
+    first->setMinimumHeight(adapter().w(24) + 2 * down);
+    auto *firstRow = new QHBoxLayout(first);
+    firstRow->setContentsMargins(across, down, across, down);
+    firstRow->setSpacing(0);
+    int used = 2 * across;
+    if (kind == Kind::Book && !NoteLogic::childrenOf(book).isEmpty()) {
+        m_unfold = new QPushButton(QStringLiteral("+"), first);
+        m_unfold->setObjectName(QStringLiteral("unfold_%1").arg(m_id));
+        m_unfold->setFixedSize(adapter().w(24), adapter().w(24));
+        m_unfold->setCursor(Qt::PointingHandCursor);
+        m_unfold->setStyleSheet(QStringLiteral("QPushButton{background:#E0E0E0;color:%1;border:none;border-radius:%2px;"
+                                               "font-size:%3px;font-weight:700;padding:0px;}"
+                                               "QPushButton:hover{background:#D0D0D0;}")
+                                    .arg(cssColor(kText))
+                                    .arg(adapter().w(4))
+                                    .arg(adapter().f(16)));
+        connect(m_unfold, &QPushButton::clicked, this, &BookRow::unfoldTapped);
+        firstRow->addWidget(m_unfold);
+        firstRow->addSpacing(adapter().w(8));
+        used += adapter().w(24) + adapter().w(8);
+    } else if (kind == Kind::SubBook) {
+        firstRow->addSpacing(adapter().w(32));
+        used += adapter().w(32);
+    }
+    firstRow->addWidget(cell(textOf(book, "name", QString()), qMax(0, widths.at(0) - used), first));
+    firstRow->addStretch(1);
+    row->addWidget(first);
+
+    auto addCell = [&](const QString &text, int width) {
+        auto *box = new QWidget(this);
+        box->setFixedWidth(width);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(across, down, across, down);
+        layout->addWidget(cell(text, qMax(0, width - 2 * across), box));
+        row->addWidget(box);
+    };
+    addCell(textOf(book, "major_name", QString()), widths.at(1));
+    addCell(textOf(book, "questions_number", QStringLiteral("0")), widths.at(2));
+    row->addStretch(1);
+}
+
+void BookRow::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void BookRow::setUnfolded(bool unfolded)
+{
+    if (m_unfold)
+        m_unfold->setText(unfolded ? QStringLiteral("-") : QStringLiteral("+"));
+}
+
+void BookRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_selected ? kSelected : QColor(Qt::white));
+    if (m_hovered)
+        p.fillRect(rect(), kHover);
+    p.setPen(kLine);
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+void BookRow::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void BookRow::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void BookRow::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here so that the release comes back to this row.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void BookRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+    QWidget::mouseReleaseEvent(event);
+}
+
+QWidget *bookTableHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    header->setObjectName(QStringLiteral("book_table_header"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("QWidget#book_table_header{background:#F5F5F5;border-bottom:1px solid #E0E0E0;}"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 1);
+    row->setSpacing(0);
+    const QList<int> widths = BookRow::columnWidths();
+    const QStringList titles{QStringLiteral("题本名称"), QStringLiteral("专业"), QStringLiteral("题目数量")};
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *label = new QLabel(titles.at(i), header);
+        label->setFixedWidth(widths.at(i));
+        label->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
+        label->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:%2px;font-weight:600;background:transparent;}")
+                                 .arg(cssColor(kText))
+                                 .arg(adapter().f(14)));
+        row->addWidget(label);
+    }
+    row->addStretch(1);
+    return header;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// One row of the question-book table: a book, or a sub-book under an unfolded book.
+// The whole row reacts to a tap; a top-level book with sub-books has an unfold box.
+#include "common/json.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+class BookRow : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Kind { Book, SubBook };
+
+    // Column widths (scaled) shared with the header.
+    static QList<int> columnWidths();
+
+    BookRow(const json &book, Kind kind, QWidget *parent = nullptr);
+
+    const QString &id() const { return m_id; }
+    Kind kind() const { return m_kind; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    // Unfold box: "-" while unfolded, "+" otherwise (absent for rows without sub-books).
+    void setUnfolded(bool unfolded);
+    QPushButton *unfoldBox() const { return m_unfold; }
+
+signals:
+    void tapped();
+    void unfoldTapped();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_id;
+    Kind m_kind;
+    bool m_selected = false;
+    bool m_hovered = false;
+    QPushButton *m_unfold = nullptr;
+};
+
+// The header row: "题本名称", "专业", "题目数量".
+QWidget *bookTableHeader(QWidget *parent = nullptr);

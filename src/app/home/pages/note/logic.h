@@ -1,0 +1,43 @@
+#pragma once
+// The question-book screen's controller: the first page of books for the current
+// search, which books are unfolded, the selected book and its document URL. One
+// instance serves every question-book tab, so they all show the same state.
+#include "common/json.h"
+#include "toolkit/observable.h"
+#include "toolkit/registry.h"
+
+#include <qcoro/qcorotask.h>
+
+class NoteLogic : public Controller
+{
+    Q_OBJECT
+public:
+    Observable<int> page{1};      // nothing changes it
+    Observable<int> pageSize{15}; // nothing changes it
+    Observable<QString> keyword{QString(QLatin1String(""))};
+    ObservableList<json> books;
+    ObservableSet<QString> expandedIds;
+    ObservableSet<QString> selectedIds; // at most one
+    Observable<QString> pdfUrl{QString(QLatin1String(""))};
+
+    void onInit() override;
+
+    // Asks for the first page of the current search; returns at once.
+    void fetchData();
+    // The "查询" button: no highlight, then a new list.
+    void search();
+    void selectBook(const json &book);
+    void toggleExpand(const QString &id);
+    void updatePdfUrl(QString path);
+    // A tap on a book or a sub-book row: select it and show its document.
+    void tapBook(const json &book);
+
+    // A book's identity: its "id" in text form.
+    static QString idOf(const json &book);
+    // The sub-books that unfold under a book ("Children"), empty when there are none.
+    static QList<json> childrenOf(const json &book);
+
+private:
+    QCoro::Task<> _fetch(quint64 request);
+    quint64 m_request = 0; // the latest list request; older answers are dropped
+};

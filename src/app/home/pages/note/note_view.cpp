@@ -1,0 +1,153 @@
+#include "note_view.h"
+
+#include "book_row.h"
+#include "common/app_providers.h"
+#include "component/search/search_box_widget.h"
+#include "component/search/search_button_widget.h"
+#include "logic.h"
+#include "theme/theme_util.h"
+#include "toolkit/registry.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+NoteView::NoteView(QWidget *parent) : QWidget(parent)
+{
+    m_logic = Registry::instance().put<NoteLogic>();
+    NoteLogic *logic = m_logic;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // 1. Search: Enter only stores the keyword; "查询" clears the highlight and asks again.
+    auto *bar = new QHBoxLayout;
+    const int around = adapter().w(8);
+    bar->setContentsMargins(around, around, around, around);
+    bar->setSpacing(0);
+    auto *box = new SearchBoxWidget(
+        QStringLiteral("输入题本名称"),
+        [guard = QPointer<NoteLogic>(logic)](const QString &text) {
+            if (guard)
+                guard->keyword = text;
+        },
+        &logic->keyword, adapter().getAdaptiveWidth(170), 34, this);
+    box->setObjectName(QStringLiteral("keywords"));
+    bar->addWidget(box, 0, Qt::AlignVCenter);
+    bar->addSpacing(adapter().w(10));
+    auto *button = new SearchButtonWidget(
+        [guard = QPointer<NoteLogic>(logic)] {
+            if (guard)
+                guard->search();
+        },
+        adapter().getAdaptiveWidth(55), adapter().getAdaptiveHeight(30), this);
+    button->setObjectName(QStringLiteral("search"));
+    bar->addWidget(button, 0, Qt::AlignVCenter);
+    bar->addStretch(1);
+    column->addLayout(bar);
+
+    // 2. Thin rule and gap.
+    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addSpacing(qRound(ThemeUtil::height()));
+
+    // 3. The table.
+    auto *table = new QWidget(this);
+    table->setObjectName(QStringLiteral("book_table"));
+    table->setAttribute(Qt::WA_StyledBackground);
+    table->setStyleSheet(QStringLiteral("QWidget#book_table{background:white;}"));
+    auto *tableColumn = new QVBoxLayout(table);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(0);
+    tableColumn->addWidget(bookTableHeader(table));
+    m_scroll = new QScrollArea(table);
+    m_scroll->setObjectName(QStringLiteral("book_list"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:white;border:none;}"));
+    m_rowsHost = new QWidget;
+    m_rowsHost->setObjectName(QStringLiteral("book_rows"));
+    m_rowsHost->setAttribute(Qt::WA_StyledBackground);
+    m_rowsHost->setStyleSheet(QStringLiteral("QWidget#book_rows{background:white;}"));
+    m_rowsLayout = new QVBoxLayout(m_rowsHost);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    m_scroll->setWidget(m_rowsHost);
+    tableColumn->addWidget(m_scroll, 1);
+    column->addWidget(table, 1);
+
+    bindNow(logic->books, this, [this] { rebuildRows(); });
+    onChange(logic->expandedIds, this, [this] { rebuildRows(); });
+    onChange(logic->selectedIds, this, [this] { showSelection(); });
+}
+
+QList<BookRow *> NoteView::rows() const
+{
+    QList<BookRow *> out;
+    for (const QPointer<BookRow> &row : m_rows)
+        if (row)
+            out << row;
+    return out;
+}
+
+BookRow *NoteView::row(const QString &id) const
+{
+    for (BookRow *r : rows())
+        if (r->id() == id)
+            return r;
+    return nullptr;
+}
+
+void NoteView::rebuildRows()
+{
+    if (!m_logic)
+        return;
+    // The rows are made again in the same host, so the scroll position stays.
+    for (const QPointer<BookRow> &row : std::as_const(m_rows))
+        if (row) {
+            row->hide();
+            row->deleteLater();
+        }
+    m_rows.clear();
+    int at = 0;
+    auto add = [this, &at](BookRow *row) {
+        m_rowsLayout->insertWidget(at++, row);
+        m_rows << row;
+    };
+    for (const json &book : m_logic->books) {
+        const QString id = NoteLogic::idOf(book);
+        auto *row = new BookRow(book, BookRow::Kind::Book, m_rowsHost);
+        row->setUnfolded(m_logic->expandedIds.contains(id));
+        connect(row, &BookRow::tapped, this, [this, book] {
+            if (m_logic)
+                m_logic->tapBook(book);
+        });
+        connect(row, &BookRow::unfoldTapped, this, [this, id] {
+            if (m_logic)
+                m_logic->toggleExpand(id);
+        });
+        add(row);
+        if (!m_logic->expandedIds.contains(id))
+            continue;
+        // One level: a sub-book's own sub-books are never shown.
+        for (const json &child : NoteLogic::childrenOf(book)) {
+            auto *sub = new BookRow(child, BookRow::Kind::SubBook, m_rowsHost);
+            connect(sub, &BookRow::tapped, this, [this, child] {
+                if (m_logic)
+                    m_logic->tapBook(child);
+            });
+            add(sub);
+        }
+    }
+    showSelection();
+}
+
+void NoteView::showSelection()
+{
+    if (!m_logic)
+        return;
+    for (BookRow *row : rows())
+        row->setSelected(m_logic->selectedIds.contains(row->id()));
+}

@@ -1,0 +1,84 @@
+#include "search_box_widget.h"
+
+#include "common/app_providers.h"
+#include "theme/theme_util.h"
+#include "toolkit/icons.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace {
+
+const QColor kHint = QColor::fromRgba(0xFF999999);
+const QColor kBorder = QColor(0x79, 0x74, 0x7E); // the scheme's outline
+const QColor kFocusBorder = QColor(0x67, 0x50, 0xA4);
+constexpr int kFieldHeight = 34;
+
+} // namespace
+
+SearchBoxWidget::SearchBoxWidget(QString hintText, std::function<void(const QString &)> onSubmitted,
+                                 Observable<QString> *keyword, double width, double height, QWidget *parent)
+    : QWidget(parent), m_hintText(std::move(hintText)), m_onSubmitted(std::move(onSubmitted)), m_keyword(keyword)
+{
+    // The box takes the host's height; the field is always drawn 34 high inside it.
+    setFixedSize(qRound(width), qRound(height));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("search_box"));
+    m_field->setFixedHeight(kFieldHeight);
+    m_field->setPlaceholderText(m_hintText);
+    QFont font(QStringLiteral("PingFang SC"));
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    m_field->setFont(font);
+    QPalette pal = m_field->palette();
+    pal.setColor(QPalette::PlaceholderText, kHint);
+    m_field->setPalette(pal);
+    m_field->addAction(MaterialIcons::icon(QStringLiteral("search"), 16, QColor(0x49, 0x45, 0x4F)),
+                       QLineEdit::LeadingPosition);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit{background:white;color:#1D1B20;border:1px solid %1;"
+                                          "border-radius:6px;padding:0px 12px 0px 4px;}"
+                                          "QLineEdit:focus{border:2px solid %2;}")
+                               .arg(cssColor(kBorder), cssColor(kFocusBorder)));
+    layout->addWidget(m_field, 0, Qt::AlignVCenter);
+
+    if (Observable<QString> *kw = this->keyword()) {
+        m_field->setText(kw->get());
+        onChange(*kw, this, [this] {
+            Observable<QString> *kw = this->keyword();
+            if (!kw || m_field->text() == kw->get())
+                return;
+            m_field->setText(kw->get());
+            m_field->setCursorPosition(int(m_field->text().size()));
+        });
+    }
+    // Enter completes the editing first, then tells the host; the field keeps the focus.
+    connect(m_field, &QLineEdit::returnPressed, this, [this] {
+        const QString text = m_field->text();
+        storeKeyword();
+        if (m_onSubmitted)
+            m_onSubmitted(text);
+        if (Observable<QString> *kw = this->keyword())
+            kw->set(text);
+    });
+}
+
+Observable<QString> *SearchBoxWidget::keyword() const
+{
+    return static_cast<Observable<QString> *>(m_keyword.data());
+}
+
+void SearchBoxWidget::storeKeyword()
+{
+    if (Observable<QString> *kw = keyword())
+        kw->set(m_field->text());
+}
+
+void SearchBoxWidget::leaveEvent(QEvent *event)
+{
+    storeKeyword();
+    QWidget::leaveEvent(event);
+}

@@ -1,0 +1,107 @@
+#include "data_table.h"
+
+#include "common/app_providers.h"
+#include "theme/theme_util.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const QColor kHeaderGround = QColor::fromRgba(0xFFF3F4F8);
+const QColor kBodyText = QColor::fromRgba(0xFF26395F);
+const QColor kRowLine = QColor(0xE0, 0xE0, 0xE0);
+
+// Background from the source, a light line below, the text centred.
+class CellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        p->save();
+        const QVariant ground = index.data(Qt::BackgroundRole);
+        p->fillRect(option.rect, ground.isValid() ? ground.value<QColor>() : QColor(Qt::white));
+        p->setPen(kRowLine);
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        QFont font = option.font;
+        font.setPixelSize(adapter().f(14));
+        font.setWeight(QFont::DemiBold);
+        p->setFont(font);
+        p->setPen(kBodyText);
+        const QRect text = option.rect.adjusted(adapter().w(4), 0, -adapter().w(4), -1);
+        const QString shown = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
+        p->drawText(text, Qt::AlignCenter, shown);
+        p->restore();
+    }
+};
+
+} // namespace
+
+DataTable::DataTable(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new CellDelegate(this));
+    setShowGrid(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(adapter().h(35));
+    verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setFixedHeight(adapter().h(35));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setMinimumSectionSize(0);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:%1;color:%2;border:none;"
+                                                     "font-size:%3px;font-weight:700;padding:0px;}")
+                                          .arg(cssColor(kHeaderGround), cssColor(QColor(0, 0, 0, 222)))
+                                          .arg(adapter().f(14)));
+    setStyleSheet(QStringLiteral("QTableView{background:white;border:none;}"));
+    viewport()->setCursor(Qt::PointingHandCursor);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (m_source && index.isValid())
+            m_source->tapRow(index.row());
+    });
+}
+
+void DataTable::setSource(LectureDataSource *source)
+{
+    LectureDataSource *old = m_source;
+    m_source = source;
+    if (source)
+        source->setParent(this);
+    setModel(source);
+    if (old)
+        old->deleteLater();
+    if (!source)
+        return;
+    const QList<ColumnData> &columns = source->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        const bool room = columns.at(i).width > 0;
+        setColumnHidden(i, !room);
+        if (room)
+            setColumnWidth(i, adapter().w(columns.at(i).width));
+    }
+}
+
+int DataTable::contentWidth() const
+{
+    int width = 0;
+    if (!m_source)
+        return width;
+    const QList<ColumnData> &columns = m_source->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (!isColumnHidden(i))
+            width += columnWidth(i);
+    return width;
+}

@@ -1,0 +1,101 @@
+#include "documents_fixture.h"
+
+#include "api/user_api.h"
+#include "app/home/pages/lecture/logic.h"
+#include "common/app_data.h"
+#include "common/config_util.h"
+#include "component/pagination/logic.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
+#include "component/pdf_viewer/pdf_load.h"
+#include "toolkit/registry.h"
+#include "toolkit/toast.h"
+
+#include <QTest>
+#include <QWidget>
+
+namespace documents_test {
+
+void DocumentsTest::SetUp()
+{
+    server = std::make_unique<devserver::DevServer>();
+    ASSERT_TRUE(server->start());
+    ConfigUtil::fullUrl = server->origin();
+    ConfigUtil::ossUrl = server->ossUrl();
+    ASSERT_TRUE(documents.isValid());
+    PdfFileCache::setDocumentsFolder(documents.path());
+    CommonPdfViewer::timing() = {30, 20};
+    Registry::instance().clear();
+
+    // Log in as the first seeded student, as the login screen would.
+    const json captcha = run(UserApi::captcha());
+    const QString captchaId = qstr(captcha.at("captchaId").get<std::string>());
+    const devserver::SeededStudent student = devserver::DevServer::students().first();
+    const json answer = run(UserApi::login(json{{"password", sstr(student.password)},
+                                                {"captcha", sstr(server->captchaCode(captchaId))},
+                                                {"captchaId", sstr(captchaId)}}));
+    LoginData record;
+    record.token = qstr(answer.at("token").get<std::string>());
+    record.user = student.userName;
+    record.examCode = student.phone;
+    record.setExpiryToTomorrow();
+    run(record.save());
+    server->clearRequests();
+
+    toastContext = std::make_unique<QObject>();
+    QObject::connect(&Toast::instance(), &Toast::shown, toastContext.get(), [this](const QString &t) { toasts << t; });
+}
+
+void DocumentsTest::TearDown()
+{
+    Registry::instance().clear();
+    Toast::instance().closeAll();
+    PaginationLogic::timing() = {};
+    LectureLogic::timing() = {};
+    toastContext.reset();
+    pump(5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // No document load may outlive its test (it would write into the next one's folder).
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    PdfFileCache::setDocumentsFolder({});
+    CommonPdfViewer::timing() = {};
+    LoginData::clear();
+}
+
+QList<devserver::RecordedRequest> DocumentsTest::requestsTo(const QString &path) const
+{
+    return server->requests(path);
+}
+
+QList<devserver::RecordedRequest> DocumentsTest::directoryRequests() const
+{
+    QList<devserver::RecordedRequest> out;
+    for (const devserver::RecordedRequest &r : server->requests())
+        if (r.path.startsWith(QStringLiteral("/admin/lecture/directory/")))
+            out << r;
+    return out;
+}
+
+void DocumentsTest::click(QWidget *widget, std::optional<QPoint> at)
+{
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
+    pump(0);
+}
+
+void typeText(QWidget *field, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+devserver::Fault dataFault(const json &data, int times)
+{
+    devserver::Fault fault;
+    fault.data = data;
+    fault.times = times;
+    return fault;
+}
+
+} // namespace documents_test

@@ -1,0 +1,365 @@
+// The lecture screen against the development backend: the load chain driven by the
+// pager, the table and its highlight, search from the button only, and the chapter
+// tree that a click on a lecture builds, with its first document opened at once.
+#include "app/home/pages/lecture/directory_model.h"
+#include "app/home/pages/lecture/file_view.h"
+#include "app/home/pages/lecture/lecture_view.h"
+#include "app/home/pages/lecture/pdf_pre_view.h"
+#include "app/home/pages/lecture/view.h"
+#include "common/config_util.h"
+#include "component/pagination/view.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/table/data_table.h"
+#include "documents_fixture.h"
+#include "toolkit/registry.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+using namespace documents_test;
+
+struct LectureScreenTest : DocumentsTest
+{
+    std::unique_ptr<LecturePage> page;
+    LectureLogic *logic = nullptr;
+
+    void SetUp() override
+    {
+        DocumentsTest::SetUp();
+        LectureLogic::timing().settleMs = 20;
+    }
+    void TearDown() override
+    {
+        page.reset();
+        DocumentsTest::TearDown();
+    }
+    // Shows the screen; with `waitForList`, until the load chain has settled.
+    void open(bool waitForList = true)
+    {
+        page = std::make_unique<LecturePage>();
+        page->resize(1440, 820);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        logic = page->logic();
+        ASSERT_NE(logic, nullptr);
+        if (waitForList)
+            settleList(2);
+    }
+    void settleList(int requests)
+    {
+        ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= requests && !logic->isLoading(); }));
+        pump(PaginationLogic::timing().reloadDelayMs + 60);
+        ASSERT_TRUE(waitUntil([&] { return !logic->isLoading(); }));
+    }
+    DataTable *table() const { return page->findChild<DataTable *>(QStringLiteral("lecture_table")); }
+    LectureFileView *files() const { return page->findChild<LectureFileView *>(QStringLiteral("file_table")); }
+    PaginationPage *pager() const { return page->findChild<PaginationPage *>(QStringLiteral("pagination")); }
+    void clickRow(int row)
+    {
+        DataTable *t = table();
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->isVisible());
+        const QRect cell = t->visualRect(t->model()->index(row, 1));
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
+        pump(0);
+    }
+    // Clicks a lecture row and waits for its tree, or its failure line.
+    void openLecture(int row)
+    {
+        const qsizetype before = directoryRequests().size();
+        const auto tree = logic->directoryTree.get();
+        ConsoleCapture console;
+        clickRow(row);
+        ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }));
+        // The answer comes in its own time (the viewer may be busy with a document).
+        ASSERT_TRUE(waitUntil([&] {
+            return logic->directoryTree.get() != tree || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
+        }));
+        pump(20);
+    }
+    DirectoryNodePtr node(qint64 id) const
+    {
+        for (const DirectoryNodePtr &n : LectureLogic::getAllNodes(logic->directoryTree.get()))
+            if (n->id == id)
+                return n;
+        return nullptr;
+    }
+    void tapEntry(qint64 id)
+    {
+        const DirectoryNodePtr n = node(id);
+        ASSERT_NE(n, nullptr) << id;
+        const QRect rect = files()->rowRect(n.get());
+        ASSERT_TRUE(rect.isValid()) << id;
+        QTest::mouseClick(files()->tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        pump(0);
+    }
+    QList<qint64> topIds() const
+    {
+        QList<qint64> ids;
+        for (const DirectoryNodePtr &n : logic->directoryTree)
+            ids << n->id;
+        return ids;
+    }
+};
+
+TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotalLoadsOnceMore)
+{
+    QElapsedTimer clock;
+    clock.start();
+    open(false);
+    ASSERT_TRUE(waitUntil([&] { return !lectureListRequests().isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), 115) << "not before the pager's delay";
+    EXPECT_LT(clock.elapsed(), 128 + 1000) << "about the delay, not on some later event";
+    ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() == 2; }));
+    const auto requests = lectureListRequests();
+    EXPECT_GE(requests.at(1).atMs - requests.at(0).atMs, 115) << "the new total rebuilt the pager, which waits again";
+    pump(128 + 300);
+    EXPECT_EQ(lectureListRequests().size(), 2) << "an unchanged total ends the chain";
+    for (const auto &r : lectureListRequests())
+        EXPECT_EQ(r.query.value(QStringLiteral("page")), QStringLiteral("1"));
+    ASSERT_NE(pager(), nullptr);
+    EXPECT_EQ(pager()->logic()->pageCount(), 4);
+    EXPECT_TRUE(table()->isVisible());
+    EXPECT_EQ(table()->model()->rowCount(), 15);
+}
+
+TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    json odd = {{"id", 77}, {"name", "面试礼仪与形象管理"}, {"major_name", nullptr}, {"pagecount", 12}, {"size", "1.5MB"}};
+    server->injectFault(QStringLiteral("/student/lecture/lecture"),
+                        dataFault({{"list", json::array({odd})}, {"total", 1}}, -1));
+    open();
+    DataTable *t = table();
+    ASSERT_EQ(t->model()->rowCount(), 1);
+    ASSERT_EQ(t->model()->columnCount(), 11);
+    QStringList shown;
+    for (int c = 0; c < 11; ++c)
+        if (!t->isColumnHidden(c))
+            shown << t->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("讲义名称"), QStringLiteral("专业")}));
+    EXPECT_EQ(t->contentWidth(), 270);
+    struct Case
+    {
+        int column;
+        const char *text;
+    };
+    const Case cells[] = {{0, "77"}, {1, "面试礼仪与形象管理"}, {2, "null"}, {3, "null"}, {7, "1.5MB"}, {8, "12"}};
+    for (const Case &c : cells)
+        EXPECT_EQ(t->model()->index(0, c.column).data().toString(), QString::fromUtf8(c.text)) << c.column;
+    EXPECT_EQ(pager()->height(), 0) << "one record, no pager";
+}
+
+TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open();
+    struct Case
+    {
+        int row;
+        const char *shape;
+        qint64 first;
+        const char *path;
+    };
+    const Case cases[] = {
+        {0, "flat, a file first", 101, "lectures/L1/intro.pdf"},
+        {2, "flat, the file inside the first folder", 302, "lectures/L3/c1-1.pdf"},
+        {3, "nested", 401, "lectures/L4/intro.pdf"},
+        {4, "mixed", 502, "lectures/L5/c1-1.pdf"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shape);
+        openLecture(c.row);
+        EXPECT_EQ(directoryRequests().last().path, QStringLiteral("/admin/lecture/directory/%1").arg(c.row + 1));
+        EXPECT_EQ(logic->currentLectureId(), QString::number(c.row + 1));
+        EXPECT_EQ(table()->source()->selectedIndex(), c.row);
+        EXPECT_EQ(table()->model()->index(c.row, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE3, 0xF2, 0xFD));
+        EXPECT_EQ(logic->selectedNodeId(), c.first);
+        EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QString::fromUtf8(c.path));
+        EXPECT_TRUE(files()->tree()->isVisible());
+        EXPECT_FALSE(files()->emptyLabel()->isVisible());
+        for (const DirectoryNodePtr &n : LectureLogic::getAllNodes(logic->directoryTree.get()))
+            if (!n->children.isEmpty())
+                EXPECT_TRUE(files()->isExpanded(n.get())) << "every entry starts unfolded: " << n->id;
+    }
+    EXPECT_EQ(page->preview()->viewer()->config().pdfUrl, &logic->pdfUrl) << "the viewer watches the controller's URL";
+
+    // The same lecture again: no request, the tree and the highlight stay.
+    const qsizetype requests = directoryRequests().size();
+    const auto tree = logic->directoryTree.get();
+    clickRow(4);
+    pump(100);
+    EXPECT_EQ(directoryRequests().size(), requests);
+    EXPECT_EQ(logic->directoryTree.get(), tree);
+    EXPECT_EQ(table()->source()->selectedIndex(), 4);
+}
+
+TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetried)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open();
+    openLecture(0);
+    const QList<qint64> lectureOne = topIds();
+    const QString document = logic->pdfUrl();
+
+    devserver::Fault status;
+    status.httpStatus = 500;
+    devserver::Fault envelope;
+    envelope.code = 7;
+    envelope.msg = QStringLiteral("讲义不存在");
+    struct Case
+    {
+        const char *what;
+        int row;
+        devserver::Fault fault;
+    };
+    const Case cases[] = {
+        {"HTTP 500", 2, status},
+        {"server error", 3, envelope},
+        {"an id of the wrong type", 4, dataFault(json::array({{{"id", "x"}, {"level", 1}, {"name", "章"}}}))},
+        {"not an array", 5, dataFault({{"id", 1}})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/admin/lecture/directory/%1").arg(c.row + 1);
+        server->injectFault(path, c.fault);
+        ConsoleCapture console;
+        openLecture(c.row);
+        EXPECT_EQ(console.matching(QStringLiteral("Failed to load directory tree: ")).size(), 1);
+        EXPECT_EQ(topIds(), lectureOne);
+        EXPECT_EQ(logic->pdfUrl(), document);
+        EXPECT_EQ(logic->currentLectureId(), QString::number(c.row + 1));
+        clickRow(c.row);
+        pump(100);
+        EXPECT_EQ(server->requests(path).size(), 1) << "no retry until another lecture was clicked";
+    }
+}
+
+TEST_F(LectureScreenTest, TreesWithoutFilesKeepTheDocumentAndAnEmptyTreeShowsTheHint)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open(false);
+    EXPECT_TRUE(files()->emptyLabel()->isVisible());
+    EXPECT_EQ(files()->emptyLabel()->text(), QStringLiteral("请点击讲义进行学习"));
+    run(logic->loadDirectoryTree(QStringLiteral("0")));
+    EXPECT_TRUE(directoryRequests().isEmpty()) << "lecture 0 is where the controller starts: never fetched";
+    run(logic->loadDirectoryTree(QStringLiteral("1")));
+    const QString document = logic->pdfUrl();
+    ASSERT_FALSE(document.isEmpty());
+
+    run(logic->loadDirectoryTree(QStringLiteral("42"))); // folders only
+    EXPECT_EQ(topIds(), (QList<qint64>{4201, 4203}));
+    EXPECT_EQ(logic->pdfUrl(), document);
+    EXPECT_TRUE(files()->tree()->isVisible());
+
+    run(logic->loadDirectoryTree(QStringLiteral("43"))); // nothing at all
+    EXPECT_TRUE(logic->directoryTree.isEmpty());
+    EXPECT_TRUE(files()->emptyLabel()->isVisible());
+    EXPECT_EQ(logic->pdfUrl(), document);
+}
+
+TEST_F(LectureScreenTest, TappingFoldersFoldsThemAndTappingFilesOpensThem)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open(false);
+    run(logic->loadDirectoryTree(QStringLiteral("1")));
+    const DirectoryNodePtr part = node(104); // "第二部分 专项训练"
+    ASSERT_TRUE(files()->isExpanded(part.get()));
+    tapEntry(104);
+    EXPECT_FALSE(files()->isExpanded(part.get()));
+    EXPECT_FALSE(files()->rowRect(node(105).get()).isValid()) << "its files are hidden";
+    tapEntry(104);
+    EXPECT_TRUE(files()->isExpanded(part.get()));
+
+    ConsoleCapture console;
+    tapEntry(105);
+    EXPECT_EQ(logic->selectedNodeId(), 105);
+    EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QStringLiteral("lectures/L1/c2-1.pdf"));
+    tapEntry(105);
+    EXPECT_EQ(console.matching(QStringLiteral("Selected PDF URL updated")).size(), 1) << "the same file again changes nothing";
+
+    // A tree drawn again starts unfolded once more.
+    tapEntry(104);
+    run(logic->loadDirectoryTree(QStringLiteral("3")));
+    run(logic->loadDirectoryTree(QStringLiteral("1")));
+    EXPECT_TRUE(files()->isExpanded(node(104).get()));
+    EXPECT_EQ(logic->selectedNodeId(), 101) << "a new tree opens its first file";
+}
+
+TEST_F(LectureScreenTest, EveryLoadClearsTheHighlightButKeepsTheTreeAndDocument)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open();
+    openLecture(1);
+    ASSERT_EQ(table()->source()->selectedIndex(), 1);
+    const QString document = logic->pdfUrl();
+    const QList<qint64> tree = topIds();
+
+    click(pager()->findChild<QPushButton *>(QStringLiteral("next_page")));
+    settleList(3);
+    EXPECT_EQ(lectureListRequests().last().query.value(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_FALSE(table()->source()->selectedIndex().has_value());
+    EXPECT_EQ(table()->model()->index(0, 0).data().toString(), QStringLiteral("16"));
+    EXPECT_EQ(topIds(), tree);
+    EXPECT_EQ(logic->pdfUrl(), document);
+}
+
+TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open();
+    click(pager()->findChild<QPushButton *>(QStringLiteral("next_page")));
+    settleList(3);
+    click(pager()->findChild<QPushButton *>(QStringLiteral("next_page")));
+    settleList(4);
+    ASSERT_EQ(logic->page(), 3);
+
+    auto *field = page->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
+    field->setFocus();
+    typeText(field, QStringLiteral("面试"));
+    QTest::keyClick(field, Qt::Key_Return);
+    pump(100);
+    EXPECT_EQ(logic->keyword(), QStringLiteral("面试"));
+    EXPECT_EQ(lectureListRequests().size(), 4) << "Enter only stores the keyword";
+
+    click(page->findChild<QWidget *>(QStringLiteral("search")));
+    // The search asks for page 3 of the matches; the new total rebuilds the pager,
+    // which asks for page 3 again.
+    settleList(6);
+    const auto requests = lectureListRequests();
+    for (int i : {4, 5}) {
+        EXPECT_EQ(requests.at(i).query.value(QStringLiteral("page")), QStringLiteral("3"));
+        EXPECT_EQ(requests.at(i).query.value(QStringLiteral("keyword")), QStringLiteral("面试"));
+    }
+    EXPECT_EQ(logic->total(), 28);
+    EXPECT_EQ(table()->model()->rowCount(), 0);
+    EXPECT_EQ(pager()->logic()->page(), 3);
+    EXPECT_TRUE(pager()->findChild<QPushButton *>(QStringLiteral("prev_page"))->isEnabled());
+    EXPECT_FALSE(pager()->findChild<QPushButton *>(QStringLiteral("next_page"))->isEnabled());
+}
+
+TEST_F(LectureScreenTest, ParentLinksLoopingThroughNestedEntriesStillOpenTheFirstFile)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open(false);
+    // Entry 2 arrives nested under 1 but names 3 as its parent; 3 names 2. Unfolding
+    // the first file's ancestors by their links must end.
+    const json data = json::array(
+        {{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"}, {"file_path", nullptr},
+          {"children", json::array({{{"id", 2}, {"parent_id", 3}, {"level", 2}, {"name", "1.1"}, {"file_path", "loop/a.pdf"}}})}},
+         {{"id", 3}, {"parent_id", 2}, {"level", 1}, {"name", "第二章"}, {"file_path", nullptr},
+          {"children", json::array({{{"id", 4}, {"parent_id", 3}, {"level", 2}, {"name", "2.1"}, {"file_path", "loop/b.pdf"}}})}}});
+    server->injectFault(QStringLiteral("/admin/lecture/directory/9"), dataFault(data));
+    run(logic->loadDirectoryTree(QStringLiteral("9")));
+    EXPECT_EQ(topIds(), (QList<qint64>{1, 3}));
+    EXPECT_EQ(logic->selectedNodeId(), 2);
+    EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QStringLiteral("loop/a.pdf"));
+}
+
+} // namespace
