@@ -1,6 +1,7 @@
 // Every kind of broken reply on every kind of request a session makes: the student
 // sees the toast meant for it, the console names the cause, nothing that the client
 // keeps between runs changes, and the same request works once the service is well.
+#include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/subject_record.h"
@@ -94,6 +95,11 @@ struct FaultTable : HardeningTest, ::testing::WithParamInterface<Case>
         AISubjectLogic::timing().requestTimeoutMs = kShortTimeoutMs;
     }
 };
+
+QString lectureId(const LectureLogic *logic, int row)
+{
+    return jsonDisplay(logic->lectures.at(row).at("id"));
+}
 
 QString &usedCaptcha()
 {
@@ -241,7 +247,47 @@ QList<Request> requests()
                    },
                    true,
                    QStringLiteral("评分成功")};
-    return {launch, aiBank, categorised, serverKey, captcha, login, rating};
+    Request lectures{"LectureList", QStringLiteral("/student/lecture/lecture"), QStringLiteral("获取讲义列表失败: "),
+                     QStringLiteral("获取讲义列表失败: "),
+                     {},
+                     [](FaultTable &) {
+                         auto *logic = Registry::instance().put<LectureLogic>();
+                         logic->find(15, 1);
+                         ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }, 15000));
+                         EXPECT_TRUE(logic->lectures.isEmpty());
+                     },
+                     [](FaultTable &) {
+                         auto *logic = Registry::instance().find<LectureLogic>();
+                         logic->find(15, 1);
+                         ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get() && !logic->lectures.isEmpty(); }, 10000));
+                     }};
+
+    // The tree of another lecture fails to load: the one shown stays (no toast; the
+    // same lecture is asked for again only after another one was chosen).
+    Request directory{"LectureDirectory", QStringLiteral("/admin/lecture/directory/*"),
+                      QStringLiteral("Failed to load directory tree: "), {},
+                      [](FaultTable &) {
+                          auto *logic = Registry::instance().put<LectureLogic>();
+                          logic->find(15, 1);
+                          ASSERT_TRUE(waitUntil([&] { return logic->lectures.size() >= 2 && !logic->isLoading.get(); }, 10000));
+                          run(logic->loadDirectoryTree(lectureId(logic, 0)));
+                          ASSERT_FALSE(logic->directoryTree.isEmpty());
+                      },
+                      [](FaultTable &) {
+                          auto *logic = Registry::instance().find<LectureLogic>();
+                          const auto shown = logic->directoryTree.get();
+                          run(logic->loadDirectoryTree(lectureId(logic, 1)));
+                          EXPECT_EQ(logic->directoryTree.get(), shown);
+                      },
+                      [](FaultTable &) {
+                          auto *logic = Registry::instance().find<LectureLogic>();
+                          run(logic->loadDirectoryTree(lectureId(logic, 0)));
+                          ConsoleCapture console;
+                          run(logic->loadDirectoryTree(lectureId(logic, 1)));
+                          EXPECT_FALSE(logic->directoryTree.isEmpty());
+                          EXPECT_EQ(console.matching(QStringLiteral("Directory tree of lecture %1: ").arg(lectureId(logic, 1))).size(), 1);
+                      }};
+    return {launch, aiBank, categorised, serverKey, captcha, login, rating, lectures, directory};
 }
 
 QList<Case> cases()

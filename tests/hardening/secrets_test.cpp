@@ -5,6 +5,7 @@
 // forms a careless line would print. The protected store holds the token and K2;
 // the preference store never does.
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
@@ -16,7 +17,6 @@
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "devserver/seed_data.h"
 #include "deploy_settings.h"
 #include "hardening_fixture.h"
 #include "secret_forms.h"
@@ -74,31 +74,32 @@ struct SecretsTest : HardeningTest
         run(categorised->rateSubject(categorised->currentSubjects().first().id, 4));
     }
 
-    // Downloads a lecture (both copies written), then opens it again from its
-    // encrypted copy alone (decrypted by the document cipher).
+    // Picks a lecture, opens its first document (downloaded, both copies written),
+    // then opens it again from its encrypted copy alone (the document cipher).
     void readADocument()
     {
-        QString path;
-        for (const auto &doc : devserver::seed::documents())
-            if (doc.kind == devserver::seed::DocumentKind::Lecture && path.isEmpty())
-                path = doc.path;
-        const QString address = server.ossUrl() + path;
-        Observable<QString> url;
+        auto *lecture = Registry::instance().put<LectureLogic>();
+        lecture->find(15, 1);
+        ASSERT_TRUE(waitUntil([&] { return !lecture->isLoading.get() && !lecture->lectures.isEmpty(); }, 15000));
+        run(lecture->loadDirectoryTree(jsonDisplay(lecture->lectures.at(0).at("id"))));
+        const DirectoryNodePtr file = lecture->firstFileNode();
+        ASSERT_TRUE(file);
         for (int pass = 0; pass < 2; ++pass) {
             PdfViewerConfig config;
-            config.pdfUrl = &url;
+            config.pdfUrl = &lecture->pdfUrl;
             QPointer<CommonPdfViewer> viewer;
             Navigator::instance().push([&] { return viewer = new CommonPdfViewer(config); },
                                        RouteOptions{QStringLiteral("ViewerPage")});
-            url = QString();
-            url = address;
+            lecture->pdfUrl = QString();
+            lecture->updateSelectedFile(file);
             ASSERT_TRUE(waitUntil([&] { return viewer && viewer->isDocumentLoaded() && !viewer->isLoading.get(); }, 15000));
             Navigator::instance().pop(); // the working copy goes with the pane
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
-            QFile::remove(PdfFileCache::_getDecryptedFilePath(address));
+            QFile::remove(PdfFileCache::_getDecryptedFilePath(lecture->pdfUrl()));
         }
-        EXPECT_EQ(server.requests(QStringLiteral("/oss/") + path).size(), 1) << "the second pass read the encrypted copy";
+        EXPECT_EQ(server.requests(QStringLiteral("/oss/") + *file->filePath).size(), 1)
+            << "the second pass read the encrypted copy";
     }
 
     void runAnInterview()
