@@ -11,7 +11,6 @@
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
-#include <QSet>
 #include <functional>
 
 namespace {
@@ -35,11 +34,11 @@ devserver::Fault always(devserver::Fault fault)
 
 QList<BrokenReply> brokenReplies()
 {
-    const QString timedOut = QStringLiteral("Request timed out after %1 ms (timeout)").arg(800);
+    const QString timedOut = QStringLiteral("Request timed out after %1 ms (timeout)").arg(HardeningTest::kShortTimeoutMs);
     return {
         {"Http500", always({.httpStatus = 500}), QStringLiteral("Error [500] => MESSAGE: "),
          QStringLiteral("Internal Server Error"), {}},
-        {"HeldBack", always({.delayMs = 3000}), QStringLiteral("Error [null] => MESSAGE: ") + timedOut, timedOut, {}},
+        {"HeldBack", always({.delayMs = HardeningTest::kHeldBackMs}), QStringLiteral("Error [null] => MESSAGE: ") + timedOut, timedOut, {}},
         {"Dropped", always({.dropConnection = true}), QStringLiteral("Error [null] => MESSAGE: "), {}, {}},
         {"NotJson", always({.rawBody = QByteArray("<html>busy</html>")}), {},
          QStringLiteral("The reply is not a JSON object"), {}},
