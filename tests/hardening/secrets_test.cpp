@@ -172,7 +172,7 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
     }
 
     // The log-out and an expired login print their own lines too.
-    Registry::instance().find<LoginLogic>()->logout();
+    Registry::instance().put<LoginLogic>()->logout(); // the registered one, or a new one
     pump(50);
     run(LoginData::easySave([&](LoginData &r) { r.token = token; }));
     server.expireTokens();
