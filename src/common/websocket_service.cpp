@@ -4,7 +4,9 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <memory>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -25,6 +27,12 @@ QString encoded(const QString &value)
 }
 
 } // namespace
+
+WebSocketService::Timing &WebSocketService::timing()
+{
+    static Timing values;
+    return values;
+}
 
 WebSocketService &WebSocketService::instance()
 {
@@ -89,8 +97,47 @@ QCoro::Task<> WebSocketService::connect(QString code, QString classId)
     }
 }
 
+void WebSocketService::fail(QWebSocket *socket, const QString &reason)
+{
+    console(QStringLiteral("WebSocket Error: %1").arg(reason));
+    if (socket == m_channel) {
+        m_pending.clear();
+        isConnected = false;
+    }
+    socket->abort();
+}
+
 void WebSocketService::attach(QWebSocket *socket)
 {
+    // Anything from the server shows the link is alive; the pings ask for a sign.
+    auto heard = std::make_shared<QElapsedTimer>();
+    heard->start();
+    const int handshakeMs = timing().handshakeMs;
+    QTimer::singleShot(handshakeMs, socket, [this, socket, handshakeMs] {
+        const auto state = socket->state();
+        if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
+            fail(socket, QStringLiteral("the server did not answer the handshake within %1 ms").arg(handshakeMs));
+    });
+    auto *pings = new QTimer(socket);
+    pings->setInterval(timing().pingMs);
+    const int silenceMs = timing().silenceMs;
+    QObject::connect(pings, &QTimer::timeout, socket, [this, socket, pings, heard, silenceMs] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            pings->stop();
+        } else if (heard->elapsed() > silenceMs) {
+            pings->stop();
+            fail(socket, QStringLiteral("no answer from the server for %1 ms").arg(heard->elapsed()));
+        } else {
+            socket->ping();
+        }
+    });
+    QObject::connect(socket, &QWebSocket::pong, socket, [heard](quint64, const QByteArray &) { heard->restart(); });
+    QObject::connect(socket, &QWebSocket::connected, socket, [heard, pings] {
+        heard->restart();
+        pings->start();
+    });
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [heard](const QString &) { heard->restart(); });
+
     QObject::connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) {
         // Frames of a channel that was closed or replaced belong to no interview.
         if (socket != m_channel || m_disposed)

@@ -192,6 +192,9 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     pump(10);
     EXPECT_TRUE(loginScreens.isNull()) << "removed with the login screen";
+    // A study page with a header makes the head controller when its tab first shows.
+    clickRow(QStringLiteral("心理测试"));
+    settle();
     auto *head = Registry::instance().find<HeadLogic>();
     ASSERT_NE(head, nullptr);
     ASSERT_FALSE(head->loginLogic.isNull());

@@ -133,10 +133,15 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         clickRow(QStringLiteral("心理测试"));
         auto *psy = Registry::instance().find<PsychologyLogic>();
         ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, 5000));
-        for (const char *letter : {"A", "B", "C"}) {
-            auto *button = find<AnswerButton>(QStringLiteral("answer_%1").arg(QLatin1String(letter)));
-            EXPECT_GE(button->height(), button->heightForWidth(button->width())) << "the whole answer shows";
-        }
+        // The page is built when its tab first shows, so its layout settles a moment later.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const char *letter : {"A", "B", "C"}) {
+                auto *button = find<AnswerButton>(QStringLiteral("answer_%1").arg(QLatin1String(letter)));
+                if (button->height() < button->heightForWidth(button->width()))
+                    return false;
+            }
+            return true;
+        }, 2000)) << "the whole answer shows";
         EXPECT_LE(find(QStringLiteral("psy_question"))->width(), adapter().w(1000));
         Toast::instance().closeAll();
         keep(QStringLiteral("psy_question"));

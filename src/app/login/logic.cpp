@@ -50,7 +50,9 @@ QCoro::Task<> LoginLogic::fetchCaptcha()
         captchaId.set(identifier);
         captchaImage.set(picture);
     } catch (const std::exception &) {
-        toHint(QStringLiteral("网络异常，请重试"));
+        // A screen that is gone has no captcha to fix: a late failure tells nobody.
+        if (self)
+            toHint(QStringLiteral("网络异常，请重试"));
     }
 }
 

@@ -21,9 +21,12 @@ public:
     static SidebarTreePtr newThis();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
+    void initState();
+    bool m_stateBuilt = false;
     QWidget *buildQuestionView(QWidget *parent);
     QWidget *buildCompletionView(QWidget *parent);
     void showCurrentView();

@@ -28,7 +28,12 @@ public:
     // The form's rule for the field: the message, or "" when the text is valid.
     static QString validateWorkContent(const QString &text);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void initState();
+    bool m_stateBuilt = false;
     QCoro::Task<> _loadWorkContent();
     QCoro::Task<> _saveWorkContent();
     // Runs the field's rule and shows its message; true when valid.

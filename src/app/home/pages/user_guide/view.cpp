@@ -87,11 +87,25 @@ QWidget *messageView(const QString &name, const QString &icon, const QColor &ico
 
 } // namespace
 
-UserGuidePage::UserGuidePage(QWidget *parent)
-    : QWidget(parent), m_logic(Registry::instance().put<UserGuideLogic>())
+UserGuidePage::UserGuidePage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("user_guide_page"));
     setWindowTitle(QStringLiteral("用户手册"));
+}
+
+// The state (controller, requests, views) is made when the tab first shows the page,
+// not when the sidebar's entries are made.
+void UserGuidePage::showEvent(QShowEvent *event)
+{
+    if (!m_stateBuilt)
+        initState();
+    QWidget::showEvent(event);
+}
+
+void UserGuidePage::initState()
+{
+    m_stateBuilt = true;
+    m_logic = Registry::instance().put<UserGuideLogic>();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -119,6 +133,7 @@ UserGuidePage::UserGuidePage(QWidget *parent)
              &m_logic->isLoading, &m_logic->errorMessage, &m_logic->userGuideUrl})
         onChange(*source, this, [this] { showCurrentView(); });
     showCurrentView();
+    resizeEvent(nullptr);
 }
 
 QWidget *UserGuidePage::buildErrorView(QWidget *parent)
@@ -236,6 +251,8 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
 void UserGuidePage::resizeEvent(QResizeEvent *)
 {
     // At most 600 wide, narrower when the tab is.
+    if (!m_card)
+        return;
     const int margin = adapter().f(24);
     m_card->setFixedWidth(qMax(0, qMin(adapter().w(600), width() - 2 * margin)));
 }

@@ -20,9 +20,12 @@ public:
     static SidebarTreePtr newThis();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
+    void initState();
+    bool m_stateBuilt = false;
     QWidget *buildErrorView(QWidget *parent);
     QWidget *buildCardView(QWidget *parent);
     QWidget *buildEmptyView(QWidget *parent);
