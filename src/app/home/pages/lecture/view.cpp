@@ -3,6 +3,7 @@
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
+#include "app/home/pages/common/picture_body.h"
 #include "common/app_providers.h"
 #include "file_view.h"
 #include "lecture_view.h"
@@ -21,27 +22,6 @@ namespace {
 const QString kBackground = QStringLiteral(":/assets/images/lecture_page_bg.png");
 const QColor kSidebarColor(0x66, 0xBB, 0x6A);
 
-// The page's picture stretched over the whole body.
-class PictureBody : public QWidget
-{
-public:
-    PictureBody(const QString &picture, QWidget *parent) : QWidget(parent), m_picture(assetPixmap(picture)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        if (m_picture.isNull()) {
-            p.fillRect(rect(), QColor(0x3F, 0x6E, 0xB5));
-            return;
-        }
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
 
 // A fixed-width pane with inner spacing around one child.
 QWidget *pane(QWidget *child, int width, int top, int inner, QWidget *parent, const QString &name = {})
@@ -94,7 +74,7 @@ void LecturePage::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    auto *body = new PictureBody(kBackground, this);
+    auto *body = new PictureBody(kBackground, QColor(0x3F, 0x6E, 0xB5), this);
     body->setObjectName(QStringLiteral("lecture_body"));
     column->addWidget(body, 1);
 

@@ -3,6 +3,7 @@
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
+#include "app/home/pages/common/picture_body.h"
 #include "common/app_providers.h"
 #include "logic.h"
 #include "note_view.h"
@@ -17,26 +18,6 @@ namespace {
 
 const QString kBackground = QStringLiteral(":/assets/images/note_page_bg.png");
 
-class PictureBody : public QWidget
-{
-public:
-    PictureBody(const QString &picture, QWidget *parent) : QWidget(parent), m_picture(assetPixmap(picture)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        if (m_picture.isNull()) {
-            p.fillRect(rect(), QColor(0xE8, 0xEE, 0xF6));
-            return;
-        }
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-};
 
 } // namespace
 
@@ -82,7 +63,7 @@ void NotePage::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    auto *body = new PictureBody(kBackground, this);
+    auto *body = new PictureBody(kBackground, QColor(0xE8, 0xEE, 0xF6), this);
     body->setObjectName(QStringLiteral("note_body"));
     column->addWidget(body, 1);
 
