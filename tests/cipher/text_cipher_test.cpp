@@ -214,7 +214,7 @@ TEST_F(TextCipherTest, DecryptionFailuresAndTheirMessages)
         {"input of 15 bytes", kServerK2, QString::fromLatin1(goodBytes.first(15).toBase64()), "error: Cipher text is too short"},
         {"empty input", kServerK2, "", "error: Cipher text is too short"},
         {"input of 16 bytes: IV only", kServerK2, QString::fromLatin1(goodBytes.first(16).toBase64()), "error: Invalid cipher text: it is empty"},
-        {"cipher not whole blocks", kServerK2, QString::fromLatin1(goodBytes.first(40).toBase64()),
+        {"cipher not whole blocks", kServerK2, QString::fromLatin1((goodBytes + QByteArray(16, '\x5a')).first(40).toBase64()),
          "error: Invalid cipher text: 24 bytes is not a multiple of the 16-byte block"},
         {"stale K2", kOldK2, good, "error: Invalid or corrupted pad block"},
         {"good text", kServerK2, good, "正文"},
