@@ -54,6 +54,9 @@ void WaitingRoom::showCase(const QList<json> &units, const QList<Question> &ques
             break;
         }
         layout()->addWidget(m_content);
+        // Shown now, not on the layout's queued show: the case and what is on
+        // screen change in the same turn, so a click never meets a hidden picker.
+        m_content->show();
     } else if (wanted == Case::Picker && m_picker) {
         m_picker->configure(pickerItems(units), std::move(onPicked), countdown);
     }
