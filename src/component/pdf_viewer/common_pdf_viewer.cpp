@@ -41,10 +41,13 @@ CommonPdfViewer::~CommonPdfViewer()
 {
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
-    // The controller and its control go first, then the working copy.
+    // The controller and its control go first, then the document, then the working
+    // copy. Deleting the control stops its render thread, which may be drawing a page
+    // of the document right now.
     m_pdfController->attach(nullptr);
     if (m_view)
         m_view->setDocument(nullptr);
+    delete m_view;
     delete m_document;
     m_document = nullptr;
     _cleanupTempFiles();

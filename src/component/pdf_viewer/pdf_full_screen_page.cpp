@@ -83,9 +83,12 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
 
 PdfFullScreenPage::~PdfFullScreenPage()
 {
-    // The document goes before its control, which still listens to it.
+    // The control goes before its document: deleting it stops its render thread,
+    // which may be drawing a page of the document right now.
     m_controller->attach(nullptr);
     m_view->setDocument(nullptr);
+    delete m_view;
+    m_view = nullptr;
     delete m_document;
 }
 
