@@ -31,15 +31,6 @@ private:
 
 } // namespace
 
-void PdfPagesView::resizeEvent(QResizeEvent *event)
-{
-    m_resizing = true;
-    if (beforeResize)
-        beforeResize();
-    QPdfView::resizeEvent(event);
-    m_resizing = false;
-}
-
 PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
 {
     auto *view = new PdfPagesView(parent);

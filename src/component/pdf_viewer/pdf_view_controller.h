@@ -3,28 +3,11 @@
 // full-screen page work through: zoom level, page number, page count, jump.
 // Pages are 1-based here; the control's navigator counts from 0. Zoom level 1.0 is
 // the page fitted to the view's width; 2.0 twice that.
+#include "pdf_pages_view.h"
+
 #include <QObject>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
-#include <functional>
-
-// A PDF control that tells when its size changes: the zoom is fitted again before it
-// lays its pages out, and page changes while it does so come from the layout.
-class PdfPagesView : public QPdfView
-{
-    Q_OBJECT
-public:
-    using QPdfView::QPdfView;
-    std::function<void()> beforeResize;
-    bool isResizing() const { return m_resizing; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    bool m_resizing = false;
-};
 
 class PdfViewController : public QObject
 {

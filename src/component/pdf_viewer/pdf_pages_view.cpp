@@ -1,0 +1,144 @@
+#include "pdf_pages_view.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfPageRenderer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace {
+constexpr qint64 kCacheBudgetBytes = 64LL * 1024 * 1024;
+constexpr int kSnapshotLimitMs = 400;
+} // namespace
+
+qint64 &PdfPagesView::cacheBudgetBytes()
+{
+    static qint64 bytes = kCacheBudgetBytes;
+    return bytes;
+}
+
+PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
+{
+    m_snapshotLimit.setSingleShot(true);
+    m_snapshotLimit.setInterval(kSnapshotLimitMs);
+    connect(&m_snapshotLimit, &QTimer::timeout, this, &PdfPagesView::dropSnapshot);
+    // The control's own renderer: every image it delivers lands in the control's cache.
+    m_renderer = findChild<QPdfPageRenderer *>();
+    if (m_renderer) {
+        connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+                [this](int page, QSize, const QImage &image) { onPageRendered(page, image.sizeInBytes()); });
+    }
+    connect(this, &QPdfView::zoomFactorChanged, this, &PdfPagesView::forgetHeldImages);
+}
+
+void PdfPagesView::resizeEvent(QResizeEvent *event)
+{
+    dropSnapshot(); // the control keeps its images until the zoom is fitted anew
+    m_resizing = true;
+    if (beforeResize)
+        beforeResize();
+    QPdfView::resizeEvent(event);
+    m_resizing = false;
+}
+
+void PdfPagesView::paintEvent(QPaintEvent *event)
+{
+    QPdfView::paintEvent(event);
+    if (!m_snapshot.isNull()) {
+        QPainter painter(viewport());
+        painter.drawPixmap(0, 0, m_snapshot);
+    }
+}
+
+void PdfPagesView::scrollContentsBy(int dx, int dy)
+{
+    dropSnapshot(); // it shows the old position
+    QPdfView::scrollContentsBy(dx, dy);
+}
+
+void PdfPagesView::onPageRendered(int page, qint64 bytes)
+{
+    // A page drawn again after a trim is not counted: otherwise pages on screen that
+    // alone pass the budget (a high zoom) would be dropped and drawn again forever.
+    if (m_awaited.remove(page)) {
+        if (m_awaited.isEmpty())
+            dropSnapshot();
+        return;
+    }
+    m_heldBytes += bytes;
+    if (m_heldBytes > cacheBudgetBytes() && !m_trimQueued) {
+        // After the control has taken this image in: it listens to the same signal.
+        m_trimQueued = true;
+        QTimer::singleShot(0, this, &PdfPagesView::trimIfOverBudget);
+    }
+}
+
+void PdfPagesView::trimIfOverBudget()
+{
+    m_trimQueued = false;
+    if (m_heldBytes > cacheBudgetBytes())
+        dropPageImages();
+}
+
+void PdfPagesView::dropPageImages()
+{
+    m_heldBytes = 0;
+    ++m_trims;
+    const QSet<int> onScreen = isVisible() ? visiblePages() : QSet<int>();
+    if (!onScreen.isEmpty() && m_snapshot.isNull())
+        m_snapshot = viewport()->grab();
+    m_awaited = onScreen;
+    // A new zoom factor drops the cache; the old one is set straight back, so the
+    // layout and the scroll position come out as they were.
+    const int vertical = verticalScrollBar()->value(), horizontal = horizontalScrollBar()->value();
+    {
+        const QSignalBlocker quiet(this);
+        const qreal factor = zoomFactor();
+        setZoomFactor(std::nextafter(factor, 2 * factor + 1));
+        setZoomFactor(factor);
+    }
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+    if (!m_snapshot.isNull())
+        m_snapshotLimit.start();
+    viewport()->update();
+}
+
+void PdfPagesView::forgetHeldImages()
+{
+    m_heldBytes = 0;
+    m_awaited.clear();
+    dropSnapshot();
+}
+
+void PdfPagesView::dropSnapshot()
+{
+    m_snapshotLimit.stop();
+    if (m_snapshot.isNull())
+        return;
+    m_snapshot = QPixmap();
+    viewport()->update();
+}
+
+QSet<int> PdfPagesView::visiblePages() const
+{
+    // The multi-page layout: pages one below the other, page spacing between them,
+    // each sized by its point size, the screen's resolution and the zoom factor.
+    QSet<int> pages;
+    const QPdfDocument *doc = document();
+    if (!doc || doc->status() != QPdfDocument::Status::Ready || pageMode() != PageMode::MultiPage)
+        return pages;
+    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0 * zoomFactor();
+    const int top = verticalScrollBar()->value(), bottom = top + viewport()->height();
+    int y = documentMargins().top();
+    for (int page = 0; page < doc->pageCount() && y < bottom; ++page) {
+        const int height = (doc->pagePointSize(page) * scale).toSize().height();
+        if (y + height > top)
+            pages.insert(page);
+        y += height + pageSpacing();
+    }
+    return pages;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The PDF control the viewer and the full-screen page show: QPdfView that tells when
+// its size changes, and that keeps the memory held by its page images bounded.
+#include <QPdfView>
+#include <QPixmap>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+
+class QPdfPageRenderer;
+
+class PdfPagesView : public QPdfView
+{
+    Q_OBJECT
+public:
+    explicit PdfPagesView(QWidget *parent = nullptr);
+
+    // Run before the control lays its pages out for a new size (the zoom is fitted
+    // again first); page changes while it does so come from the layout.
+    std::function<void()> beforeResize;
+    bool isResizing() const { return m_resizing; }
+
+    // The control keeps the images of the last 21 pages it drew, each as large as
+    // the page is shown (about 9 MB at a full-window width), and Qt 6.4 offers no
+    // setting for it. Once the images drawn since the last trim pass this many bytes,
+    // the control's cache is dropped; the pages on screen stay as they were (a
+    // snapshot covers them) until their new images arrive.
+    static qint64 &cacheBudgetBytes();
+    // Drops the control's page images now; the pages on screen are drawn again.
+    void dropPageImages();
+    // Trims so far (for tests and measurements).
+    int cacheTrims() const { return m_trims; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void onPageRendered(int page, qint64 bytes);
+    void trimIfOverBudget();
+    void dropSnapshot();
+    void forgetHeldImages(); // the control dropped them itself (new zoom or size)
+    QSet<int> visiblePages() const;
+
+    bool m_resizing = false;
+    QPdfPageRenderer *m_renderer = nullptr;
+    qint64 m_heldBytes = 0;
+    bool m_trimQueued = false;
+    int m_trims = 0;
+    QPixmap m_snapshot;      // what was on screen when the cache was dropped
+    QSet<int> m_awaited;     // pages on screen at the last trim, not drawn again yet
+    QTimer m_snapshotLimit;  // never hold a snapshot longer than this
+};

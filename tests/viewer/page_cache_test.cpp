@@ -1,0 +1,100 @@
+// The PDF control's page images: dropped once past a budget, without a flash of
+// blank pages and without dropping the pages on screen over and over.
+#include "component/pdf_viewer/pdf_pages_view.h"
+#include "viewer_fixture.h"
+
+#include <QImage>
+#include <QPdfPageRenderer>
+#include <QScrollBar>
+
+using namespace viewer_test;
+
+namespace {
+
+struct PageCacheTest : ViewerTest
+{
+    CommonPdfViewer *viewer = nullptr;
+    PdfPagesView *view = nullptr;
+    QPdfPageRenderer *renderer = nullptr;
+    int rendered = 0;
+    qint64 savedBudget = 0;
+
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        savedBudget = PdfPagesView::cacheBudgetBytes();
+        viewer = makeViewer(url);
+        url = urlOf(devserver::DevServer::longDocumentPath()); // many pages
+        ASSERT_TRUE(waitShown(viewer, url));
+        view = qobject_cast<PdfPagesView *>(viewer->pdfView());
+        ASSERT_NE(view, nullptr);
+        renderer = view->findChild<QPdfPageRenderer *>();
+        ASSERT_NE(renderer, nullptr) << "the control draws its pages through a renderer of its own";
+        QObject::connect(renderer, &QPdfPageRenderer::pageRendered, view, [this] { ++rendered; });
+        settle();
+    }
+    void TearDown() override
+    {
+        PdfPagesView::cacheBudgetBytes() = savedBudget;
+        ViewerTest::TearDown();
+    }
+    // Until no page image has arrived for a while.
+    void settle()
+    {
+        int seen = -1;
+        for (int i = 0; i < 50 && seen != rendered; ++i) {
+            seen = rendered;
+            pump(80);
+        }
+    }
+    QImage screen() const { return view->viewport()->grab().toImage(); }
+};
+
+} // namespace
+
+TEST_F(PageCacheTest, DroppedImagesLeaveThePagesOnScreenAsTheyWereUntilDrawnAgain)
+{
+    const QImage before = screen();
+    ASSERT_FALSE(before.isNull());
+    const int renderedBefore = rendered;
+
+    view->dropPageImages();
+    EXPECT_EQ(screen(), before) << "no blank pages while they are drawn again";
+
+    settle();
+    EXPECT_GT(rendered, renderedBefore) << "the pages on screen were drawn again: the images were really dropped";
+    EXPECT_EQ(screen(), before);
+
+    // Scrolling right after a drop shows the new position, not the old picture.
+    view->dropPageImages();
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 200);
+    EXPECT_NE(screen(), before);
+}
+
+TEST_F(PageCacheTest, ReadingOnDropsImagesPastTheBudgetButNeverLoops)
+{
+    PdfPagesView::cacheBudgetBytes() = 1; // every newly drawn page is over it
+    for (int page = 2; page <= 10; ++page) {
+        viewer->controller()->jumpToPage(page);
+        settle();
+    }
+    EXPECT_GE(view->cacheTrims(), 5);
+
+    // The pages on screen alone are over the budget: they are drawn again once and
+    // then left alone.
+    const int trims = view->cacheTrims(), renders = rendered;
+    pump(800);
+    EXPECT_EQ(view->cacheTrims(), trims);
+    EXPECT_EQ(rendered, renders);
+    EXPECT_EQ(viewer->controller()->pageNumber(), 10) << "trimming keeps the reader's place";
+}
+
+TEST_F(PageCacheTest, UnderTheBudgetNothingIsDropped)
+{
+    PdfPagesView::cacheBudgetBytes() = 1LL << 40;
+    for (int page = 2; page <= 6; ++page) {
+        viewer->controller()->jumpToPage(page);
+        settle();
+    }
+    EXPECT_EQ(view->cacheTrims(), 0);
+}
