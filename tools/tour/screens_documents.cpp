@@ -1,10 +1,16 @@
-// The lecture screen with a chapter tree and a drawn document page, and the
-// question-book screen with an unfolded book and a sub-book open.
+// The lecture screen with a chapter tree and a drawn document page, the same
+// document full screen, the lecture screen while a large document downloads, and
+// the question-book screen with an unfolded book and a sub-book open.
+#include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "component/pdf_viewer/pdf_pane_states.h"
+#include "toolkit/navigator.h"
 #include "tour.h"
 
 #include <QAbstractItemView>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -21,6 +27,25 @@ bool documentShown(Tour &t)
     return false;
 }
 
+QAbstractItemView *lectureTable(Tour &t)
+{
+    return qobject_cast<QAbstractItemView *>(t.find(QStringLiteral("lecture_table")));
+}
+
+void clickLecture(Tour &t, int row)
+{
+    if (QAbstractItemView *table = lectureTable(t)) {
+        const QRect cell = table->visualRect(table->model()->index(row, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+}
+
+CommonPdfViewer *lectureViewer(Tour &t)
+{
+    QWidget *pane = t.find(QStringLiteral("pdf_review"));
+    return pane ? pane->findChild<CommonPdfViewer *>() : nullptr;
+}
+
 } // namespace
 
 QList<TourScreen> documentTourScreens()
@@ -28,20 +53,36 @@ QList<TourScreen> documentTourScreens()
     return {
         {QStringLiteral("lecture"), [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("讲义学习"));
-             auto *table = qobject_cast<QAbstractItemView *>(t.find(QStringLiteral("lecture_table")));
-             t.waitFor([&] {
-                 table = qobject_cast<QAbstractItemView *>(t.find(QStringLiteral("lecture_table")));
-                 return table && table->model()->rowCount() > 0;
-             });
+             t.waitFor([&t] { return lectureTable(t) && lectureTable(t)->model()->rowCount() > 0; });
              t.settle(300); // the pager's recount
-             if (table) {
-                 // The fourth lecture: a nested tree with several chapters.
-                 const QRect cell = table->visualRect(table->model()->index(3, 1));
-                 QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-             }
+             clickLecture(t, 3); // the fourth lecture: a nested tree with several chapters
              t.waitFor([&t] { return documentShown(t); });
              t.settle(800); // pages render in the background
              t.shoot(QStringLiteral("lecture"));
+         }},
+        {QStringLiteral("lecture_full_screen"), [](Tour &t) {
+             t.click(t.find(QStringLiteral("pdf_fullscreen")));
+             t.waitFor([] { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()) != nullptr; });
+             t.settle(800);
+             t.shoot(QStringLiteral("lecture_full_screen"));
+             QTest::keyClick(Navigator::instance().topContent(), Qt::Key_Escape);
+             t.waitFor([] { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()) == nullptr; });
+             t.settle(200);
+         }},
+        {QStringLiteral("lecture_loading"), [](Tour &t) {
+             // The second lecture opens with a large scanned document, not cached yet:
+             // shot part-way through its download.
+             clickLecture(t, 1);
+             t.waitFor([&t] {
+                 CommonPdfViewer *viewer = lectureViewer(t);
+                 auto *loading = viewer ? viewer->findChild<PdfLoadingState *>() : nullptr;
+                 static const QRegularExpression percent(QStringLiteral("\\((\\d+)%\\)"));
+                 const QRegularExpressionMatch m = percent.match(loading ? loading->text() : QString());
+                 return loading && loading->isVisible() && m.hasMatch() && m.captured(1).toInt() >= 20;
+             }, 60000);
+             t.shoot(QStringLiteral("lecture_loading"));
+             t.waitFor([&t] { return documentShown(t); }, 60000);
+             t.settle(300);
          }},
         {QStringLiteral("question_book"), [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("题本学习"));
