@@ -49,7 +49,7 @@ QString display(const json *value)
 
 } // namespace
 
-ExamPage::ExamPage(QWidget *parent) : QWidget(parent)
+ExamPage::ExamPage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("exam_page"));
     setWindowTitle(QStringLiteral("面试模拟"));
@@ -57,7 +57,7 @@ ExamPage::ExamPage(QWidget *parent) : QWidget(parent)
 
 ExamPage::~ExamPage()
 {
-    if (!m_stateBuilt)
+    if (!hasState())
         return;
     if (m_countdown)
         m_countdown->dispose();
@@ -73,16 +73,8 @@ SidebarTreePtr ExamPage::newThis()
     return makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage);
 }
 
-void ExamPage::showEvent(QShowEvent *event)
-{
-    if (!m_stateBuilt)
-        initState();
-    QWidget::showEvent(event);
-}
-
 void ExamPage::initState()
 {
-    m_stateBuilt = true;
     Registry &registry = Registry::instance();
     m_headLogic = registry.put<HeadLogic>();
     m_wsLogic = registry.put<WSLogic>(); // registers ExamLogic too
@@ -171,7 +163,7 @@ QWidget *ExamPage::_buildMainContent()
 
 void ExamPage::redraw()
 {
-    if (!m_stateBuilt || !m_wsLogic || !m_examLogic)
+    if (!hasState() || !m_wsLogic || !m_examLogic)
         return;
     m_info->showStatus(m_wsLogic->statusText(), m_wsLogic->connecting());
     m_room->showCase(

@@ -3,6 +3,7 @@
 // follows the status, the answer timer, the random pick and the questions. Its
 // state (controllers, bindings, widgets) is made when the page is first shown, so
 // an entry's page that never reaches the screen makes and closes nothing.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "common/json.h"
 
@@ -17,7 +18,7 @@ class RoundedBox;
 class WaitingRoom;
 class WSLogic;
 
-class ExamPage : public QWidget
+class ExamPage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -29,7 +30,6 @@ public:
     // A new sidebar entry "面试模拟" with a new page and no colour.
     static SidebarTreePtr newThis();
 
-    bool hasState() const { return m_stateBuilt; }
     WaitingRoom *waitingRoom() const { return m_room; }
     InfoPanel *infoPanel() const { return m_info; }
     RoundedBox *mainCard() const { return m_card; }
@@ -37,18 +37,14 @@ public:
     // Brings every part up to date with the controllers and the countdown.
     void redraw();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initState();
+    void initState() override;
     QWidget *_buildPanel();
     QWidget *_buildMainContent();
     void _listenToCountdown();
     void _onPicked(const json &id);
     void _scrollToBuiltHighlight();
 
-    bool m_stateBuilt = false;
     QPointer<HeadLogic> m_headLogic;
     QPointer<WSLogic> m_wsLogic;
     QPointer<ExamLogic> m_examLogic;

@@ -40,7 +40,7 @@ QWidget *pane(QWidget *child, int width, int top, int inner, QWidget *parent, co
 
 } // namespace
 
-LecturePage::LecturePage(QWidget *parent) : QWidget(parent)
+LecturePage::LecturePage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("lecture_page"));
     setWindowTitle(QStringLiteral("讲义学习"));
@@ -51,21 +51,7 @@ SidebarTreePtr LecturePage::newThis()
     return makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage);
 }
 
-void LecturePage::showEvent(QShowEvent *event)
-{
-    ensureBuilt();
-    QWidget::showEvent(event);
-}
-
-void LecturePage::ensureBuilt()
-{
-    if (m_built)
-        return;
-    m_built = true;
-    build();
-}
-
-void LecturePage::build()
+void LecturePage::initState()
 {
     m_logic = Registry::instance().put<LectureLogic>();
     Registry::instance().put<HeadLogic>();
@@ -140,7 +126,7 @@ void LecturePage::resizeEvent(QResizeEvent *event)
 // centred in the body; a body shorter than that gives them what it has.
 void LecturePage::fitToWindow()
 {
-    if (!m_built || !m_chapterPane)
+    if (!hasState() || !m_chapterPane)
         return;
     const int windowHeight = window() ? window()->height() : height();
     const int pane = qRound(windowHeight * 0.9);

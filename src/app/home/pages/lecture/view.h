@@ -2,6 +2,7 @@
 // The lecture screen: the lecture list, the chapter tree of the clicked lecture and
 // the document pane, side by side over the page's background picture. Built, with
 // its controller, when first shown.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "logic.h"
 
@@ -15,7 +16,7 @@ namespace lecture {
 class PdfPreView;
 } // namespace lecture
 
-class LecturePage : public QWidget
+class LecturePage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -24,22 +25,19 @@ public:
     // The entry "讲义学习" with a new page of its own (the landing card's tab).
     static SidebarTreePtr newThis();
 
-    void ensureBuilt();
     LectureLogic *logic() const { return m_logic; }
     LectureTableView *tableView() const { return m_table; }
     LectureFileView *fileView() const { return m_files; }
     lecture::PdfPreView *preview() const { return m_preview; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void build();
+    void initState() override;
     void fitToWindow();
 
     QPointer<LectureLogic> m_logic;
-    bool m_built = false;
     LectureTableView *m_table = nullptr;
     LectureFileView *m_files = nullptr;
     lecture::PdfPreView *m_preview = nullptr;

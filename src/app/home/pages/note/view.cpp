@@ -21,7 +21,7 @@ const QString kBackground = QStringLiteral(":/assets/images/note_page_bg.png");
 
 } // namespace
 
-NotePage::NotePage(const QString &title, QWidget *parent) : QWidget(parent)
+NotePage::NotePage(const QString &title, QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("note_page"));
     setWindowTitle(title);
@@ -40,21 +40,7 @@ SidebarTreePtr NotePage::newThis()
     return makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本"), new NotePage(QStringLiteral("查看题本")));
 }
 
-void NotePage::showEvent(QShowEvent *event)
-{
-    ensureBuilt();
-    QWidget::showEvent(event);
-}
-
-void NotePage::ensureBuilt()
-{
-    if (m_built)
-        return;
-    m_built = true;
-    build();
-}
-
-void NotePage::build()
+void NotePage::initState()
 {
     m_logic = Registry::instance().put<NoteLogic>();
     m_head = Registry::instance().put<HeadLogic>();

@@ -2,6 +2,7 @@
 // The question-book screen: the searchable list of books on the left, the selected
 // book's document on the right. Two tabs can hold one each ("题本学习" from the
 // sidebar, "查看题本" from the landing card); both share the one controller.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "logic.h"
 
@@ -14,7 +15,7 @@ namespace note {
 class PdfPreView;
 } // namespace note
 
-class NotePage : public QWidget
+class NotePage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -25,20 +26,15 @@ public:
     // The entry "查看题本" with a new page of its own (the landing card's tab).
     static SidebarTreePtr newThis();
 
-    void ensureBuilt();
     NoteLogic *logic() const { return m_logic; }
     NoteView *listView() const { return m_list; }
     note::PdfPreView *preview() const { return m_preview; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void build();
+    void initState() override;
 
     QPointer<NoteLogic> m_logic;
     QPointer<QObject> m_head; // the header controller this page took
-    bool m_built = false;
     NoteView *m_list = nullptr;
     note::PdfPreView *m_preview = nullptr;
 };

@@ -57,24 +57,14 @@ QString memberText(const json &question, const char *key)
 
 } // namespace
 
-PsychologyPage::PsychologyPage(QWidget *parent) : QWidget(parent), m_background(assetPixmap(kBackground))
+PsychologyPage::PsychologyPage(QWidget *parent) : LazyPage(parent), m_background(assetPixmap(kBackground))
 {
     setObjectName(QStringLiteral("psychology_page"));
     setWindowTitle(QStringLiteral("心理测试"));
 }
 
-// The state (controller, requests, views) is made when the tab first shows the page,
-// not when the sidebar's entries are made.
-void PsychologyPage::showEvent(QShowEvent *event)
-{
-    if (!m_stateBuilt)
-        initState();
-    QWidget::showEvent(event);
-}
-
 void PsychologyPage::initState()
 {
-    m_stateBuilt = true;
     m_logic = Registry::instance().put<PsychologyLogic>();
     Registry::instance().put<HeadLogic>();
     const ScreenAdapter &a = adapter();

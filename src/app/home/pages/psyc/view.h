@@ -1,6 +1,7 @@
 #pragma once
 // The psychology test tab: the background picture, the head image, and one of the
 // loading, completion, failure and question views.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 
 #include <QPixmap>
@@ -11,7 +12,7 @@ class AnswerButton;
 class PsychologyLogic;
 class QLabel;
 
-class PsychologyPage : public QWidget
+class PsychologyPage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -21,12 +22,10 @@ public:
     static SidebarTreePtr newThis();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *) override;
 
 private:
-    void initState();
-    bool m_stateBuilt = false;
+    void initState() override;
     QWidget *buildQuestionView(QWidget *parent);
     QWidget *buildCompletionView(QWidget *parent);
     void showCurrentView();

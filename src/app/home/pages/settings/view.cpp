@@ -50,24 +50,14 @@ std::function<void(LoginData &)> workContentChange(QString text)
 
 } // namespace
 
-SettingsPage::SettingsPage(QWidget *parent) : QWidget(parent)
+SettingsPage::SettingsPage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("settings_page"));
     setWindowTitle(QStringLiteral("设置"));
 }
 
-// The state (controller, requests, views) is made when the tab first shows the page,
-// not when the sidebar's entries are made.
-void SettingsPage::showEvent(QShowEvent *event)
-{
-    if (!m_stateBuilt)
-        initState();
-    QWidget::showEvent(event);
-}
-
 void SettingsPage::initState()
 {
-    m_stateBuilt = true;
     setAutoFillBackground(true);
     QPalette pagePalette = palette();
     pagePalette.setColor(QPalette::Window, UiTheme::surface());

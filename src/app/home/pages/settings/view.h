@@ -1,6 +1,7 @@
 #pragma once
 // The settings tab: the student's work content, loaded from the service (or from
 // the login record when the service cannot be reached) and saved to both.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "toolkit/observable.h"
 
@@ -11,7 +12,7 @@
 class SaveButton;
 class WorkContentField;
 
-class SettingsPage : public QWidget
+class SettingsPage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -28,12 +29,8 @@ public:
     // The form's rule for the field: the message, or "" when the text is valid.
     static QString validateWorkContent(const QString &text);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void initState();
-    bool m_stateBuilt = false;
+    void initState() override;
     QCoro::Task<> _loadWorkContent();
     QCoro::Task<> _saveWorkContent();
     // Runs the field's rule and shows its message; true when valid.

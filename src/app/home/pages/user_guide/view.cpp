@@ -87,24 +87,14 @@ QWidget *messageView(const QString &name, const QString &icon, const QColor &ico
 
 } // namespace
 
-UserGuidePage::UserGuidePage(QWidget *parent) : QWidget(parent)
+UserGuidePage::UserGuidePage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("user_guide_page"));
     setWindowTitle(QStringLiteral("用户手册"));
 }
 
-// The state (controller, requests, views) is made when the tab first shows the page,
-// not when the sidebar's entries are made.
-void UserGuidePage::showEvent(QShowEvent *event)
-{
-    if (!m_stateBuilt)
-        initState();
-    QWidget::showEvent(event);
-}
-
 void UserGuidePage::initState()
 {
-    m_stateBuilt = true;
     m_logic = Registry::instance().put<UserGuideLogic>();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

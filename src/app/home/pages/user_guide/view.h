@@ -1,6 +1,7 @@
 #pragma once
 // The user guide tab: the header bar, then a spinner, the error view, the card that
 // opens the guide in the browser, or the view for an empty address.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ class ElidedLabel;
 class SnackBar;
 class UserGuideLogic;
 
-class UserGuidePage : public QWidget
+class UserGuidePage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -20,12 +21,10 @@ public:
     static SidebarTreePtr newThis();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:
-    void initState();
-    bool m_stateBuilt = false;
+    void initState() override;
     QWidget *buildErrorView(QWidget *parent);
     QWidget *buildCardView(QWidget *parent);
     QWidget *buildEmptyView(QWidget *parent);

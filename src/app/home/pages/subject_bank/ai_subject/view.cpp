@@ -22,7 +22,7 @@ namespace {
 const QColor kSidebarColor(0xAB, 0x47, 0xBC);
 } // namespace
 
-AISubjectPage::AISubjectPage(QWidget *parent) : QWidget(parent)
+AISubjectPage::AISubjectPage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("ai_subject_page"));
 }
@@ -32,21 +32,7 @@ SidebarTreePtr AISubjectPage::newThis()
     return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, kSidebarColor);
 }
 
-void AISubjectPage::showEvent(QShowEvent *event)
-{
-    ensureBuilt();
-    QWidget::showEvent(event);
-}
-
-void AISubjectPage::ensureBuilt()
-{
-    if (m_built)
-        return;
-    m_built = true;
-    build();
-}
-
-void AISubjectPage::build()
+void AISubjectPage::initState()
 {
     // The header bar asks the registry for its controller.
     Registry::instance().put<HeadLogic>();

@@ -2,6 +2,7 @@
 // The AI question bank screen. It is built, and its controller created (which
 // starts the first request), when it is first shown, not when its sidebar entry
 // is made.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ class StateView;
 class SubjectCard;
 } // namespace subject_bank
 
-class AISubjectPage : public QWidget
+class AISubjectPage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -28,14 +29,10 @@ public:
     // The sidebar entry "澄枫AI题库" with a page of its own.
     static SidebarTreePtr newThis();
 
-    void ensureBuilt();
     AISubjectLogic *logic() const { return m_logic; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void build();
+    void initState() override;
     QWidget *buildTypeSwitch();
     QWidget *buildContent();
     void showType();
@@ -44,7 +41,6 @@ private:
     void showAnswers();
 
     QPointer<AISubjectLogic> m_logic;
-    bool m_built = false;
     QList<QPushButton *> m_typeButtons;
     QLabel *m_total = nullptr;
     QStackedWidget *m_content = nullptr;

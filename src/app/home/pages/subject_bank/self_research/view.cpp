@@ -63,7 +63,7 @@ QPushButton *pagerButton(const QString &text, const QString &icon, bool iconAfte
 
 } // namespace
 
-SelfResearchPage::SelfResearchPage(QWidget *parent) : QWidget(parent)
+SelfResearchPage::SelfResearchPage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("self_research_page"));
 }
@@ -73,21 +73,7 @@ SidebarTreePtr SelfResearchPage::newThis()
     return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage, kSidebarColor);
 }
 
-void SelfResearchPage::showEvent(QShowEvent *event)
-{
-    ensureBuilt();
-    QWidget::showEvent(event);
-}
-
-void SelfResearchPage::ensureBuilt()
-{
-    if (m_built)
-        return;
-    m_built = true;
-    build();
-}
-
-void SelfResearchPage::build()
+void SelfResearchPage::initState()
 {
     Registry::instance().put<HeadLogic>(); // the header bar's controller
     m_logic = Registry::instance().put<SelfResearchLogic>();

@@ -1,6 +1,7 @@
 #pragma once
 // The categorised question bank screen: category tabs, a page of question cards
 // with ratings, and the pager. Built, with its controller, when first shown.
+#include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "subject_model.h"
 
@@ -20,7 +21,7 @@ namespace subject_bank {
 class StateView;
 } // namespace subject_bank
 
-class SelfResearchPage : public QWidget
+class SelfResearchPage : public LazyPage
 {
     Q_OBJECT
 public:
@@ -29,14 +30,10 @@ public:
     // The sidebar entry "专业题库" with a page of its own.
     static SidebarTreePtr newThis();
 
-    void ensureBuilt();
     SelfResearchLogic *logic() const { return m_logic; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void build();
+    void initState() override;
     QWidget *buildBank();
     QWidget *buildQuestionArea();
     QWidget *buildPager();
@@ -51,7 +48,6 @@ private:
     void showPager();
 
     QPointer<SelfResearchLogic> m_logic;
-    bool m_built = false;
     QStackedWidget *m_body = nullptr;
     QWidget *m_categoriesLoading = nullptr;
     QWidget *m_bank = nullptr;
