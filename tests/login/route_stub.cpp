@@ -46,54 +46,30 @@ void RouteStub::onConnection()
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
-            const int headEnd = buffer->indexOf("\r\n\r\n");
-            if (headEnd < 0)
-                return;
-            StubRequest request;
-            const QList<QByteArray> lines = buffer->left(headEnd).split('\n');
-            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            request.method = first.value(0);
-            request.target = first.value(1);
-            int length = 0;
-            for (int i = 1; i < lines.size(); ++i) {
-                const int colon = lines[i].indexOf(':');
-                if (colon < 0)
-                    continue;
-                const QByteArray name = lines[i].left(colon).trimmed().toLower();
-                const QByteArray value = lines[i].mid(colon + 1).trimmed();
-                request.headers.insert(name, value);
-                if (name == "content-length")
-                    length = value.toInt();
-            }
-            if (buffer->size() < headEnd + 4 + length)
-                return;
-            request.body = buffer->mid(headEnd + 4, length);
-            buffer->remove(0, headEnd + 4 + length);
-            m_requests << request;
-            const auto handler = m_handlers.constFind(pathOf(request.target));
-            const RouteReply reply = handler == m_handlers.constEnd() ? RouteReply{404, "not found", "text/plain"}
-                                                                      : (*handler)(request);
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(reply.delayMs, this, [guard, reply] {
-                if (!guard)
-                    return;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-                out += "Content-Type: " + reply.contentType + "\r\n";
-                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-                out += "Connection: keep-alive\r\n\r\n";
-                if (reply.holdAfter < 0) {
-                    guard->write(out + reply.body);
-                    return;
-                }
-                // The held part arrives in two pieces a moment apart, as a real
-                // transfer does, then nothing more comes.
-                const QByteArray part = reply.body.left(reply.holdAfter);
-                guard->write(out + part.left(part.size() / 2));
-                QTimer::singleShot(kTrickleMs, guard, [guard, rest = part.mid(part.size() / 2)] {
-                    if (guard)
-                        guard->write(rest);
+            while (std::optional<StubRequest> request = takeStubRequest(*buffer)) {
+                m_requests << *request;
+                const auto handler = m_handlers.constFind(pathOf(request->target));
+                const RouteReply reply = handler == m_handlers.constEnd() ? RouteReply{404, "not found", "text/plain"}
+                                                                          : (*handler)(*request);
+                QPointer<QTcpSocket> guard(socket);
+                QTimer::singleShot(reply.delayMs, this, [guard, reply] {
+                    if (!guard)
+                        return;
+                    const QByteArray head = stubReplyHead(reply.status, reply.contentType, reply.body.size());
+                    if (reply.holdAfter < 0) {
+                        guard->write(head + reply.body);
+                        return;
+                    }
+                    // The held part arrives in two pieces a moment apart, as a real
+                    // transfer does, then nothing more comes.
+                    const QByteArray part = reply.body.left(reply.holdAfter);
+                    guard->write(head + part.left(part.size() / 2));
+                    QTimer::singleShot(kTrickleMs, guard, [guard, rest = part.mid(part.size() / 2)] {
+                        if (guard)
+                            guard->write(rest);
+                    });
                 });
-            });
+            }
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }

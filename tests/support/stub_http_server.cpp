@@ -16,49 +16,59 @@ QString StubHttpServer::origin() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
 }
 
+std::optional<StubRequest> takeStubRequest(QByteArray &buffer)
+{
+    const int headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    StubRequest request;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    request.method = first.value(0);
+    request.target = first.value(1);
+    int length = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines[i].indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = lines[i].left(colon).trimmed().toLower();
+        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        request.headers.insert(name, value);
+        if (name == "content-length")
+            length = value.toInt();
+    }
+    if (buffer.size() < headEnd + 4 + length)
+        return std::nullopt;
+    request.body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+    return request;
+}
+
+QByteArray stubReplyHead(int status, const QByteArray &contentType, qint64 length)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n";
+    out += "Content-Type: " + contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    out += "Connection: keep-alive\r\n\r\n";
+    return out;
+}
+
 void StubHttpServer::onConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
-            const int headEnd = buffer->indexOf("\r\n\r\n");
-            if (headEnd < 0)
-                return;
-            StubRequest request;
-            const QList<QByteArray> lines = buffer->left(headEnd).split('\n');
-            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            request.method = first.value(0);
-            request.target = first.value(1);
-            int length = 0;
-            for (int i = 1; i < lines.size(); ++i) {
-                const int colon = lines[i].indexOf(':');
-                if (colon < 0)
-                    continue;
-                const QByteArray name = lines[i].left(colon).trimmed().toLower();
-                const QByteArray value = lines[i].mid(colon + 1).trimmed();
-                request.headers.insert(name, value);
-                if (name == "content-length")
-                    length = value.toInt();
+            while (std::optional<StubRequest> request = takeStubRequest(*buffer)) {
+                request->atMs = m_clock.elapsed();
+                m_requests << *request;
+                const StubReply reply = m_script.isEmpty() ? m_fallback : m_script.takeFirst();
+                QPointer<QTcpSocket> guard(socket);
+                QTimer::singleShot(reply.delayMs, this, [guard, reply] {
+                    if (guard)
+                        guard->write(stubReplyHead(reply.status, reply.contentType, reply.body.size()) + reply.body);
+                });
             }
-            if (buffer->size() < headEnd + 4 + length)
-                return;
-            request.body = buffer->mid(headEnd + 4, length);
-            request.atMs = m_clock.elapsed();
-            buffer->remove(0, headEnd + 4 + length);
-            m_requests << request;
-            const StubReply reply = m_script.isEmpty() ? m_fallback : m_script.takeFirst();
-            QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(reply.delayMs, this, [guard, reply] {
-                if (!guard)
-                    return;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-                out += "Content-Type: " + reply.contentType + "\r\n";
-                out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-                out += "Connection: keep-alive\r\n\r\n";
-                out += reply.body;
-                guard->write(out);
-            });
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <functional>
+#include <optional>
 
 struct StubRequest
 {
@@ -16,6 +17,12 @@ struct StubRequest
     QByteArray body;
     qint64 atMs = 0; // when it arrived, ms since the server started
 };
+
+// Takes the first whole request off the front of `buffer`; nothing until all of its
+// head and body have arrived.
+std::optional<StubRequest> takeStubRequest(QByteArray &buffer);
+// A reply's status line and headers, for a body of `length` bytes.
+QByteArray stubReplyHead(int status, const QByteArray &contentType, qint64 length);
 
 struct StubReply
 {
