@@ -5,14 +5,11 @@
 #include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QMouseEvent>
 #include <QPainter>
 
-FoldHandle::FoldHandle(QWidget *parent) : QWidget(parent)
+FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
 {
     setObjectName(QStringLiteral("sidebar_toggle"));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     const int padding = adapter().f(2);
     setFixedSize(adapter().icon(10) + 2 * padding, adapter().h(100));
     auto *shadow = new QGraphicsDropShadowEffect(this);
@@ -41,8 +38,8 @@ void FoldHandle::paintEvent(QPaintEvent *)
     const qreal radius = qMin<qreal>(adapter().getAdaptiveWidth(12), width() / 2.0);
     p.setBrush(UiTheme::card());
     p.drawRoundedRect(QRectF(rect()), radius, radius);
-    if (m_pressed || m_hovered) {
-        p.setBrush(QColor(0, 0, 0, m_pressed ? 30 : 12));
+    if (isPressed() || isHovered()) {
+        p.setBrush(QColor(0, 0, 0, isPressed() ? 30 : 12));
         p.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     const QPixmap arrow = MaterialIcons::pixmap(iconName(), adapter().icon(10), UiTheme::icon(), devicePixelRatioF());
@@ -50,33 +47,3 @@ void FoldHandle::paintEvent(QPaintEvent *)
     p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), arrow);
 }
 
-void FoldHandle::enterEvent(QEnterEvent *)
-{
-    m_hovered = true;
-    update();
-}
-
-void FoldHandle::leaveEvent(QEvent *)
-{
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void FoldHandle::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void FoldHandle::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}

@@ -1,9 +1,9 @@
 #pragma once
-#include <QWidget>
+#include "toolkit/tap_area.h"
 
 // The narrow handle between the sidebar and the content: a white rounded box with
 // a soft shadow and an arrow that points the way the sidebar will move.
-class FoldHandle : public QWidget
+class FoldHandle : public TapArea
 {
     Q_OBJECT
 public:
@@ -12,18 +12,9 @@ public:
     // "chevron_left" while the sidebar is out, "chevron_right" while it is in.
     QString iconName() const;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     bool m_expanded = true;
-    bool m_hovered = false;
-    bool m_pressed = false;
 };

@@ -8,18 +8,15 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWidget *parent)
-    : QWidget(parent), m_entry(std::move(entry)), m_logic(logic),
+    : TapArea(parent), m_entry(std::move(entry)), m_logic(logic),
       m_icon(new AnimIcon(m_entry->icon, adapter().icon(24), m_entry->color, this)), m_label(new QLabel(m_entry->name, this))
 {
     setObjectName(QStringLiteral("sidebar_row"));
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
     const int marginX = adapter().f(8);
     const int marginY = adapter().f(4);
     setFixedHeight(adapter().h(50) + 2 * marginY);
@@ -42,6 +39,11 @@ SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWid
     row->addStretch(1);
     row->addSpacing(adapter().w(12));
 
+    connect(this, &TapArea::clicked, this, [this] {
+        SidebarLogic::selectName().set(m_entry->name);
+        SidebarLogic::selSidebarTree(m_entry);
+        TabBarLogic::addPage(m_entry);
+    });
     bindNow(SidebarLogic::selectName(), this, [this] { redraw(); });
     if (m_logic)
         onChange(m_logic->hoverName, this, [this] { redraw(); });
@@ -52,7 +54,7 @@ bool SidebarRow::isSelected() const
     return SidebarLogic::selectName()() == m_entry->name;
 }
 
-QRect SidebarRow::box() const
+QRect SidebarRow::tapRect() const
 {
     return contentsRect();
 }
@@ -76,48 +78,26 @@ void SidebarRow::paintEvent(QPaintEvent *)
     const qreal radius = adapter().getAdaptiveWidth(12);
     if (isSelected()) {
         p.setBrush(UiTheme::primary());
-        p.drawRoundedRect(QRectF(box()), radius, radius);
-    } else if (m_pressed || underMouse()) {
+        p.drawRoundedRect(QRectF(tapRect()), radius, radius);
+    } else if (isPressed() || underMouse()) {
         // The tap area's ink.
-        p.setBrush(QColor(0, 0, 0, m_pressed ? 30 : 12));
-        p.drawRoundedRect(QRectF(box()), radius, radius);
+        p.setBrush(QColor(0, 0, 0, isPressed() ? 30 : 12));
+        p.drawRoundedRect(QRectF(tapRect()), radius, radius);
     }
 }
 
-void SidebarRow::enterEvent(QEnterEvent *)
+void SidebarRow::enterEvent(QEnterEvent *event)
 {
     if (m_logic)
         m_logic->hoverName.set(m_entry->name);
-    update();
+    TapArea::enterEvent(event);
 }
 
-void SidebarRow::leaveEvent(QEvent *)
+void SidebarRow::leaveEvent(QEvent *event)
 {
-    m_pressed = false;
     if (m_logic)
         m_logic->hoverName.set(QString());
-    update();
-}
-
-void SidebarRow::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !box().contains(event->position().toPoint()))
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void SidebarRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (!box().contains(event->position().toPoint()))
-        return;
-    SidebarLogic::selectName().set(m_entry->name);
-    SidebarLogic::selSidebarTree(m_entry);
-    TabBarLogic::addPage(m_entry);
+    TapArea::leaveEvent(event);
 }
 
 SidebarPage::SidebarPage(QWidget *parent) : QWidget(parent), m_logic(Registry::instance().put<SidebarLogic>())

@@ -1,6 +1,7 @@
 #pragma once
 // The sidebar: one row per entry; the selected row is filled with the primary
 // colour, the icon of the hovered row shakes.
+#include "toolkit/tap_area.h"
 #include "sidebar_tree.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ class AnimIcon;
 class QLabel;
 class SidebarLogic;
 
-class SidebarRow : public QWidget
+class SidebarRow : public TapArea
 {
     Q_OBJECT
 public:
@@ -22,19 +23,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    // Inside the row's outer margin.
+    QRect tapRect() const override;
 
 private:
     void redraw();
-    QRect box() const;
     SidebarTreePtr m_entry;
     QPointer<SidebarLogic> m_logic;
     AnimIcon *m_icon;
     QLabel *m_label;
-    bool m_pressed = false;
 };
 
 class SidebarPage : public QWidget

@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -65,11 +64,9 @@ QWidget *CommonAppBar::buildExamAppBar(QWidget *parent)
     return bar;
 }
 
-HeadImage::HeadImage(QSize size, QWidget *parent) : QWidget(parent), m_picture(assetPixmap(kHead))
+HeadImage::HeadImage(QSize size, QWidget *parent) : TapArea(parent), m_picture(assetPixmap(kHead))
 {
     setFixedSize(size);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
 }
 
 void HeadImage::paintEvent(QPaintEvent *)
@@ -90,37 +87,7 @@ void HeadImage::paintEvent(QPaintEvent *)
         p.drawPixmap(QPointF((width() - iconSize.width()) / 2, (height() - iconSize.height()) / 2), icon);
     }
     // The ink of a tap area: a light veil on hover, darker while pressed.
-    if (m_pressed || m_hovered)
-        p.fillRect(rect(), QColor(0, 0, 0, m_pressed ? 40 : 18));
+    if (isPressed() || isHovered())
+        p.fillRect(rect(), QColor(0, 0, 0, isPressed() ? 40 : 18));
 }
 
-void HeadImage::enterEvent(QEnterEvent *)
-{
-    m_hovered = true;
-    update();
-}
-
-void HeadImage::leaveEvent(QEvent *)
-{
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void HeadImage::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    update();
-}
-
-void HeadImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}

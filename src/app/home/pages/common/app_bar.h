@@ -1,6 +1,7 @@
 #pragma once
+#include "toolkit/tap_area.h"
+
 #include <QPixmap>
-#include <QWidget>
 
 // The header bar of the study pages: the banner picture, stretched, and the
 // student's round head image at the right, which opens the head menu.
@@ -12,25 +13,16 @@ public:
 
 // The student's head image, clipped to a circle; a click opens the head menu.
 // Without the picture it shows a person icon on a tinted disc.
-class HeadImage : public QWidget
+class HeadImage : public TapArea
 {
     Q_OBJECT
 public:
     HeadImage(QSize size, QWidget *parent = nullptr);
     bool hasPicture() const { return !m_picture.isNull(); }
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPixmap m_picture;
-    bool m_hovered = false;
-    bool m_pressed = false;
 };

@@ -8,7 +8,6 @@
 #include "theme/ui_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -40,12 +39,12 @@ QFont cardFont(int pixelSize, QFont::Weight weight)
 
 FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                          const QString &title, QWidget *parent)
-    : QWidget(parent), m_image(assetPixmap(image)), m_accent(accent), m_onTap(std::move(onTap)),
-      m_title(new ElidedLabel(title, this)), m_subtitle(new ElidedLabel(subtitle, this))
+    : TapArea(parent), m_image(assetPixmap(image)), m_accent(accent), m_title(new ElidedLabel(title, this)),
+      m_subtitle(new ElidedLabel(subtitle, this))
 {
     setFixedSize(kSide, kSide);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
+    if (onTap)
+        connect(this, &TapArea::clicked, this, std::move(onTap));
 
     m_title->setObjectName(QStringLiteral("card_title"));
     m_title->setFont(cardFont(28, QFont::DemiBold));
@@ -101,42 +100,17 @@ void FeatureCard::paintEvent(QPaintEvent *)
     p.drawRoundedRect(kAccentBar, 3, 3);
 }
 
+void FeatureCard::tapStateChanged()
+{
+    highlightTo(isPressed() ? 2 : isHovered() ? 1 : 0);
+}
+
 void FeatureCard::highlightTo(double level)
 {
     m_highlightAnimation.stop();
     m_highlightAnimation.setStartValue(m_highlight);
     m_highlightAnimation.setEndValue(level);
     m_highlightAnimation.start();
-}
-
-void FeatureCard::enterEvent(QEnterEvent *)
-{
-    highlightTo(1);
-}
-
-void FeatureCard::leaveEvent(QEvent *)
-{
-    m_pressed = false;
-    highlightTo(0);
-}
-
-void FeatureCard::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    highlightTo(2);
-}
-
-void FeatureCard::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    const bool inside = rect().contains(event->position().toPoint());
-    highlightTo(inside && underMouse() ? 1 : 0);
-    if (inside && m_onTap)
-        m_onTap();
 }
 
 FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new QScrollArea(this))

@@ -1,6 +1,7 @@
 #pragma once
 // The row of four picture cards on the landing tab. A card opens its tool's page
 // as a tab, as the sidebar does, but leaves the sidebar's selection alone.
+#include "toolkit/tap_area.h"
 #include <QColor>
 #include <QPixmap>
 #include <QVariantAnimation>
@@ -10,7 +11,7 @@
 class ElidedLabel;
 class QScrollArea;
 
-class FeatureCard : public QWidget
+class FeatureCard : public TapArea
 {
     Q_OBJECT
 public:
@@ -24,19 +25,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void tapStateChanged() override;
 
 private:
     void highlightTo(double level);
     QPixmap m_image;
     QColor m_accent;
-    std::function<void()> m_onTap;
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle;
-    bool m_pressed = false;
     double m_highlight = 0; // 0 none, 1 hover, 2 pressed
     QVariantAnimation m_highlightAnimation;
 };
