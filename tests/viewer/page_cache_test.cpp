@@ -38,13 +38,15 @@ struct PageCacheTest : ViewerTest
         PdfPagesView::cacheBudgetBytes() = savedBudget;
         ViewerTest::TearDown();
     }
-    // Until no page image has arrived for a while.
+    // Until no page image has arrived for 400 ms (a busy machine draws slowly), at
+    // most 5 s.
     void settle()
     {
-        int seen = -1;
-        for (int i = 0; i < 50 && seen != rendered; ++i) {
+        int seen = rendered, quietMs = 0;
+        for (int i = 0; i < 100 && quietMs < 400; ++i) {
+            pump(50);
+            quietMs = rendered == seen ? quietMs + 50 : 0;
             seen = rendered;
-            pump(80);
         }
     }
     QImage screen() const { return view->viewport()->grab().toImage(); }
@@ -61,8 +63,9 @@ TEST_F(PageCacheTest, DroppedImagesLeaveThePagesOnScreenAsTheyWereUntilDrawnAgai
     view->dropPageImages();
     EXPECT_EQ(screen(), before) << "no blank pages while they are drawn again";
 
+    EXPECT_TRUE(waitUntil([&] { return rendered > renderedBefore; }))
+        << "the pages on screen were drawn again: the images were really dropped";
     settle();
-    EXPECT_GT(rendered, renderedBefore) << "the pages on screen were drawn again: the images were really dropped";
     EXPECT_EQ(screen(), before);
 
     // Scrolling right after a drop shows the new position, not the old picture.
