@@ -56,7 +56,7 @@ TEST_F(AiBankTest, FirstDisplayMakesOneRequestForPageOneSizeFiveTypeOne)
     AISubjectLogic *logic = startLogic();
     pump(30);
     ASSERT_EQ(aiRequests().size(), 1);
-    const StubRequest &request = aiRequests().first();
+    const StubRequest request = aiRequests().first(); // a copy: the list is a temporary
     EXPECT_EQ(request.target, "/student/subject/ai?page=1&pageSize=5&type=1");
     EXPECT_EQ(titles(logic), (QStringList{"题目1", "题目2", "题目3", "题目4", "题目5"}));
     EXPECT_EQ(logic->subjects.at(2).answer, "答案3");

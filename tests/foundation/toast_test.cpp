@@ -5,6 +5,7 @@
 #include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,14 +49,16 @@ TEST_F(ToastTest, ALaterToastReplacesAnEarlierOneAtOnceAndGetsItsFullTime)
 
 TEST_F(ToastTest, IsCentredAndSurvivesRouteChanges)
 {
+    timings().hintToastMs = 5000; // outlasts the route change on a slow (sanitized) build
     toHint(QStringLiteral("居中"));
     QCoreApplication::processEvents();
-    QWidget *box = Toast::instance().widget();
+    QPointer<QWidget> box = Toast::instance().widget();
     ASSERT_NE(box, nullptr);
     EXPECT_NEAR(box->geometry().center().x(), 400, 2);
     EXPECT_NEAR(box->geometry().center().y(), 300, 2);
     Navigator::instance().push([] { return new QWidget; }, {QStringLiteral("Next")});
     QCoreApplication::processEvents();
+    ASSERT_TRUE(box);
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(window.childAt(box->geometry().center()) == box, false) << "the toast never takes a click";
 }

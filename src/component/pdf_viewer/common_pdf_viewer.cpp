@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QPdfView>
+#include <QScrollBar>
 
 CommonPdfViewer::Timing &CommonPdfViewer::timing()
 {
@@ -45,8 +46,10 @@ CommonPdfViewer::~CommonPdfViewer()
     // copy. Deleting the control stops its render thread, which may be drawing a page
     // of the document right now.
     m_pdfController->attach(nullptr);
-    if (m_view)
+    if (m_view) {
+        m_view->verticalScrollBar()->removeEventFilter(this);
         m_view->setDocument(nullptr);
+    }
     delete m_view;
     delete m_document;
     m_document = nullptr;

@@ -178,6 +178,8 @@ void CommonPdfViewer::_dropPdfViewer()
     if (!m_view)
         return;
     m_pdfController->attach(nullptr);
+    // Its scroll bar's last events (while the control is half destroyed) are not ours.
+    m_view->verticalScrollBar()->removeEventFilter(this);
     // Deferred: this may run inside a signal of the control (a page change that moved
     // to the next chapter). The document is let go before either goes.
     m_view->setDocument(nullptr);
