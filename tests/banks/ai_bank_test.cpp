@@ -1,5 +1,6 @@
 // The AI question bank: requests, the retry inside one pass, the per-type caches,
 // and the screen that shows them.
+#include "../support/titles_of.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/ai_subject/view.h"
 #include "app/home/pages/subject_bank/bank_widgets.h"
@@ -39,13 +40,7 @@ struct AiBankTest : BankTest
         EXPECT_TRUE(waitUntil([&] { return !aiRequests().isEmpty() && !logic->isLoading.get(); }));
         return logic;
     }
-    static QStringList titles(const AISubjectLogic *logic)
-    {
-        QStringList out;
-        for (const auto &s : logic->subjects)
-            out << s.title;
-        return out;
-    }
+    static QStringList titles(const AISubjectLogic *logic) { return titlesOf(logic->subjects); }
 };
 
 } // namespace

@@ -27,11 +27,7 @@ struct DialogueDropTest : HardeningTest
     void TearDown() override
     {
         HardeningTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WebSocketService::resetInstance();
-        Countdown::resetInstance();
-        WSLogic::heartbeatMs = WSLogic::kHeartbeatMs;
-        WebSocketService::timing() = {};
+        resetInterview();
         proxy.reset();
     }
 

@@ -1,9 +1,12 @@
 #include "hardening_fixture.h"
 
+#include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "common/app_data.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
+#include "common/websocket_service.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
 #include "toolkit/registry.h"
@@ -70,6 +73,15 @@ void HardeningTest::TearDown()
     timings() = savedTimings;
     AISubjectLogic::timing() = savedAiTiming;
     pump(0);
+}
+
+void HardeningTest::resetInterview()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WebSocketService::resetInstance();
+    Countdown::resetInstance();
+    WSLogic::heartbeatMs = WSLogic::kHeartbeatMs;
+    WebSocketService::timing() = {};
 }
 
 QString HardeningTest::documentsFolder()

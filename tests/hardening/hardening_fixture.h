@@ -56,6 +56,9 @@ public:
     void makeK2Stale();
     // The documents folder the viewer keeps its copies in (a scratch folder).
     static QString documentsFolder();
+    // For tests that joined an interview: the dialogue channel, the countdown and
+    // their timings go back to a fresh start (after TearDown).
+    static void resetInterview();
 
     MemoryBackend *keyring = nullptr; // owned by the secret store
 

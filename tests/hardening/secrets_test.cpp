@@ -34,10 +34,7 @@ struct SecretsTest : HardeningTest
     void TearDown() override
     {
         HardeningTest::TearDown();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        WebSocketService::resetInstance();
-        Countdown::resetInstance();
-        WSLogic::heartbeatMs = WSLogic::kHeartbeatMs;
+        resetInterview();
     }
 
     void type(const QString &objectName, const QString &text)

@@ -1,5 +1,6 @@
 // Faults that reach past one request: the service gone when the program starts,
 // and the login expiring in the middle of a session.
+#include "../support/titles_of.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/subject_record.h"
@@ -10,7 +11,6 @@
 #include "hardening_fixture.h"
 #include "toolkit/registry.h"
 
-#include <QTcpServer>
 
 namespace {
 
@@ -18,19 +18,9 @@ struct SessionFaultTest : HardeningTest
 {
     static QString refusedOrigin()
     {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = probe.serverPort();
-        probe.close();
-        return QStringLiteral("http://127.0.0.1:%1").arg(port);
+        return QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort());
     }
-    static QStringList titles(const AISubjectLogic *logic)
-    {
-        QStringList out;
-        for (const auto &s : logic->subjects)
-            out << s.title;
-        return out;
-    }
+    static QStringList titles(const AISubjectLogic *logic) { return titlesOf(logic->subjects); }
 };
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "toolkit/toast.h"
 
 #include <QLabel>
-#include <QTcpServer>
 
 ToastLog::ToastLog()
 {
@@ -129,11 +128,7 @@ QString InterviewTest::joinWithIssuedCode(WSLogic *ws)
 
 QString InterviewTest::refusedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QString::number(port);
+    return QString::number(refusedLocalPort());
 }
 
 QList<json> studentMessages(const devserver::DevServer &server)

@@ -1,5 +1,6 @@
 // The interview controller: the message table, joining and leaving, the
 // heartbeat, the expired login code and malformed messages.
+#include "../support/titles_of.h"
 #include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/exam/exam_logic.h"
 #include "app/home/pages/exam/ws_logic.h"
@@ -19,10 +20,7 @@ using WSLogicTest = InterviewTest;
 
 QStringList titles(const ExamLogic *exam)
 {
-    QStringList out;
-    for (const Question &q : exam->questions)
-        out << q.title;
-    return out;
+    return titlesOf(exam->questions);
 }
 
 } // namespace

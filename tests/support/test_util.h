@@ -31,6 +31,9 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // Processes events for `ms` milliseconds.
 void pump(int ms);
 
+// A loopback port that nothing listens on (a connection to it is refused).
+quint16 refusedLocalPort();
+
 // Runs a task to completion on a nested event loop and returns its result; an
 // exception of the task is rethrown here.
 template <typename T>
