@@ -238,6 +238,34 @@ QByteArray EncryptionUtil::decryptBytes(QByteArray cipher)
     return aes256::ctrDecryptPadded(documentKey(), documentIv(), std::move(cipher));
 }
 
+struct DocumentEncryptor::State
+{
+    CipherCtx ctx;
+    qint64 length = 0;
+};
+
+DocumentEncryptor::DocumentEncryptor()
+    : d(new State{initCipher("AES-256-CTR", documentKey(), documentIv(), true, false)})
+{
+}
+
+DocumentEncryptor::~DocumentEncryptor() = default;
+
+void DocumentEncryptor::update(const char *data, char *out, qsizetype size)
+{
+    ::update(d->ctx.get(), data, out, size);
+    d->length += size;
+}
+
+QByteArray DocumentEncryptor::finish()
+{
+    const int pad = kBlock - int(d->length % kBlock);
+    QByteArray tail(pad, char(pad));
+    ::update(d->ctx.get(), tail.constData(), tail.data(), pad);
+    d->length += pad;
+    return tail;
+}
+
 // ---- the text cipher -------------------------------------------------------------
 
 EncryptionUtil &EncryptionUtil::instance()

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -50,6 +51,28 @@ public:
 
 private:
     EncryptionUtil() = default;
+};
+
+// The document cipher over a body that arrives in pieces: the bytes it gives, in
+// order, are those encryptBytes gives for the whole body, and no buffer the size of
+// the body is ever needed.
+class DocumentEncryptor
+{
+public:
+    DocumentEncryptor();
+    ~DocumentEncryptor();
+    DocumentEncryptor(const DocumentEncryptor &) = delete;
+    DocumentEncryptor &operator=(const DocumentEncryptor &) = delete;
+
+    // Encrypts the next `size` bytes of the body into `out`, which has room for them
+    // (it may be `data` itself).
+    void update(const char *data, char *out, qsizetype size);
+    // The padding, encrypted (1 to 16 bytes): the end of the encrypted body.
+    QByteArray finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 // AES-256 block-mode primitives over whole buffers (OpenSSL EVP). They throw

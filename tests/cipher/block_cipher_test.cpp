@@ -155,6 +155,46 @@ TEST(DocumentCipher, HandedOverBuffersGiveTheSameBytes)
     }
 }
 
+// A body fed in pieces, as a download delivers it, gives the file encryptBytes gives
+// for the whole: the keystream carries on across pieces that end inside a block.
+TEST(DocumentCipher, PiecewiseEncryptionGivesTheWholeFile)
+{
+    struct Case
+    {
+        const char *name;
+        QList<qsizetype> pieces;
+        bool inPlace;
+    };
+    const QList<Case> cases = {
+        {"no bytes", {}, false},
+        {"one empty piece", {0}, false},
+        {"one block", {16}, false},
+        {"pieces ending inside blocks", {1, 15, 17, 3, 0, 29}, false},
+        {"the same, in place", {1, 15, 17, 3, 0, 29}, true},
+        {"large pieces and an odd tail", {512 * 1024, 512 * 1024, 7}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype total = 0;
+        for (const qsizetype n : c.pieces)
+            total += n;
+        const QByteArray plain = randomBytes(total, quint32(total) + 3);
+        DocumentEncryptor encryptor;
+        QByteArray file;
+        qsizetype at = 0;
+        for (const qsizetype n : c.pieces) {
+            QByteArray piece = plain.mid(at, n);
+            QByteArray out(n, Qt::Uninitialized);
+            encryptor.update(piece.constData(), c.inPlace ? piece.data() : out.data(), n);
+            file += c.inPlace ? piece : out;
+            at += n;
+        }
+        file += encryptor.finish();
+        EXPECT_TRUE(file == EncryptionUtil::encryptBytes(plain));
+        EXPECT_TRUE(EncryptionUtil::decryptBytes(file) == plain);
+    }
+}
+
 TEST(DocumentCipher, SameInputGivesSameFileAndDifferentInputsDiffer)
 {
     const QByteArray a = QByteArray("第一章 讲义内容");

@@ -15,6 +15,9 @@
 #include <QStackedLayout>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace viewer_test;
 
 namespace {
@@ -36,6 +39,29 @@ bool isShown(CommonPdfViewer *viewer, const char *name)
             return true;
     return false;
 }
+
+// Files of this process may grow to `bytes` at most while it lives, as on a disk
+// that is full; a write past it fails instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 } // namespace
 
@@ -167,6 +193,37 @@ TEST_F(ViewerTest, FailedDownloadsShowTheErrorAndLeaveNothingBehind)
     ASSERT_TRUE(waitShown(viewer, url));
     EXPECT_EQ(requestsFor(doc.path), 1);
     EXPECT_EQ(QFileInfo(plainCopy(url)).size(), length);
+}
+
+// The disk fills up part-way through a document that arrives in several pieces: the
+// transfer ends with the failure shown, and neither copy is left, whole or in part.
+TEST_F(ViewerTest, AWriteThatFailsMidDownloadEndsItAndLeavesNothingBehind)
+{
+    const QString path = devserver::DevServer::longDocumentPath();
+    const qint64 length = served(path).size();
+    ASSERT_GT(length, 600 * 1024);
+    {
+        const FileSizeLimit diskFull(256 * 1024);
+        ConsoleCapture console;
+        CommonPdfViewer *viewer = makeViewer(url);
+        url = urlOf(path);
+        ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
+
+        const QStringList lines = console.matching(QStringLiteral("加载 PDF 失败: 写入文件失败"));
+        EXPECT_EQ(lines.size(), 1) << console.all().toStdString();
+        EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_load_failed"));
+        EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(QLatin1Char(' ')).toStdString();
+        closeDialogs();
+        popRoute();
+    }
+
+    // With room again, the next load writes both copies whole.
+    url = QString();
+    CommonPdfViewer *viewer = makeViewer(url);
+    url = urlOf(path);
+    ASSERT_TRUE(waitShown(viewer, url));
+    EXPECT_EQ(QFileInfo(plainCopy(url)).size(), length);
+    EXPECT_EQ(EncryptionUtil::decryptBytes(PdfFileCache::readAll(encryptedCopy(url))), served(path));
 }
 
 TEST_F(ViewerTest, AFailedLoadKeepsTheDocumentShownBefore)

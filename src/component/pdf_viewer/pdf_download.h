@@ -1,8 +1,8 @@
 #pragma once
 // One streamed GET of a document with a client of its own (not the REST client: no
-// login token, no extra headers). The body is gathered into one buffer reserved
-// from the announced length, so the document is held in memory once.
-#include <QByteArray>
+// login token, no extra headers). The body is never gathered: each piece goes to the
+// caller from one small buffer used over and over, so a large document costs no
+// memory of its size (fresh pages to fault in cost more than the transfer itself).
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -18,11 +18,12 @@ public:
 
     explicit PdfDownload(QObject *parent = nullptr);
 
-    // The whole body. Throws AppError: "下载失败: HTTP {status}" for a status other
-    // than 200, "下载的文件为空" for no bytes, a cut-short body (fewer bytes than
-    // announced), a stalled or broken transfer. `onChunk`, when given, sees each
-    // piece of the body as it arrives (a file can be written while the rest comes).
-    QCoro::Task<QByteArray> fetch(QUrl url, std::function<void(const char *, qint64)> onChunk = {});
+    // Hands the body to `sink` piece by piece, in order, and returns its length.
+    // Throws AppError: "下载失败: HTTP {status}" for a status other than 200,
+    // "下载的文件为空" for no bytes, a cut-short body (fewer bytes than announced), a
+    // stalled or broken transfer. What `sink` throws ends the transfer and is thrown
+    // on from here.
+    QCoro::Task<qint64> fetch(QUrl url, std::function<void(const char *, qint64)> sink);
 
     static int &idleTimeoutMs();
 

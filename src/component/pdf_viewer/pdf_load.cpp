@@ -84,26 +84,20 @@ QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPat
         m_progress = fraction;
         emit progressChanged(fraction);
     });
-    // The plain copy's temporary file fills while the rest arrives; the one buffer is
-    // then encrypted where it lies. The encrypted copy goes in place before the plain
+    // Both temporary files fill while the rest arrives, the plain bytes and their
+    // encryption piece by piece. The encrypted copy goes in place before the plain
     // one; an unfinished temporary file is removed with its object.
     StagedFile plainFile(plainPath);
-    bool writeFailed = false;
-    QString writeError;
-    QByteArray bytes = co_await download.fetch(QUrl(url), [&](const char *data, qint64 size) {
-        if (writeFailed)
-            return;
-        try {
-            plainFile.write(data, size);
-        } catch (const AppError &e) {
-            writeFailed = true;
-            writeError = e.message();
-        }
-    });
-    if (writeFailed)
-        throw AppError(writeError);
     StagedFile encFile(encryptedPath);
-    encFile.write(EncryptionUtil::encryptBytes(std::move(bytes)));
+    DocumentEncryptor encryptor;
+    QByteArray sealed;
+    co_await download.fetch(QUrl(url), [&](const char *data, qint64 size) {
+        plainFile.write(data, size);
+        sealed.resize(size); // the same room each time: no new allocation
+        encryptor.update(data, sealed.data(), size);
+        encFile.write(sealed.constData(), size);
+    });
+    encFile.write(encryptor.finish());
     encFile.commit();
     plainFile.commit();
 }
