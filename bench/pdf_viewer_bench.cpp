@@ -200,9 +200,9 @@ double curlDownload(const QString &url, const QString &target)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The same URL through a bare Qt network client into one reserved buffer, read in
-// the same bounded pieces as the viewer but with no file and no cipher: the floor
-// the viewer's download stands on.
+// The same URL through a bare Qt network client, gathered into one buffer reserved
+// from the announced length, with no file and no cipher (for reference: what holding
+// the whole document in memory costs, which the viewer no longer does).
 double qtDownload(const QString &url)
 {
     QNetworkAccessManager client;
