@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 struct NavigatorTest : ::testing::Test
 {
@@ -114,19 +116,39 @@ TEST_F(NavigatorTest, EscapeAsksTheDialogWhichMayRefuse)
 
 TEST_F(NavigatorTest, ShowDialogYieldsTheResultWhenClosed)
 {
-    auto &nav = Navigator::instance();
-    nav.push([] { return page(QStringLiteral("Home")); }, {QStringLiteral("Home")});
-    QVariant result;
-    bool done = false;
-    auto task = [&]() -> QCoro::Task<> {
-        result = co_await nav.showDialog([] { return page(QStringLiteral("Ask")); }, {QStringLiteral("Ask")});
-        done = true;
+    // Each closing resumes the waiting caller, also when the routes' deferred
+    // deletions are flushed before the event loop runs again (as a teardown does).
+    const struct
+    {
+        const char *how;
+        std::function<void(Navigator &)> close;
+        QVariant expected;
+    } cases[] = {
+        {"popped with a result", [](Navigator &nav) { nav.pop(42); }, 42},
+        {"all routes removed, deletions flushed at once",
+         [](Navigator &nav) {
+             nav.reset();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         },
+         QVariant()},
     };
-    task();
-    EXPECT_FALSE(done);
-    nav.pop(42);
-    EXPECT_TRUE(waitUntil([&] { return done; }));
-    EXPECT_EQ(result.toInt(), 42);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        auto &nav = Navigator::instance();
+        nav.push([] { return page(QStringLiteral("Home")); }, {QStringLiteral("Home")});
+        QVariant result = QStringLiteral("unset");
+        bool done = false;
+        auto task = [&]() -> QCoro::Task<> {
+            result = co_await nav.showDialog([] { return page(QStringLiteral("Ask")); }, {QStringLiteral("Ask")});
+            done = true;
+        };
+        task();
+        EXPECT_FALSE(done);
+        c.close(nav);
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_EQ(result.toString().toStdString(), c.expected.toString().toStdString());
+        nav.reset();
+    }
 }
 
 TEST_F(NavigatorTest, PreventDuplicatesIgnoresARouteAlreadyOnTop)

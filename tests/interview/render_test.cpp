@@ -13,6 +13,7 @@
 #include "toolkit/toast.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 namespace {
@@ -139,7 +140,12 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         server.offerUnits(json::array({{{"id", 1}, {"name", "综合分析"}}, {{"id", 2}, {"name", "组织管理"}}}));
         ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Picker; }));
         keep(QStringLiteral("exam_picker_%1").arg(size.label));
-        SimpleRoulette::drawMs = 10000;
+        // Long enough to picture the busy state; the draw then ends on its own with
+        // its picker gone (waited for below, so no draw is still pending at exit).
+        constexpr int kBusyDrawMs = 600;
+        SimpleRoulette::drawMs = kBusyDrawMs;
+        QElapsedTimer drawing;
+        drawing.start();
         click(room()->picker()->button());
         pump(100);
         keep(QStringLiteral("exam_picker_busy_%1").arg(size.label));
@@ -166,5 +172,6 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         EXPECT_EQ(info()->timerPanel()->timeUsed()->text(), QStringLiteral("本次共用时14分1秒"));
         expectFits();
         keep(QStringLiteral("exam_time_used_%1").arg(size.label));
+        pump(int(qMax<qint64>(0, kBusyDrawMs + 50 - drawing.elapsed())));
     }
 }

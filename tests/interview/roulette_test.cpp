@@ -75,6 +75,11 @@ TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
     EXPECT_FALSE(countdown.isFinished());
     EXPECT_EQ(countdown.remainingSeconds(), 900);
     EXPECT_TRUE(reported.isEmpty());
+
+    // The report that follows leaves the countdown as the press set it.
+    ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty() && !roulette.isSpinning(); }, 2000));
+    EXPECT_FALSE(countdown.isRunning());
+    EXPECT_EQ(countdown.remainingSeconds(), 900);
 }
 
 TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
