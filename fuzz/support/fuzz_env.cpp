@@ -119,18 +119,6 @@ bool consoleContains(const QString &part)
     return false;
 }
 
-void fail(const char *what, const QString &detail)
-{
-    std::fprintf(stderr, "fuzz property broken: %s\n%s\n", what, qPrintable(detail));
-    std::fflush(stderr);
-    std::abort();
-}
-
-QByteArray bytes(const uint8_t *data, size_t size)
-{
-    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
-}
-
 void processEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

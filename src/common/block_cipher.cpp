@@ -1,0 +1,257 @@
+// AES-256 block modes over whole buffers and the document cipher (OpenSSL EVP).
+// Kept apart from the text cipher's key handling: nothing here reaches the network
+// or a store, so this file also builds on its own (the sanitized cipher tests).
+#include "encr_util.h"
+
+#include "deploy_settings.h"
+#include "toolkit/app_error.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr int kBlock = 16;
+constexpr int kKeyLength = 32;
+// EVP takes int lengths: long buffers go through in slices of this many bytes.
+constexpr qsizetype kSlice = qsizetype(1) << 30;
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+using FetchedCipher = std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)>;
+
+const EVP_CIPHER *cipherNamed(const char *name)
+{
+    // Fetched once: the implicit fetch of EVP_aes_256_*() repeats a lookup per init.
+    static std::map<std::string, FetchedCipher> fetched;
+    auto it = fetched.find(name);
+    if (it == fetched.end())
+        it = fetched.emplace(name, FetchedCipher(EVP_CIPHER_fetch(nullptr, name, nullptr), &EVP_CIPHER_free)).first;
+    if (!it->second)
+        throw AppError(QStringLiteral("The cipher %1 is not available").arg(QLatin1String(name)));
+    return it->second.get();
+}
+
+void checkKeyAndIv(const QByteArray &key, const QByteArray &iv)
+{
+    if (key.size() != kKeyLength)
+        throw AppError(QStringLiteral("Invalid key length: %1 bytes, expected 32").arg(key.size()));
+    if (iv.size() != kBlock)
+        throw AppError(QStringLiteral("Invalid IV length: %1 bytes, expected 16").arg(iv.size()));
+}
+
+CipherCtx initCipher(const char *name, const QByteArray &key, const QByteArray &iv, bool encrypt, bool padding)
+{
+    checkKeyAndIv(key, iv);
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipherNamed(name), reinterpret_cast<const uchar *>(key.constData()),
+                                   reinterpret_cast<const uchar *>(iv.constData()), encrypt ? 1 : 0, nullptr) != 1)
+        throw AppError(QStringLiteral("The cipher could not be set up"));
+    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    return ctx;
+}
+
+// Runs the cipher over `length` bytes from `in` to `out` (they may be the same).
+void update(EVP_CIPHER_CTX *ctx, const char *in, char *out, qsizetype length)
+{
+    qsizetype done = 0;
+    while (done < length) {
+        const int slice = int(std::min(kSlice, length - done));
+        int written = 0;
+        if (EVP_CipherUpdate(ctx, reinterpret_cast<uchar *>(out + done), &written,
+                             reinterpret_cast<const uchar *>(in + done), slice) != 1)
+            throw AppError(QStringLiteral("The cipher failed"));
+        done += slice;
+    }
+}
+
+void checkCipherLength(qsizetype length)
+{
+    if (length == 0)
+        throw AppError(QStringLiteral("Invalid cipher text: it is empty"));
+    if (length % kBlock != 0)
+        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
+}
+
+// A new buffer of document size: on Linux, ask for huge pages, so the first
+// writes into it fault 2 MiB at a time instead of 4 KiB.
+QByteArray freshBuffer(qsizetype size)
+{
+    QByteArray buffer(size, Qt::Uninitialized);
+#ifdef Q_OS_LINUX
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    const auto begin = (reinterpret_cast<quintptr>(buffer.data()) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<quintptr>(buffer.data()) + quintptr(size)) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE); // advice only: failure changes nothing
+#endif
+    return buffer;
+}
+
+const QByteArray &documentKey()
+{
+    static const QByteArray key = decodeBase64Strict(deploy::kDocumentKey);
+    return key;
+}
+
+const QByteArray &documentIv()
+{
+    static const QByteArray iv = decodeBase64Strict(deploy::kDocumentIv);
+    return iv;
+}
+
+} // namespace
+
+// ---- primitives ---------------------------------------------------------------
+
+void wipeBytes(QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+}
+
+QByteArray decodeBase64Strict(const QByteArray &text)
+{
+    auto result = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    switch (result.decodingStatus) {
+    case QByteArray::Base64DecodingStatus::Ok:
+        // Qt takes a missing final padding in its stride; the standard form has it.
+        if (text.size() % 4 == 0)
+            return std::move(result.decoded);
+        break;
+    case QByteArray::Base64DecodingStatus::IllegalCharacter:
+        throw AppError(QStringLiteral("Invalid Base64 text: illegal character"));
+    case QByteArray::Base64DecodingStatus::IllegalPadding:
+        throw AppError(QStringLiteral("Invalid Base64 text: illegal padding"));
+    case QByteArray::Base64DecodingStatus::IllegalInputLength:
+        break;
+    }
+    throw AppError(QStringLiteral("Invalid Base64 text: illegal length"));
+}
+
+QByteArray aes256::cbcEncrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &plain, bool pkcs7)
+{
+    if (!pkcs7 && plain.size() % kBlock != 0)
+        throw AppError(QStringLiteral("Unpadded CBC needs whole 16-byte blocks"));
+    CipherCtx ctx = initCipher("AES-256-CBC", key, iv, true, pkcs7);
+    QByteArray out(plain.size() + kBlock, Qt::Uninitialized);
+    int written = 0;
+    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
+                          reinterpret_cast<const uchar *>(plain.constData()), int(plain.size())) != 1)
+        throw AppError(QStringLiteral("The cipher failed"));
+    int tail = 0;
+    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1)
+        throw AppError(QStringLiteral("The cipher failed"));
+    out.truncate(written + tail);
+    return out;
+}
+
+QByteArray aes256::cbcDecrypt(const QByteArray &key, const QByteArray &iv, const QByteArray &cipher, bool pkcs7)
+{
+    checkCipherLength(cipher.size());
+    CipherCtx ctx = initCipher("AES-256-CBC", key, iv, false, pkcs7);
+    QByteArray out(cipher.size() + kBlock, Qt::Uninitialized);
+    int written = 0;
+    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
+                          reinterpret_cast<const uchar *>(cipher.constData()), int(cipher.size())) != 1)
+        throw AppError(QStringLiteral("The cipher failed"));
+    int tail = 0;
+    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1) {
+        wipeBytes(out);
+        throw AppError(QStringLiteral("Invalid or corrupted pad block"));
+    }
+    out.truncate(written + tail);
+    return out;
+}
+
+QByteArray aes256::ctr(const QByteArray &key, const QByteArray &counter, const QByteArray &data)
+{
+    // OpenSSL's CTR carries into all 128 bits of the counter block and wraps at 2^128.
+    CipherCtx ctx = initCipher("AES-256-CTR", key, counter, true, false);
+    QByteArray out(data.size(), Qt::Uninitialized);
+    update(ctx.get(), data.constData(), out.data(), data.size());
+    return out;
+}
+
+QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray plain)
+{
+    const qsizetype n = plain.size();
+    const int pad = kBlock - int(n % kBlock); // 1..16: a whole block when already aligned
+    CipherCtx ctx = initCipher("AES-256-CTR", key, counter, true, false);
+    // The result is the only new buffer; a buffer handed over (not shared with
+    // anyone) is encrypted where it lies, growing by the padding.
+    const bool inPlace = plain.isDetached();
+    QByteArray out = inPlace ? std::move(plain) : freshBuffer(n + pad);
+    if (inPlace)
+        out.resize(n + pad);
+    update(ctx.get(), inPlace ? out.constData() : plain.constData(), out.data(), n);
+    std::fill_n(out.data() + n, pad, char(pad));
+    update(ctx.get(), out.constData() + n, out.data() + n, pad);
+    return out;
+}
+
+QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray cipher)
+{
+    const qsizetype n = cipher.size();
+    if (n % kBlock != 0)
+        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(n));
+    CipherCtx ctx = initCipher("AES-256-CTR", key, counter, false, false);
+    // A fresh array, unless the caller handed its buffer over.
+    const bool inPlace = cipher.isDetached();
+    QByteArray out = inPlace ? std::move(cipher) : freshBuffer(n);
+    update(ctx.get(), inPlace ? out.constData() : cipher.constData(), out.data(), n);
+    const int pad = n > 0 ? uchar(out.at(n - 1)) : 0;
+    bool valid = pad >= 1 && pad <= kBlock;
+    for (int i = 1; valid && i <= pad; ++i)
+        valid = uchar(out.at(n - i)) == pad;
+    if (!valid)
+        throw AppError(QStringLiteral("Invalid or corrupted pad block"));
+    out.truncate(n - pad); // shrinking keeps the allocation: no copy
+    return out;
+}
+
+// ---- the document cipher ---------------------------------------------------------
+
+QByteArray EncryptionUtil::encryptBytes(QByteArray plain)
+{
+    return aes256::ctrEncryptPadded(documentKey(), documentIv(), std::move(plain));
+}
+
+QByteArray EncryptionUtil::decryptBytes(QByteArray cipher)
+{
+    return aes256::ctrDecryptPadded(documentKey(), documentIv(), std::move(cipher));
+}
+
+struct DocumentEncryptor::State
+{
+    CipherCtx ctx;
+    qint64 length = 0;
+};
+
+DocumentEncryptor::DocumentEncryptor()
+    : d(new State{initCipher("AES-256-CTR", documentKey(), documentIv(), true, false)})
+{
+}
+
+DocumentEncryptor::~DocumentEncryptor() = default;
+
+void DocumentEncryptor::update(const char *data, char *out, qsizetype size)
+{
+    ::update(d->ctx.get(), data, out, size);
+    d->length += size;
+}
+
+QByteArray DocumentEncryptor::finish()
+{
+    const int pad = kBlock - int(d->length % kBlock);
+    QByteArray tail(pad, char(pad));
+    ::update(d->ctx.get(), tail.constData(), tail.data(), pad);
+    d->length += pad;
+    return tail;
+}
