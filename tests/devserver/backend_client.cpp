@@ -28,7 +28,7 @@ HttpResult BackendClient::send(const QByteArray &method, const QString &url, con
         if (method == "POST")
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     }
-    request.setTransferTimeout(20000);
+    request.setTransferTimeout(60000); // the first request of a large document draws it: slow on a sanitized build
     QNetworkReply *reply = m_network.sendCustomRequest(request, method, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -82,6 +82,9 @@ TEST_F(ToastTest, ClicksReachTheControlUnderneath)
 
 TEST_F(ToastTest, LongTextIsCutToTwoLinesWithAnEllipsis)
 {
+    // Time enough to look at it: laying out the first long text can take longer
+    // than the fixture's short showing on a slow machine.
+    timings().hintToastMs = 5000;
     toHint(QString(400, QChar(0x6587)));
     QCoreApplication::processEvents();
     ASSERT_NE(label(), nullptr);

@@ -36,7 +36,6 @@ struct DocumentFaultTest : HardeningTest
     {
         HardeningTest::SetUp();
         savedIdleMs = PdfDownload::idleTimeoutMs();
-        PdfDownload::idleTimeoutMs() = kShortTimeoutMs;
         CommonPdfViewer::timing() = {30, 20};
     }
     void TearDown() override
@@ -100,6 +99,8 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         {"held back past the idle limit",
          [](DocumentFaultTest &f, const QString &path) {
              f.server.injectFault(QStringLiteral("/oss/") + path, {.delayMs = kHeldBackMs, .times = -1});
+             // Only here a short limit: on a slow machine it would cut the others off too.
+             PdfDownload::idleTimeoutMs() = kShortTimeoutMs;
          },
          QStringLiteral("下载超时")},
         {"cut short",
@@ -158,6 +159,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         SCOPED_TRACE(c.name);
         const QString bPath = lecturePath(i + 1);
         const QString b = urlOf(bPath);
+        PdfDownload::idleTimeoutMs() = savedIdleMs;
         c.breakIt(*this, bPath);
         ASSERT_FALSE(HasFatalFailure());
         const KeptState before = kept();
@@ -182,6 +184,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         // the first one still opens from its own copy without a request.
         Navigator::instance().pop();
         server.clearFaults();
+        PdfDownload::idleTimeoutMs() = savedIdleMs;
         const int downloads = downloadsOf(bPath);
         url = QString();
         pump(10);
