@@ -76,6 +76,11 @@ struct ScreensTest : BankTest
     void shoot(QWidget *page, const QString &name)
     {
         pump(60);
+        // Layout passes come in a chain (a card that grows asks its list for another
+        // pass); on a slow machine 60 ms may end mid-chain, so finish it before the
+        // sizes are judged.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QImage image = page->grab().toImage();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
