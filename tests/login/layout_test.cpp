@@ -1,5 +1,6 @@
 // The screens' geometry in design units at the three design sizes. With
 // TESSARY_SCREENSHOT_DIR set, each screen is also saved there as a PNG.
+#include "app/launch/launch_logo.h"
 #include "app/launch/view.h"
 #include "app/login/captcha_box.h"
 #include "app/login/view.h"
@@ -130,11 +131,12 @@ TEST_F(LayoutTest, LaunchScreenFollowsTheDesignAtEverySize)
         Navigator::instance().pushNamed(QStringLiteral("LaunchPage"));
         QWidget *page = Navigator::instance().topContent();
         pump(20);
-        auto *logo = page->findChild<QWidget *>(QStringLiteral("launch_logo"));
+        auto *logo = page->findChild<LaunchLogo *>(QStringLiteral("launch_logo"));
         auto *ring = page->findChild<QWidget *>(QStringLiteral("launch_indicator"));
         auto *text = page->findChild<QLabel *>(QStringLiteral("launch_text"));
         const std::string label = size.label.toStdString();
         EXPECT_EQ(logo->size(), QSize(a.w(100), a.w(100))) << label;
+        EXPECT_TRUE(logo->hasPicture()) << label; // the program's own picture, not the drawn stand-in
         EXPECT_EQ(ring->size(), QSize(a.w(24), a.h(24))) << label;
         EXPECT_EQ(in(ring, page).top() - in(logo, page).bottom() - 1, a.h(24)) << label;
         EXPECT_EQ(in(text, page).top() - in(ring, page).bottom() - 1, a.h(16)) << label;

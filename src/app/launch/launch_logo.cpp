@@ -2,10 +2,26 @@
 
 #include "theme/ui_theme.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
-LaunchLogo::LaunchLogo(const QString &asset, QWidget *parent) : QWidget(parent), m_picture(asset)
+namespace {
+
+// The logo is on the first frame, so it is read by the decoder its name asks for.
+// Left to guess, the reader loads every image plugin to probe the file first, which
+// costs the launch screen several milliseconds.
+QImage readPicture(const QString &asset)
+{
+    QImageReader reader(asset, QFileInfo(asset).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace
+
+LaunchLogo::LaunchLogo(const QString &asset, QWidget *parent) : QWidget(parent), m_picture(readPicture(asset))
 {
 }
 
