@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 namespace {
@@ -78,6 +79,14 @@ TEST_F(DocumentsRenderTest, LectureScreenWithATreeAndADocument)
             expectInside(page.findChild<QWidget *>(QString::fromLatin1(name)), &page);
         EXPECT_EQ(table->contentWidth(), table->viewport()->width()) << "the two columns fill the table";
         keep(&page, QStringLiteral("lecture_%1").arg(size.label));
+
+        // A shorter screen: the rows overflow and the vertical bar takes its width
+        // from the columns, not from a horizontal bar.
+        page.resize(page.width(), page.height() * 2 / 3);
+        pump(60);
+        ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+        EXPECT_EQ(table->contentWidth(), table->viewport()->width());
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     }
 }
 

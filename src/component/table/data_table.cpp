@@ -85,12 +85,19 @@ void DataTable::setSource(LectureDataSource *source)
         old->deleteLater();
     if (!source)
         return;
+    // The first column with room takes what the others leave, so the columns fill
+    // the table exactly: narrower when a vertical bar appears (its text is elided)
+    // rather than pushing out a horizontal bar.
     const QList<ColumnData> &columns = source->columns();
+    bool stretched = false;
     for (int i = 0; i < columns.size(); ++i) {
         const bool room = columns.at(i).width > 0;
         setColumnHidden(i, !room);
-        if (room)
-            setColumnWidth(i, adapter().w(columns.at(i).width));
+        if (!room)
+            continue;
+        setColumnWidth(i, adapter().w(columns.at(i).width));
+        horizontalHeader()->setSectionResizeMode(i, stretched ? QHeaderView::Fixed : QHeaderView::Stretch);
+        stretched = true;
     }
 }
 
