@@ -14,6 +14,11 @@ void runLater(int ms, QObject *context, std::function<void()> action)
     QTimer::singleShot(ms, context, std::move(action));
 }
 
+void deleteAfterQueuedCalls(QObject *object)
+{
+    QMetaObject::invokeMethod(object, &QObject::deleteLater, Qt::QueuedConnection);
+}
+
 QCoro::Task<> sleep(int ms)
 {
     co_await QCoro::sleepFor(std::chrono::milliseconds(ms));

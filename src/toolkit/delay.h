@@ -11,5 +11,12 @@
 void runLater(int ms, std::function<void()> action);
 void runLater(int ms, QObject *context, std::function<void()> action);
 
+// Deletes `object` after the queued calls already posted to it. Those awaiting one of
+// its signals (co_await qCoro(object, &Class::signal)) resume through such calls;
+// a plain deleteLater() right after the emit can be flushed ahead of them (a flush
+// of deferred deletions does that), which drops the calls and leaves the waiters
+// suspended for good.
+void deleteAfterQueuedCalls(QObject *object);
+
 // co_await sleep(ms): wait on the event loop.
 QCoro::Task<> sleep(int ms);

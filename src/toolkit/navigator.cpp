@@ -1,5 +1,6 @@
 #include "navigator.h"
 
+#include "delay.h"
 #include "registry.h"
 
 #include <QApplication>
@@ -230,11 +231,7 @@ void Navigator::finish(Route &route, const QVariant &result)
     Registry::instance().disposeRoute(route.id);
     if (route.completion) {
         emit route.completion->completed(result);
-        // Those awaiting the route resume through queued calls to the completion,
-        // which the emit has just posted. Its deletion is queued behind them, so a
-        // flush of deferred deletions cannot drop a resumption and leave a caller
-        // suspended for good.
-        QMetaObject::invokeMethod(route.completion, &QObject::deleteLater, Qt::QueuedConnection);
+        deleteAfterQueuedCalls(route.completion); // those awaiting the route resume first
     }
 }
 

@@ -5,7 +5,9 @@
 #include "toolkit/navigator.h"
 #include "viewer_fixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <optional>
 
 using namespace viewer_test;
 
@@ -121,4 +123,28 @@ TEST_F(ViewerTest, AViewerClosedDuringItsLoadLeavesTheOtherViewerServed)
     ASSERT_TRUE(second.isNull());
     ASSERT_TRUE(waitShown(first, url));
     EXPECT_TRUE(QFile::exists(first->pdfPath()));
+}
+
+TEST_F(ViewerTest, AWaiterResumesWhenDeletionsAreFlushedAsTheLoadEnds)
+{
+    // The end of a load posts the resumptions of those awaiting it. A flush of
+    // deferred deletions right then (as a test's teardown does) must not drop them.
+    const SeedDocument doc = lectureDocument();
+    server.injectFault(serverPath(doc.path), {.delayMs = 50});
+    PdfLoad *load = PdfLoad::start(urlOf(doc.path));
+    int flushes = 0;
+    // Connected before the waiter: of the calls the end posts, this one runs first.
+    QObject::connect(
+        load, &PdfLoad::finished, load,
+        [&] {
+            ++flushes;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        Qt::QueuedConnection);
+    std::optional<QString> path;
+    auto waiter = [&]() -> QCoro::Task<> { path = co_await load->result(); };
+    waiter();
+    ASSERT_TRUE(waitUntil([&] { return flushes == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return path.has_value(); }, 2000)) << "the waiter was left suspended";
+    EXPECT_EQ(*path, plainCopy(urlOf(doc.path)));
 }

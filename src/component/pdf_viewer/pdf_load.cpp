@@ -4,6 +4,7 @@
 #include "pdf_download.h"
 #include "pdf_file_cache.h"
 #include "toolkit/app_error.h"
+#include "toolkit/delay.h"
 
 #include <QHash>
 #include <QPointer>
@@ -74,7 +75,7 @@ QCoro::Task<> PdfLoad::run()
     outcome->done = true;
     running().remove(m_url);
     emit finished();
-    deleteLater();
+    deleteAfterQueuedCalls(this); // the viewers awaiting result() resume first
 }
 
 QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPath, QString plainPath)
