@@ -10,7 +10,10 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kCacheBudgetBytes = 64LL * 1024 * 1024;
+// About three pages at a full window's width, some fifteen at the lecture pane's.
+// With twice as much, reading through a long lecture in a full window peaked
+// 40-50 MB higher for no visible gain (pages come back in tens of milliseconds).
+constexpr qint64 kCacheBudgetBytes = 32LL * 1024 * 1024;
 constexpr int kSnapshotLimitMs = 400;
 } // namespace
 
