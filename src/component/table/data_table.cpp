@@ -96,7 +96,7 @@ void DataTable::setSource(LectureDataSource *source)
         if (!room)
             continue;
         setColumnWidth(i, adapter().w(columns.at(i).width));
-        horizontalHeader()->setSectionResizeMode(i, stretched ? QHeaderView::Fixed : QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(i, stretched ? QHeaderView::Interactive : QHeaderView::Stretch);
         stretched = true;
     }
 }
