@@ -13,6 +13,7 @@
 #include "toolkit/navigator.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -29,10 +30,15 @@ constexpr double kTextFont = 16;
 LaunchPage::LaunchPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LaunchPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#LaunchPage { background: %1; }").arg(UiTheme::surface().name()));
     build();
     _initialize();
+}
+
+void LaunchPage::paintEvent(QPaintEvent *)
+{
+    // Drawn here rather than by a style sheet, which would bring the style-sheet style
+    // to the page and its children on the way to the first frame.
+    QPainter(this).fillRect(rect(), UiTheme::surface());
 }
 
 void LaunchPage::build()

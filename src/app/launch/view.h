@@ -22,6 +22,9 @@ public:
     // The logo picture the screen shows when the program carries one.
     static inline const QString kLogoAsset = QStringLiteral(":/assets/images/app_logo.png");
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void build();
 };
