@@ -65,12 +65,9 @@ int main(int argc, char *argv[])
     Tour tour(server, outDir, QSize(int(size.width), int(size.height)));
     const QString only = parser.value(QStringLiteral("screen"));
     for (const TourScreen &screen : screens) {
-        const int before = tour.written.size();
-        screen.visit(tour);
         // Screens before the wanted one still run (they lead to it) but keep no picture.
-        if (!only.isEmpty() && screen.name != only)
-            while (tour.written.size() > before)
-                QFile::remove(tour.written.takeLast());
+        tour.saving = only.isEmpty() || screen.name == only;
+        screen.visit(tour);
         if (screen.name == only)
             break;
     }

@@ -79,6 +79,8 @@ void Tour::type(const QString &objectName, const QString &text)
 void Tour::shoot(const QString &name)
 {
     settle(150);
+    if (!saving)
+        return;
     const QString path = QDir(m_outDir).filePath(name + QStringLiteral(".png"));
     if (window->grab().save(path))
         written << path;

@@ -34,6 +34,9 @@ public:
     void openSidebarEntry(const QString &label);
 
     QStringList written;
+    // Off while the screens that lead to the wanted one run: they save no picture
+    // (one of an earlier run in the same folder stays as it was).
+    bool saving = true;
 
 private:
     QString m_outDir;
