@@ -22,5 +22,9 @@ int main(int argc, char **argv)
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     registerAppFonts();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The store writes what it still holds when it goes, which is after main: let it
+    // go while its folder is still there, or it makes the folder again and leaves it.
+    PreferenceStore::instance().useFile(QString());
+    return status;
 }
