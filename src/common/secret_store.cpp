@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kService = QStringLiteral("tessary-student");
-
 // Runs one keychain job under a time limit. A job that does not finish in time is
 // left to finish (and delete itself) on its own.
 QCoro::Task<SecretResult> runJob(QKeychain::Job *job, int timeoutMs)
@@ -45,14 +43,14 @@ QCoro::Task<SecretResult> runJob(QKeychain::Job *job, int timeoutMs)
 
 QCoro::Task<SecretResult> KeychainBackend::read(QString key)
 {
-    auto *job = new QKeychain::ReadPasswordJob(kService);
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     co_return co_await runJob(job, m_timeoutMs);
 }
 
 QCoro::Task<SecretResult> KeychainBackend::write(QString key, QString value)
 {
-    auto *job = new QKeychain::WritePasswordJob(kService);
+    auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
     co_return co_await runJob(job, m_timeoutMs);
@@ -60,7 +58,7 @@ QCoro::Task<SecretResult> KeychainBackend::write(QString key, QString value)
 
 QCoro::Task<SecretResult> KeychainBackend::remove(QString key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(kService);
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     co_return co_await runJob(job, m_timeoutMs);
 }

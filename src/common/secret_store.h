@@ -27,17 +27,22 @@ public:
     virtual QCoro::Task<SecretResult> remove(QString key) = 0;
 };
 
-// QtKeychain under the service name "tessary-student".
+// QtKeychain under the service name "tessary-student" (tests that share one keyring
+// give each process its own name).
 class KeychainBackend : public SecretBackend
 {
 public:
-    explicit KeychainBackend(int jobTimeoutMs = 3000) : m_timeoutMs(jobTimeoutMs) {}
+    explicit KeychainBackend(int jobTimeoutMs = 3000, QString service = QStringLiteral("tessary-student"))
+        : m_timeoutMs(jobTimeoutMs), m_service(std::move(service))
+    {
+    }
     QCoro::Task<SecretResult> read(QString key) override;
     QCoro::Task<SecretResult> write(QString key, QString value) override;
     QCoro::Task<SecretResult> remove(QString key) override;
 
 private:
     int m_timeoutMs;
+    QString m_service;
 };
 
 // A backend that never answers: secrets stay in the mirror (tests, or a build

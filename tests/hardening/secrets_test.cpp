@@ -18,6 +18,7 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
 #include "deploy_settings.h"
+#include "../support/own_keychain.h"
 #include "hardening_fixture.h"
 #include "secret_forms.h"
 #include "toolkit/registry.h"
@@ -196,15 +197,15 @@ TEST_F(SecretsTest, TheKeyringItselfHoldsTheTokenAndK2)
 {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         GTEST_SKIP() << "no session bus";
-    SecretStore::instance().setBackend(std::make_unique<KeychainBackend>(5000));
+    SecretStore::instance().setBackend(ownKeychain(5000));
     const QString token = loginDirectly();
     run(EncryptionUtil::instance().getK2());
     ASSERT_TRUE(SecretStore::instance().serviceAvailable());
     pump(300); // the keyring writes are not waited for
 
-    KeychainBackend direct(5000); // straight to the service, past the store's mirror
-    const SecretResult storedToken = run(direct.read(LoginData::kSecretKey));
-    const SecretResult storedK2 = run(direct.read(EncryptionUtil::kCachedK2Key));
+    const auto direct = ownKeychain(5000); // straight to the service, past the store's mirror
+    const SecretResult storedToken = run(direct->read(LoginData::kSecretKey));
+    const SecretResult storedK2 = run(direct->read(EncryptionUtil::kCachedK2Key));
     ASSERT_TRUE(storedToken.answered) << storedToken.error.toStdString();
     EXPECT_EQ(storedToken.value, std::optional(token));
     EXPECT_EQ(storedK2.value, std::optional(server.serverKey()));

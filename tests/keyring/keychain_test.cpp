@@ -1,5 +1,6 @@
 // Round trips through the real secret service. The test command runs the suite in a
 // private D-Bus session with an unlocked gnome-keyring-daemon.
+#include "../support/own_keychain.h"
 #include "../support/test_util.h"
 #include "common/app_data.h"
 #include "common/secret_store.h"
@@ -18,19 +19,19 @@ TEST(Keychain, WriteReadRemoveThroughTheRealSecretService)
 {
     if (!keyringPresent())
         GTEST_SKIP() << "no session bus";
-    SecretStore::instance().setBackend(std::make_unique<KeychainBackend>(5000));
+    SecretStore::instance().setBackend(ownKeychain(5000));
     const QString key = QStringLiteral("test-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     run(SecretStore::instance().write(key, QStringLiteral("值-42")));
     ASSERT_TRUE(SecretStore::instance().serviceAvailable());
 
     // A second store instance's view: read straight from the service, not the mirror.
-    KeychainBackend direct(5000);
-    const SecretResult read = run(direct.read(key));
+    const auto direct = ownKeychain(5000);
+    const SecretResult read = run(direct->read(key));
     ASSERT_TRUE(read.answered) << read.error.toStdString();
     EXPECT_EQ(read.value, std::optional<QString>(QStringLiteral("值-42")));
 
     run(SecretStore::instance().remove(key));
-    const SecretResult gone = run(direct.read(key));
+    const SecretResult gone = run(direct->read(key));
     EXPECT_TRUE(gone.answered);
     EXPECT_FALSE(gone.value.has_value());
 }
@@ -39,15 +40,15 @@ TEST(Keychain, LoginTokenLivesInTheKeyringNotInThePreferences)
 {
     if (!keyringPresent())
         GTEST_SKIP() << "no session bus";
-    SecretStore::instance().setBackend(std::make_unique<KeychainBackend>(5000));
+    SecretStore::instance().setBackend(ownKeychain(5000));
     run(LoginData::easySave([](LoginData &r) { r.token = QStringLiteral("keyring-token"); }));
     pump(200);
-    KeychainBackend direct(5000);
-    const SecretResult stored = run(direct.read(LoginData::kSecretKey));
+    const auto direct = ownKeychain(5000);
+    const SecretResult stored = run(direct->read(LoginData::kSecretKey));
     ASSERT_TRUE(stored.answered) << stored.error.toStdString();
     EXPECT_EQ(stored.value, std::optional<QString>(QStringLiteral("keyring-token")));
     EXPECT_FALSE(LoginData::readStored().toJson().contains(QStringLiteral("keyring-token")));
     LoginData::clear();
     pump(200);
-    EXPECT_FALSE(run(direct.read(LoginData::kSecretKey)).value.has_value());
+    EXPECT_FALSE(run(direct->read(LoginData::kSecretKey)).value.has_value());
 }
