@@ -9,6 +9,7 @@
 #include "common/config_util.h"
 #include "component/pagination/view.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_load.h"
 #include "component/table/data_table.h"
 #include "documents_fixture.h"
 #include "toolkit/registry.h"
@@ -342,6 +343,24 @@ TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
     EXPECT_EQ(pager()->logic()->page(), 3);
     EXPECT_TRUE(pager()->findChild<QPushButton *>(QStringLiteral("prev_page"))->isEnabled());
     EXPECT_FALSE(pager()->findChild<QPushButton *>(QStringLiteral("next_page"))->isEnabled());
+}
+
+// The download goes on without the screen and must end cleanly. The test command also
+// runs this repeatedly with freed memory scribbled over, where a network object
+// deleted while Qt still uses it crashes instead of passing unseen.
+TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsCleanly)
+{
+    PaginationLogic::timing().reloadDelayMs = 10;
+    open(false);
+    const json data = json::array({{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"},
+                                    {"file_path", "closing/a.pdf"}}});
+    server->injectFault(QStringLiteral("/admin/lecture/directory/9"), dataFault(data));
+    run(logic->loadDirectoryTree(QStringLiteral("9")));
+    ASSERT_EQ(PdfLoad::runningCount(), 1) << "the document is still on its way";
+    page.reset();
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
+    pump(50);
+    EXPECT_EQ(requestsTo(QStringLiteral("/oss/closing/a.pdf")).size(), 1);
 }
 
 TEST_F(LectureScreenTest, ParentLinksLoopingThroughNestedEntriesStillOpenTheFirstFile)

@@ -13,6 +13,11 @@ namespace {
 // Bounded hand-over from the network thread (much faster than letting it pile up),
 // read out in pieces of the same size.
 constexpr qint64 kPieceBytes = 512 * 1024;
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
 } // namespace
 
 PdfDownload::PdfDownload(QObject *parent) : QObject(parent)
@@ -27,12 +32,14 @@ int &PdfDownload::idleTimeoutMs()
 
 QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> sink)
 {
-    // A client of its own, gone (closed) when this returns or throws.
-    QNetworkAccessManager client;
+    // A client of its own, closed when this returns or throws. This coroutine resumes
+    // inside the reply's own signals, and the network code still uses both objects
+    // after they return: they may only be deleted from the event loop.
+    const std::unique_ptr<QNetworkAccessManager, DeleteLater> client(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(idleTimeoutMs());
-    std::unique_ptr<QNetworkReply> reply(client.get(request));
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(client->get(request));
     reply->setReadBufferSize(kPieceBytes);
 
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
