@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopedPointer>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <exception>
@@ -13,11 +14,6 @@ namespace {
 // Bounded hand-over from the network thread (much faster than letting it pile up),
 // read out in pieces of the same size.
 constexpr qint64 kPieceBytes = 512 * 1024;
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
 } // namespace
 
 PdfDownload::PdfDownload(QObject *parent) : QObject(parent)
@@ -35,11 +31,11 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     // A client of its own, closed when this returns or throws. This coroutine resumes
     // inside the reply's own signals, and the network code still uses both objects
     // after they return: they may only be deleted from the event loop.
-    const std::unique_ptr<QNetworkAccessManager, DeleteLater> client(new QNetworkAccessManager);
+    const QScopedPointer<QNetworkAccessManager, QScopedPointerDeleteLater> client(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(idleTimeoutMs());
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(client->get(request));
+    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(client->get(request));
     reply->setReadBufferSize(kPieceBytes);
 
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
@@ -70,10 +66,10 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
         }
         emit progress(total > 0 ? qMin(1.0, double(received) / double(total)) : 0.0);
     };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), readPieces);
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), readPieces);
 
-    co_await reply.get();
-    QObject::disconnect(reply.get(), nullptr, nullptr, nullptr);
+    co_await reply.data();
+    QObject::disconnect(reply.data(), nullptr, nullptr, nullptr);
     if (reply->bytesAvailable() > 0)
         readPieces();
     if (sinkFailure)
