@@ -23,8 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <openssl/evp.h>
 #include <optional>
 #include <time.h>
@@ -47,13 +47,14 @@ double cpuSeconds()
 std::optional<double> opensslSpeed()
 {
     QProcess process;
-    process.start(QStringLiteral("openssl"), {QStringLiteral("speed"), QStringLiteral("-evp"), QStringLiteral("aes-256-ctr"),
-                                              QStringLiteral("-bytes"), QStringLiteral("16384"), QStringLiteral("-seconds"),
-                                              QStringLiteral("1")});
+    process.start(QStringLiteral("openssl"),
+                  {QStringLiteral("speed"), QStringLiteral("-evp"), QStringLiteral("aes-256-ctr"),
+                   QStringLiteral("-bytes"), QStringLiteral("16384"), QStringLiteral("-seconds"), QStringLiteral("1")});
     if (!process.waitForFinished(60'000) || process.exitCode() != 0)
         return std::nullopt;
     const QStringList lines = QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'));
-    static const QRegularExpression row(QStringLiteral("^aes-256-ctr\\s+([0-9.]+)k\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression row(QStringLiteral("^aes-256-ctr\\s+([0-9.]+)k\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
     for (const QString &line : lines)
         if (const auto m = row.match(line.trimmed()); m.hasMatch())
             return m.captured(1).toDouble() * 1000.0;
@@ -72,7 +73,8 @@ double evpSpeed16k()
     qint64 bytes = 0;
     while (cpuSeconds() - start < 1.0) {
         int n = 0;
-        EVP_EncryptUpdate(ctx, reinterpret_cast<uchar *>(out.data()), &n, reinterpret_cast<const uchar *>(block.constData()), 16384);
+        EVP_EncryptUpdate(ctx, reinterpret_cast<uchar *>(out.data()), &n,
+                          reinterpret_cast<const uchar *>(block.constData()), 16384);
         bytes += 16384;
     }
     EVP_CIPHER_CTX_free(ctx);
@@ -138,10 +140,17 @@ QList<double> pageTimes(int runs)
 
     json list = json::array();
     for (int i = 0; i < 20; ++i)
-        list.push_back({{"id", i + 1},
-                        {"title_encr", encryptedText(QStringLiteral("第%1题：请结合岗位实际谈谈你对基层治理现代化的理解。").arg(i + 1), k2, i).toStdString()},
-                        {"answer_encr", encryptedText(QStringLiteral("参考答案：一、明确目标；二、精心准备；三、组织实施；四、总结提升。").repeated(4), k2, i + 100).toStdString()},
-                        {"avg_rating", 4.5}});
+        list.push_back(
+            {{"id", i + 1},
+             {"title_encr",
+              encryptedText(QStringLiteral("第%1题：请结合岗位实际谈谈你对基层治理现代化的理解。").arg(i + 1), k2, i)
+                  .toStdString()},
+             {"answer_encr",
+              encryptedText(
+                  QStringLiteral("参考答案：一、明确目标；二、精心准备；三、组织实施；四、总结提升。").repeated(4), k2,
+                  i + 100)
+                  .toStdString()},
+             {"avg_rating", 4.5}});
 
     QList<double> times;
     for (int r = 0; r < runs; ++r) {
@@ -174,7 +183,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool check = args.contains(QStringLiteral("--check"));
-    const int mib = args.indexOf(QStringLiteral("--mib")) >= 0 ? args.value(args.indexOf(QStringLiteral("--mib")) + 1).toInt() : 64;
+    const int mib =
+        args.indexOf(QStringLiteral("--mib")) >= 0 ? args.value(args.indexOf(QStringLiteral("--mib")) + 1).toInt() : 64;
     QTemporaryDir dir;
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("bench.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
@@ -213,53 +223,71 @@ int main(int argc, char **argv)
     const bool inPlaceRoundTrip = buffer == plain;
     const double both = 2 * size / (inEnc.seconds + inDec.seconds);
     const double ratio = both / reference;
-    std::printf("handed over:  encryptBytes %.0f MB/s, decryptBytes %.0f MB/s over %d MiB; both %.0f MB/s = %.2f of the "
-                "reference (target %.2f); memory added per call: %.2f and %.2f buffers%s\n",
-                size / inEnc.seconds / 1e6, size / inDec.seconds / 1e6, mib, both / 1e6, ratio, kThroughputTarget,
-                copies(inEnc.extraBytes), copies(inDec.extraBytes), inPlaceRoundTrip ? "" : "  ROUND TRIP FAILED");
+    std::printf(
+        "handed over:  encryptBytes %.0f MB/s, decryptBytes %.0f MB/s over %d MiB; both %.0f MB/s = %.2f of the "
+        "reference (target %.2f); memory added per call: %.2f and %.2f buffers%s\n",
+        size / inEnc.seconds / 1e6, size / inDec.seconds / 1e6, mib, both / 1e6, ratio, kThroughputTarget,
+        copies(inEnc.extraBytes), copies(inDec.extraBytes), inPlaceRoundTrip ? "" : "  ROUND TRIP FAILED");
 
     // The input kept by the caller: each call fills one new buffer.
     QByteArray cipher, back;
-    const Measured enc = measure([&] { cipher = QByteArray(); cipher = EncryptionUtil::encryptBytes(plain); }, 3);
-    const Measured dec = measure([&] { back = QByteArray(); back = EncryptionUtil::decryptBytes(cipher); }, 3);
+    const Measured enc = measure(
+        [&] {
+            cipher = QByteArray();
+            cipher = EncryptionUtil::encryptBytes(plain);
+        },
+        3);
+    const Measured dec = measure(
+        [&] {
+            back = QByteArray();
+            back = EncryptionUtil::decryptBytes(cipher);
+        },
+        3);
     const bool keptRoundTrip = back == plain;
-    const Measured touch = measure([&] {
-        QByteArray fresh(plain.size(), Qt::Uninitialized);
-        std::memset(fresh.data(), 0, size_t(fresh.size()));
-    }, 3);
+    const Measured touch = measure(
+        [&] {
+            QByteArray fresh(plain.size(), Qt::Uninitialized);
+            std::memset(fresh.data(), 0, size_t(fresh.size()));
+        },
+        3);
     const double keptBoth = 2 * size / (enc.seconds + dec.seconds);
-    std::printf("input kept:   encryptBytes %.0f MB/s, decryptBytes %.0f MB/s; both %.2f of the reference; memory added "
-                "per call: %.2f and %.2f buffers%s\n              (first writes to a fresh 4 KiB-paged buffer of this size "
-                "alone: %.0f MB/s on this machine)\n",
-                size / enc.seconds / 1e6, size / dec.seconds / 1e6, keptBoth / reference, copies(enc.extraBytes),
-                copies(dec.extraBytes), keptRoundTrip ? "" : "  ROUND TRIP FAILED", size / touch.seconds / 1e6);
+    std::printf(
+        "input kept:   encryptBytes %.0f MB/s, decryptBytes %.0f MB/s; both %.2f of the reference; memory added "
+        "per call: %.2f and %.2f buffers%s\n              (first writes to a fresh 4 KiB-paged buffer of this size "
+        "alone: %.0f MB/s on this machine)\n",
+        size / enc.seconds / 1e6, size / dec.seconds / 1e6, keptBoth / reference, copies(enc.extraBytes),
+        copies(dec.extraBytes), keptRoundTrip ? "" : "  ROUND TRIP FAILED", size / touch.seconds / 1e6);
 
     QList<double> times = pageTimes(15);
     std::sort(times.begin(), times.end());
     const double median = times.at(times.size() / 2), worst = times.last();
-    std::printf("page of 20 encrypted records, K2 cached: median %.2f ms, worst %.2f ms (target %.0f ms)\n", median, worst,
-                kPageTargetMs);
+    std::printf("page of 20 encrypted records, K2 cached: median %.2f ms, worst %.2f ms (target %.0f ms)\n", median,
+                worst, kPageTargetMs);
 
     const bool memoryKnown = enc.extraBytes >= 0;
-    const bool memoryOk = !memoryKnown || (copies(inEnc.extraBytes) <= 0.1 && copies(inDec.extraBytes) <= 0.1
-                                           && copies(enc.extraBytes) <= 1.1 && copies(dec.extraBytes) <= 1.1);
+    const bool memoryOk = !memoryKnown
+        || (copies(inEnc.extraBytes) <= 0.1 && copies(inDec.extraBytes) <= 0.1 && copies(enc.extraBytes) <= 1.1
+            && copies(dec.extraBytes) <= 1.1);
     const bool ok = inPlaceRoundTrip && keptRoundTrip && ratio >= kThroughputTarget && memoryOk && times.first() >= 0
-                    && worst <= kPageTargetMs;
+        && worst <= kPageTargetMs;
     std::printf("%s\n", ok ? "all targets met" : "TARGET MISSED");
     // The same figures as rows of the benchmark table (bench/README.md).
     const auto met = [](bool yes) { return yes ? "yes" : "**no**"; };
     std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
-    std::printf("| Document cipher, buffer handed over (encrypt + decrypt, %d MiB) | %.0f MB/s | %.0f MB/s (%s) | %.2f× | "
-                "≥ %.1f× | %s |\n",
-                mib, both / 1e6, reference / 1e6, fromTool ? "openssl speed -evp aes-256-ctr" : "EVP in process", ratio,
-                kThroughputTarget, met(inPlaceRoundTrip && ratio >= kThroughputTarget));
+    std::printf(
+        "| Document cipher, buffer handed over (encrypt + decrypt, %d MiB) | %.0f MB/s | %.0f MB/s (%s) | %.2f× | "
+        "≥ %.1f× | %s |\n",
+        mib, both / 1e6, reference / 1e6, fromTool ? "openssl speed -evp aes-256-ctr" : "EVP in process", ratio,
+        kThroughputTarget, met(inPlaceRoundTrip && ratio >= kThroughputTarget));
     std::printf("| Document cipher, input kept (encrypt + decrypt) | %.0f MB/s | %.0f MB/s | %.2f× | — | — |\n",
                 keptBoth / 1e6, reference / 1e6, keptBoth / reference);
-    std::printf("| Memory added per cipher call (handed over / input kept) | %.2f / %.2f buffers | — | — | ≤ 0.1 / ≤ 1.1 "
-                "buffers | %s |\n",
-                std::max(copies(inEnc.extraBytes), copies(inDec.extraBytes)),
-                std::max(copies(enc.extraBytes), copies(dec.extraBytes)), memoryKnown ? met(memoryOk) : "unknown");
-    std::printf("| Page of 20 encrypted records, K2 cached (median / worst of 15) | %.2f / %.2f ms | — | — | ≤ %.0f ms | %s |\n",
+    std::printf(
+        "| Memory added per cipher call (handed over / input kept) | %.2f / %.2f buffers | — | — | ≤ 0.1 / ≤ 1.1 "
+        "buffers | %s |\n",
+        std::max(copies(inEnc.extraBytes), copies(inDec.extraBytes)),
+        std::max(copies(enc.extraBytes), copies(dec.extraBytes)), memoryKnown ? met(memoryOk) : "unknown");
+    std::printf("| Page of 20 encrypted records, K2 cached (median / worst of 15) | %.2f / %.2f ms | — | — | ≤ %.0f ms "
+                "| %s |\n",
                 median, worst, kPageTargetMs, met(times.first() >= 0 && worst <= kPageTargetMs));
     return check && !ok ? 1 : 0;
 }

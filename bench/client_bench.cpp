@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kStartupTarget = 1.3;  // client / empty window
+constexpr double kStartupTarget = 1.3; // client / empty window
 constexpr double kHomeMemoryTargetMB = 120;
 constexpr double kLectureMemoryTargetMB = 250;
 constexpr double kIdleCpuTargetPercent = 1.0;
@@ -90,7 +90,8 @@ Child runChild(const QString &program, const QStringList &args, const QProcessEn
     child.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!child.ok)
         std::fprintf(stderr, "%s failed (exit %d): %s\n%s\n", qPrintable(program), process.exitCode(),
-                     qPrintable(child.output.trimmed()), qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+                     qPrintable(child.output.trimmed()),
+                     qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
     return child;
 }
 
@@ -127,7 +128,7 @@ QJsonObject post(QNetworkAccessManager &net, const QString &url, const QJsonObje
     reply->deleteLater();
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     return envelope.value(QStringLiteral("code")).toInt(-1) == 0 ? envelope.value(QStringLiteral("data")).toObject()
-                                                                  : QJsonObject();
+                                                                 : QJsonObject();
 }
 
 // Logs the first seeded student in over HTTP; the environment a probe needs to
@@ -193,7 +194,10 @@ int main(int argc, char **argv)
     env.insert(QStringLiteral("TESSARY_BENCH_ORIGIN"), server.origin());
     const QString platform = env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("(default)"));
     std::printf("platform: QT_QPA_PLATFORM=%s%s; backend: development backend in the benchmark's process at %s\n",
-                qPrintable(platform), env.contains(QStringLiteral("DISPLAY")) ? qPrintable(QStringLiteral(", DISPLAY=") + env.value(QStringLiteral("DISPLAY"))) : "",
+                qPrintable(platform),
+                env.contains(QStringLiteral("DISPLAY"))
+                    ? qPrintable(QStringLiteral(", DISPLAY=") + env.value(QStringLiteral("DISPLAY")))
+                    : "",
                 qPrintable(server.origin()));
     std::fflush(stdout);
     QList<Row> rows;
@@ -214,10 +218,10 @@ int main(int argc, char **argv)
         auto once = [&](Kind kind) -> bool {
             qint64 started = 0;
             const Child c = kind == Client
-                                ? runChild(dir + QStringLiteral("startup_client"), {}, clientEnv, 30000, &started)
-                                : runChild(dir + QStringLiteral("startup_empty"),
-                                           kind == Label ? QStringList{windowSize, QStringLiteral("--label")} : QStringList{windowSize},
-                                           emptyEnv, 30000, &started);
+                ? runChild(dir + QStringLiteral("startup_client"), {}, clientEnv, 30000, &started)
+                : runChild(dir + QStringLiteral("startup_empty"),
+                           kind == Label ? QStringList{windowSize, QStringLiteral("--label")} : QStringList{windowSize},
+                           emptyEnv, 30000, &started);
             const QStringList parts = lineOf(c.output, QStringLiteral("first-frame ")).split(QLatin1Char(' '));
             if (!c.ok || parts.size() < 4)
                 return false;
@@ -239,23 +243,32 @@ int main(int argc, char **argv)
         const double c = median(times[Client].wall), e = median(times[Empty].wall), l = median(times[Label].wall);
         const double cc = median(times[Client].cpu), ec = median(times[Empty].cpu), lc = median(times[Label].cpu);
         const double ratio = c > 0 && e > 0 ? c / e : -1;
-        std::printf("start-up to first frame, %d runs each in turn (wall-clock / processor time, medians): launch screen "
-                    "%.1f / %.1f ms (%lld ok); empty window %s %.1f / %.1f ms (%lld ok); the same with one line of Chinese "
-                    "text %.1f / %.1f ms (%lld ok)\n",
-                    runs, c, cc, qint64(times[Client].wall.size()), qPrintable(windowSize), e, ec,
-                    qint64(times[Empty].wall.size()), l, lc, qint64(times[Label].wall.size()));
+        std::printf(
+            "start-up to first frame, %d runs each in turn (wall-clock / processor time, medians): launch screen "
+            "%.1f / %.1f ms (%lld ok); empty window %s %.1f / %.1f ms (%lld ok); the same with one line of Chinese "
+            "text %.1f / %.1f ms (%lld ok)\n",
+            runs, c, cc, qint64(times[Client].wall.size()), qPrintable(windowSize), e, ec,
+            qint64(times[Empty].wall.size()), l, lc, qint64(times[Label].wall.size()));
         std::fflush(stdout);
         const bool complete = times[Client].wall.size() == runs && times[Empty].wall.size() == runs;
-        rows << Row{QStringLiteral("Start-up to first painted frame of the launch screen (median of %1, %2)").arg(runs).arg(platform),
+        rows << Row{QStringLiteral("Start-up to first painted frame of the launch screen (median of %1, %2)")
+                        .arg(runs)
+                        .arg(platform),
                     QStringLiteral("%1 ms (processor %2 ms)").arg(c, 0, 'f', 1).arg(cc, 0, 'f', 1),
-                    QStringLiteral("%1 ms (processor %2 ms), empty window %3").arg(e, 0, 'f', 1).arg(ec, 0, 'f', 1).arg(windowSize),
+                    QStringLiteral("%1 ms (processor %2 ms), empty window %3")
+                        .arg(e, 0, 'f', 1)
+                        .arg(ec, 0, 'f', 1)
+                        .arg(windowSize),
                     QStringLiteral("%1× (processor %2×)").arg(ratio, 0, 'f', 2).arg(cc / ec, 0, 'f', 2),
-                    QStringLiteral("≤ %1×").arg(kStartupTarget, 0, 'f', 1), complete && ratio > 0 && ratio <= kStartupTarget};
-        rows << Row{QStringLiteral("  the same beside a window with one line of Chinese text (context, %1)").arg(platform),
-                    QStringLiteral("%1 ms").arg(c, 0, 'f', 1),
-                    QStringLiteral("%1 ms (processor %2 ms)").arg(l, 0, 'f', 1).arg(lc, 0, 'f', 1),
-                    QStringLiteral("%1× (processor %2×)").arg(c / l, 0, 'f', 2).arg(cc / lc, 0, 'f', 2), QStringLiteral("—"),
-                    true};
+                    QStringLiteral("≤ %1×").arg(kStartupTarget, 0, 'f', 1),
+                    complete && ratio > 0 && ratio <= kStartupTarget};
+        rows << Row{
+            QStringLiteral("  the same beside a window with one line of Chinese text (context, %1)").arg(platform),
+            QStringLiteral("%1 ms").arg(c, 0, 'f', 1),
+            QStringLiteral("%1 ms (processor %2 ms)").arg(l, 0, 'f', 1).arg(lc, 0, 'f', 1),
+            QStringLiteral("%1× (processor %2×)").arg(c / l, 0, 'f', 2).arg(cc / lc, 0, 'f', 2),
+            QStringLiteral("—"),
+            true};
     }
 
     // Memory after login with the home frame, then the idle stretch that follows.
@@ -266,46 +279,57 @@ int main(int argc, char **argv)
         QString windowSize = QStringLiteral("1280x720"), busiest;
         const QStringList timing{QStringLiteral("--idle-ms"), QString::number(idleMs)};
         for (int i = 0; loginEnv && i < memoryRuns; ++i) {
-            const Child home = runChild(dir + QStringLiteral("client_probe"), QStringList{QStringLiteral("home")} + timing, *loginEnv, 60000 + idleMs);
+            const Child home = runChild(dir + QStringLiteral("client_probe"),
+                                        QStringList{QStringLiteral("home")} + timing, *loginEnv, 60000 + idleMs);
             if (home.ok) {
                 windowSize = lineOf(home.output, QStringLiteral("window ")).section(QLatin1Char(' '), 1, 1);
                 homePeak << field(home.output, QStringLiteral("memory"), QStringLiteral("hwm_kib")).value_or(-1);
                 homeRss << field(home.output, QStringLiteral("memory"), QStringLiteral("rss_kib")).value_or(-1);
                 homeCpu << 100.0 * field(home.output, QStringLiteral("idle"), QStringLiteral("cpu_ms")).value_or(-1)
-                               / field(home.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
+                        / field(home.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
                 homePaints << field(home.output, QStringLiteral("idle"), QStringLiteral("paints")).value_or(-1);
                 busiest = lineOf(home.output, QStringLiteral("idle ")).section(QStringLiteral("widgets="), 1);
             }
-            const Child empty = runChild(dir + QStringLiteral("client_probe"), QStringList{QStringLiteral("empty"), windowSize} + timing, env, 60000 + idleMs);
+            const Child empty =
+                runChild(dir + QStringLiteral("client_probe"),
+                         QStringList{QStringLiteral("empty"), windowSize} + timing, env, 60000 + idleMs);
             if (empty.ok) {
                 emptyPeak << field(empty.output, QStringLiteral("memory"), QStringLiteral("hwm_kib")).value_or(-1);
                 emptyRss << field(empty.output, QStringLiteral("memory"), QStringLiteral("rss_kib")).value_or(-1);
                 emptyCpu << 100.0 * field(empty.output, QStringLiteral("idle"), QStringLiteral("cpu_ms")).value_or(-1)
-                                / field(empty.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
+                        / field(empty.output, QStringLiteral("idle"), QStringLiteral("wall_ms")).value_or(1);
                 emptyPaints << field(empty.output, QStringLiteral("idle"), QStringLiteral("paints")).value_or(-1);
             }
         }
         const auto mb = [](double kib) { return kib * 1024 / 1e6; };
-        const double hp = mb(median(homePeak)), hr = mb(median(homeRss)), ep = mb(median(emptyPeak)), er = mb(median(emptyRss));
+        const double hp = mb(median(homePeak)), hr = mb(median(homeRss)), ep = mb(median(emptyPeak)),
+                     er = mb(median(emptyRss));
         const bool complete = homePeak.size() == memoryRuns && emptyPeak.size() == memoryRuns;
         emptyPeakMB = ep;
-        std::printf("memory after login with the home frame, %d runs each: peak %.1f MB (resident %.1f MB); empty window "
-                    "%s peak %.1f MB (resident %.1f MB)\n",
-                    memoryRuns, hp, hr, qPrintable(windowSize), ep, er);
+        std::printf(
+            "memory after login with the home frame, %d runs each: peak %.1f MB (resident %.1f MB); empty window "
+            "%s peak %.1f MB (resident %.1f MB)\n",
+            memoryRuns, hp, hr, qPrintable(windowSize), ep, er);
         const double hc = median(homeCpu), ec = median(emptyCpu);
-        std::printf("idle %d ms on the home frame with the watermark: processor %.2f %% with %.0f paint events (%s); empty "
-                    "window %.2f %% with %.0f paint events\n",
-                    idleMs, hc, median(homePaints), qPrintable(busiest.isEmpty() ? QStringLiteral("-") : busiest), ec,
-                    median(emptyPaints));
+        std::printf(
+            "idle %d ms on the home frame with the watermark: processor %.2f %% with %.0f paint events (%s); empty "
+            "window %.2f %% with %.0f paint events\n",
+            idleMs, hc, median(homePaints), qPrintable(busiest.isEmpty() ? QStringLiteral("-") : busiest), ec,
+            median(emptyPaints));
         std::fflush(stdout);
         rows << Row{QStringLiteral("Peak memory after login with the home frame (median of %1)").arg(memoryRuns),
                     QStringLiteral("%1 MB (resident %2 MB)").arg(hp, 0, 'f', 1).arg(hr, 0, 'f', 1),
-                    QStringLiteral("%1 MB (empty window)").arg(ep, 0, 'f', 1), QStringLiteral("%1×").arg(hp / ep, 0, 'f', 2),
-                    QStringLiteral("≤ %1 MB").arg(kHomeMemoryTargetMB), complete && hp > 0 && hp <= kHomeMemoryTargetMB};
-        rows << Row{QStringLiteral("Processor while idle %1 s on the home frame with the watermark (median of %2)").arg(idleMs / 1000.0).arg(memoryRuns),
+                    QStringLiteral("%1 MB (empty window)").arg(ep, 0, 'f', 1),
+                    QStringLiteral("%1×").arg(hp / ep, 0, 'f', 2),
+                    QStringLiteral("≤ %1 MB").arg(kHomeMemoryTargetMB),
+                    complete && hp > 0 && hp <= kHomeMemoryTargetMB};
+        rows << Row{QStringLiteral("Processor while idle %1 s on the home frame with the watermark (median of %2)")
+                        .arg(idleMs / 1000.0)
+                        .arg(memoryRuns),
                     QStringLiteral("%1 %, %2 paints").arg(hc, 0, 'f', 2).arg(median(homePaints)),
                     QStringLiteral("%1 %, %2 paints (empty window)").arg(ec, 0, 'f', 2).arg(median(emptyPaints)),
-                    QStringLiteral("—"), QStringLiteral("< %1 %").arg(kIdleCpuTargetPercent, 0, 'f', 0),
+                    QStringLiteral("—"),
+                    QStringLiteral("< %1 %").arg(kIdleCpuTargetPercent, 0, 'f', 0),
                     complete && hc >= 0 && hc < kIdleCpuTargetPercent};
     }
 
@@ -318,31 +342,38 @@ int main(int argc, char **argv)
         QList<double> peaks;
         QString reading, size;
         for (int i = 0; lectureEnv && i < lectureRuns; ++i) {
-            lectureEnv->insert(QStringLiteral("TESSARY_BENCH_LECTURE_URL"), server.ossUrl() + devserver::DevServer::longDocumentPath());
-            const Child c = runChild(dir + QStringLiteral("client_probe"), {QStringLiteral("lecture"), QStringLiteral("--pane"), pane},
-                                     *lectureEnv, 600000);
+            lectureEnv->insert(QStringLiteral("TESSARY_BENCH_LECTURE_URL"),
+                               server.ossUrl() + devserver::DevServer::longDocumentPath());
+            const Child c = runChild(dir + QStringLiteral("client_probe"),
+                                     {QStringLiteral("lecture"), QStringLiteral("--pane"), pane}, *lectureEnv, 600000);
             const auto peak = field(c.output, QStringLiteral("memory"), QStringLiteral("hwm_kib"));
             const auto pages = field(c.output, QStringLiteral("lecture"), QStringLiteral("pages"));
             const auto last = field(c.output, QStringLiteral("lecture"), QStringLiteral("last"));
             if (c.ok && peak && pages && last && *last == *pages)
                 peaks << *peak * 1024 / 1e6;
-            reading = lineOf(c.output, QStringLiteral("before-lecture ")) + QStringLiteral("; ") + lineOf(c.output, QStringLiteral("lecture "))
-                      + QStringLiteral("; at the end ") + lineOf(c.output, QStringLiteral("memory "));
-            size = lineOf(c.output, QStringLiteral("lecture ")).section(QStringLiteral("pane="), 1).section(QLatin1Char(' '), 0, 0);
+            reading = lineOf(c.output, QStringLiteral("before-lecture ")) + QStringLiteral("; ")
+                + lineOf(c.output, QStringLiteral("lecture ")) + QStringLiteral("; at the end ")
+                + lineOf(c.output, QStringLiteral("memory "));
+            size = lineOf(c.output, QStringLiteral("lecture "))
+                       .section(QStringLiteral("pane="), 1)
+                       .section(QLatin1Char(' '), 0, 0);
         }
         const double peak = median(peaks);
-        std::printf("memory after reading through the lecture (%s pane), %d run(s): peak %.1f MB (%s)\n", qPrintable(pane),
-                    lectureRuns, peak, qPrintable(reading.isEmpty() ? QStringLiteral("not read") : reading));
+        std::printf("memory after reading through the lecture (%s pane), %d run(s): peak %.1f MB (%s)\n",
+                    qPrintable(pane), lectureRuns, peak,
+                    qPrintable(reading.isEmpty() ? QStringLiteral("not read") : reading));
         std::fflush(stdout);
-        rows << Row{QStringLiteral("Peak memory after reading through the 300-page lecture, viewer %1 (median of %2)")
-                        .arg(pane == QStringLiteral("lecture") ? QStringLiteral("in the lecture screen's pane %1").arg(size)
-                                                              : QStringLiteral("filling the window %1").arg(size))
-                        .arg(lectureRuns),
-                    peaks.isEmpty() ? QStringLiteral("not measured") : QStringLiteral("%1 MB").arg(peak, 0, 'f', 1),
-                    emptyPeakMB > 0 ? QStringLiteral("%1 MB (empty window)").arg(emptyPeakMB, 0, 'f', 1) : QStringLiteral("—"),
-                    emptyPeakMB > 0 && peak > 0 ? QStringLiteral("%1×").arg(peak / emptyPeakMB, 0, 'f', 2) : QStringLiteral("—"),
-                    QStringLiteral("≤ %1 MB").arg(kLectureMemoryTargetMB),
-                    peaks.size() == lectureRuns && peak > 0 && peak <= kLectureMemoryTargetMB};
+        rows << Row{
+            QStringLiteral("Peak memory after reading through the 300-page lecture, viewer %1 (median of %2)")
+                .arg(pane == QStringLiteral("lecture") ? QStringLiteral("in the lecture screen's pane %1").arg(size)
+                                                       : QStringLiteral("filling the window %1").arg(size))
+                .arg(lectureRuns),
+            peaks.isEmpty() ? QStringLiteral("not measured") : QStringLiteral("%1 MB").arg(peak, 0, 'f', 1),
+            emptyPeakMB > 0 ? QStringLiteral("%1 MB (empty window)").arg(emptyPeakMB, 0, 'f', 1) : QStringLiteral("—"),
+            emptyPeakMB > 0 && peak > 0 ? QStringLiteral("%1×").arg(peak / emptyPeakMB, 0, 'f', 2)
+                                        : QStringLiteral("—"),
+            QStringLiteral("≤ %1 MB").arg(kLectureMemoryTargetMB),
+            peaks.size() == lectureRuns && peak > 0 && peak <= kLectureMemoryTargetMB};
     }
 
     std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");

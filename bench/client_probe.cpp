@@ -80,8 +80,11 @@ HomePage *waitForHome()
     auto *home = qobject_cast<HomePage *>(Navigator::instance().topContent());
     if (!home)
         fail("the top route is not the home frame");
-    if (!bench::pumpUntil([home] { return home->watermark() && home->watermark()->isVisible()
-                                          && home->watermark()->renderCount() > 0; }, 10000))
+    if (!bench::pumpUntil(
+            [home] {
+                return home->watermark() && home->watermark()->isVisible() && home->watermark()->renderCount() > 0;
+            },
+            10000))
         fail("the watermark was not painted");
     return home;
 }
@@ -125,7 +128,8 @@ void readLecture(bool lecturePane, int lastPage, int settleMs)
             constexpr double kPaneWidth = 820, kPaneSpacing = 16; // design units
             const QSize window = Navigator::instance().host()->size();
             const int spacing = adapter().w(kPaneSpacing);
-            viewer->setGeometry(spacing, spacing, adapter().w(kPaneWidth) - 2 * spacing, qRound(window.height() * 0.9) - 2 * spacing);
+            viewer->setGeometry(spacing, spacing, adapter().w(kPaneWidth) - 2 * spacing,
+                                qRound(window.height() * 0.9) - 2 * spacing);
         } else {
             auto *fill = new QVBoxLayout(screen);
             fill->setContentsMargins(0, 0, 0, 0);
@@ -163,9 +167,10 @@ void readLecture(bool lecturePane, int lastPage, int settleMs)
         bench::pump(5);
     }
     surface->removeEventFilter(&paints);
-    std::printf("lecture pane=%dx%d pages=%d last=%d open_ms=%.0f read_ms=%lld paints=%d open_hwm_kib=%lld open_rss_kib=%lld\n",
-                viewer->width(), viewer->height(), count, pages->pageNumber(), openMs, timer.elapsed(), paints.total, openPeak,
-                openRss);
+    std::printf(
+        "lecture pane=%dx%d pages=%d last=%d open_ms=%.0f read_ms=%lld paints=%d open_hwm_kib=%lld open_rss_kib=%lld\n",
+        viewer->width(), viewer->height(), count, pages->pageNumber(), openMs, timer.elapsed(), paints.total, openPeak,
+        openRss);
     bench::pump(settleMs);
     std::printf("memory hwm_kib=%lld rss_kib=%lld\n", bench::statusKib("VmHWM:"), bench::statusKib("VmRSS:"));
     std::fflush(stdout);

@@ -30,13 +30,13 @@ double cpuMs()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 class FirstFrame : public QObject
 {
 public:
-    explicit FirstFrame(QString target) : m_target(std::move(target)) {}
+    explicit FirstFrame(QString target) : m_target(std::move(target)) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -88,7 +88,8 @@ public:
     FirstPage(QPdfView *view, const QElapsedTimer &timer) : m_timer(timer)
     {
         if (auto *renderer = view->findChild<QPdfPageRenderer *>())
-            connect(renderer, &QPdfPageRenderer::pageRendered, this, [this](int page) { m_rendered = m_rendered || page == 0; });
+            connect(renderer, &QPdfPageRenderer::pageRendered, this,
+                    [this](int page) { m_rendered = m_rendered || page == 0; });
         view->viewport()->installEventFilter(this);
     }
     double ms() const { return m_ms; }
@@ -139,7 +140,8 @@ double viewerOpen(const QString &url)
     QCoreApplication::processEvents();
     std::unique_ptr<FirstPage> probe;
     QElapsedTimer timer;
-    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { probe = std::make_unique<FirstPage>(viewer->pdfView(), timer); });
+    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
+                     [&] { probe = std::make_unique<FirstPage>(viewer->pdfView(), timer); });
     timer.start();
     source = url;
     waitFor([&] { return probe && probe->ms() >= 0; }, 20000);
@@ -242,13 +244,16 @@ int main(int argc, char **argv)
     registerAppFonts();
     const QStringList args = app.arguments();
     const bool check = args.contains(QStringLiteral("--check"));
-    const int runs = args.indexOf(QStringLiteral("--runs")) >= 0 ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt() : 7;
+    const int runs = args.indexOf(QStringLiteral("--runs")) >= 0
+        ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
+        : 7;
 
     // The backend in a process of its own.
     const quint16 port = freePort(), wsPort = freePort();
     QProcess server;
     server.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessary-devserver")));
-    server.setArguments({QStringLiteral("--port"), QString::number(port), QStringLiteral("--ws-port"), QString::number(wsPort)});
+    server.setArguments(
+        {QStringLiteral("--port"), QString::number(port), QStringLiteral("--ws-port"), QString::number(wsPort)});
     server.start();
     if (!server.waitForReadyRead(30000)) {
         std::fprintf(stderr, "the development backend did not start\n");
@@ -289,7 +294,8 @@ int main(int argc, char **argv)
     const double bareMs = median(bare), plainMs = median(fromPlain), encMs = median(fromEnc), decMs = median(decrypt);
     const double openRatio = plainMs / bareMs;
     const double encBound = kOpenTarget * bareMs + decMs;
-    std::printf("300-page lecture, %.1f MiB, first page drawn (median of %d, wall clock):\n", longBytes.size() / 1048576.0, runs);
+    std::printf("300-page lecture, %.1f MiB, first page drawn (median of %d, wall clock):\n",
+                longBytes.size() / 1048576.0, runs);
     std::printf("  bare QPdfView           %7.1f ms\n", bareMs);
     std::printf("  viewer, plain copy      %7.1f ms = %.2f of bare (target %.1f)\n", plainMs, openRatio, kOpenTarget);
     std::printf("  viewer, encrypted copy  %7.1f ms (bound %.1f ms = %.1f x bare + one decryptBytes of %.1f ms;"
@@ -319,8 +325,10 @@ int main(int argc, char **argv)
     const double memoryRatio = peak >= 0 ? double(peak) / double(largeSize) : -1;
     std::printf("large document, %.1f MiB, first download (median of %d):\n", largeSize / 1048576.0, downloadRuns);
     std::printf("  curl -o                 %7.1f ms\n", curlMs);
-    std::printf("  bare Qt client, memory  %7.1f ms = %.2f of curl (for reference)\n", median(qtTimes), median(qtTimes) / curlMs);
-    std::printf("  viewer, both copies     %7.1f ms = %.2f of curl (target %.1f)\n", downMs, downloadRatio, kDownloadTarget);
+    std::printf("  bare Qt client, memory  %7.1f ms = %.2f of curl (for reference)\n", median(qtTimes),
+                median(qtTimes) / curlMs);
+    std::printf("  viewer, both copies     %7.1f ms = %.2f of curl (target %.1f)\n", downMs, downloadRatio,
+                kDownloadTarget);
     std::printf("  viewer, document open   %7.1f ms (for reference)\n", median(shownTimes));
     if (peak >= 0)
         std::printf("  peak memory added       %7.1f MiB = %.2f times the document (target %.1f)\n", peak / 1048576.0,
@@ -330,8 +338,9 @@ int main(int argc, char **argv)
 
     server.terminate();
     server.waitForFinished(5000);
-    const bool ok = bareMs > 0 && plainMs > 0 && encMs > 0 && decMs >= 0 && openRatio <= kOpenTarget && encMs <= encBound
-                    && curlMs > 0 && downMs > 0 && downloadRatio <= kDownloadTarget && memoryRatio <= kMemoryTarget;
+    const bool ok = bareMs > 0 && plainMs > 0 && encMs > 0 && decMs >= 0 && openRatio <= kOpenTarget
+        && encMs <= encBound && curlMs > 0 && downMs > 0 && downloadRatio <= kDownloadTarget
+        && memoryRatio <= kMemoryTarget;
     std::printf("%s\n", ok ? "all targets met" : "TARGET MISSED");
     return check && !ok ? 1 : 0;
 }

@@ -6,8 +6,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QTimer>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <sys/resource.h>
 
@@ -31,7 +31,7 @@ inline double processCpuMs()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
 inline void pump(int ms)

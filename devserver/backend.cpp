@@ -6,9 +6,9 @@
 #include "text_cipher.h"
 
 #include <QDateTime>
-#include <cmath>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <cmath>
 
 namespace devserver {
 

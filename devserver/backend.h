@@ -20,7 +20,7 @@ inline constexpr int kPassesForGood = 2;
 struct StudentState
 {
     std::optional<QString> workContent;
-    QMap<int, int> ratings;    // subject id → stars
+    QMap<int, int> ratings; // subject id → stars
     int completedPasses = 0;
     QSet<int> answeredThisPass; // psychology question ids answered in the open pass
 };

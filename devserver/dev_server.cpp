@@ -31,9 +31,7 @@ struct DevServer::Impl
     bool started = false;
 };
 
-DevServer::DevServer(QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<Impl>(this))
+DevServer::DevServer(QObject *parent) : QObject(parent), d(std::make_unique<Impl>(this))
 {
     connect(&d->channel, &DialogueChannel::studentMessage, this, &DevServer::studentMessage);
     connect(&d->channel, &DialogueChannel::studentJoined, this, &DevServer::studentJoined);

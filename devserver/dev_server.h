@@ -43,11 +43,11 @@ struct Fault
 struct RecordedRequest
 {
     QString method;
-    QString path;                   // percent-decoded, without the query
+    QString path; // percent-decoded, without the query
     QMap<QString, QString> query;
     QMap<QString, QString> headers; // lower-case names
     QByteArray body;
-    qint64 atMs = 0;                // milliseconds since the server started
+    qint64 atMs = 0; // milliseconds since the server started
 };
 
 // A seeded student account (development data only).
@@ -55,8 +55,8 @@ struct SeededStudent
 {
     QString password;
     QString userName;
-    QString phone;  // the exam code
-    QString email;  // decimal digits: the student's id
+    QString phone; // the exam code
+    QString email; // decimal digits: the student's id
     std::optional<qint64> classId;
 };
 
@@ -71,9 +71,9 @@ public:
     bool start(quint16 restPort = 0, quint16 wsPort = 0);
     quint16 restPort() const;
     quint16 wsPort() const;
-    QString origin() const;   // "http://127.0.0.1:{restPort}"
-    QString ossUrl() const;   // object-store prefix, ends in "/"
-    QString wsUrl() const;    // "ws://127.0.0.1"
+    QString origin() const;     // "http://127.0.0.1:{restPort}"
+    QString ossUrl() const;     // object-store prefix, ends in "/"
+    QString wsUrl() const;      // "ws://127.0.0.1"
     QString teacherUrl() const; // the teacher console's page
 
     // Fault injection (tests). `path` as the server sees it: percent-decoded, without
@@ -92,9 +92,9 @@ public:
     void setPublishedVersion(const QString &version, const QString &installerUrl = {});
     void setTokenLifetimeMs(qint64 ms); // for logins from now on
     void expireTokens();                // every login so far stops counting
-    QString serverKey() const; // K2, Base64
+    QString serverKey() const;          // K2, Base64
     void setServerKey(const QString &base64);
-    void setAiDelayMs(int ms); // the AI bank "thinks" this long before each batch (default 0)
+    void setAiDelayMs(int ms);    // the AI bank "thinks" this long before each batch (default 0)
     void setLogRequests(bool on); // one console line per request (method, path, status)
 
     // Documents of the object store that benchmarks read (paths under ossUrl()).

@@ -168,7 +168,8 @@ void DialogueChannel::onConnection()
         } else if (query.queryItemValue(QStringLiteral("type")) != QLatin1String("student")) {
             refuse(socket, QStringLiteral("仅支持学生端连接"));
         } else if (!validCode(code)) {
-            const bool known = std::any_of(m_codes.cbegin(), m_codes.cend(), [&](const Code &c) { return c.code == code; });
+            const bool known =
+                std::any_of(m_codes.cbegin(), m_codes.cend(), [&](const Code &c) { return c.code == code; });
             refuse(socket, known ? kExpiredCode : kUnknownCode);
         } else if (!classOk) {
             refuse(socket, QStringLiteral("班级编号无效"));

@@ -18,11 +18,7 @@ inline constexpr int kCodeExpired = 10;
 class BadRequest : public std::runtime_error
 {
 public:
-    explicit BadRequest(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , text(message)
-    {
-    }
+    explicit BadRequest(const QString &message) : std::runtime_error(message.toStdString()), text(message) { }
     QString text;
 };
 

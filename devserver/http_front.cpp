@@ -18,36 +18,60 @@ constexpr int kCutShortCloseMs = 200;
 QString methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("OTHER");
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("OTHER");
     }
 }
 
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    case 504:
+        return "Gateway Timeout";
+    default:
+        return "Status";
     }
 }
 
@@ -126,9 +150,7 @@ struct HttpFront::Impl
     HttpHandler handler;
 };
 
-HttpFront::HttpFront(HttpHandler handler, QObject *parent)
-    : QObject(parent)
-    , d(std::make_unique<Impl>())
+HttpFront::HttpFront(HttpHandler handler, QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
 {
     d->handler = std::move(handler);
     // No routes: every request reaches this one handler, which owns the routing, so
@@ -139,7 +161,8 @@ HttpFront::HttpFront(HttpHandler handler, QObject *parent)
         // the connection, which may be gone by the time a delayed reply is ready.
         auto keep = std::make_shared<QHttpServerResponder>(std::move(responder));
         HttpRequest converted = convert(request);
-        const bool closeAfter = converted.headers.value(QStringLiteral("connection")).toLower() == QLatin1String("close");
+        const bool closeAfter =
+            converted.headers.value(QStringLiteral("connection")).toLower() == QLatin1String("close");
         auto answered = std::make_shared<bool>(false);
         Respond respond = [socket, keep, closeAfter, answered](HttpReply reply) {
             if (*answered)

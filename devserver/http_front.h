@@ -16,10 +16,10 @@ namespace devserver {
 
 struct HttpRequest
 {
-    QString method;                          // upper case: "GET", "POST", ...
-    QString path;                            // decoded, without the query
-    QList<QPair<QString, QString>> query;    // decoded, in order
-    QMap<QString, QString> headers;          // lower-case names
+    QString method;                       // upper case: "GET", "POST", ...
+    QString path;                         // decoded, without the query
+    QList<QPair<QString, QString>> query; // decoded, in order
+    QMap<QString, QString> headers;       // lower-case names
     QByteArray body;
 
     QString queryValue(const QString &name, const QString &fallback = {}) const;

@@ -35,7 +35,8 @@ int main(int argc, char **argv)
     qSetMessagePattern(QStringLiteral("%{message}"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Development backend of the Tessary student client (loopback only)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Development backend of the Tessary student client (loopback only)."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("REST and object-store port."), QStringLiteral("port"),
                       QStringLiteral("8790")});
@@ -49,15 +50,18 @@ int main(int argc, char **argv)
     server.setLogRequests(parser.isSet(QStringLiteral("log-requests")));
     if (!server.start(portOption(parser, QStringLiteral("port")), portOption(parser, QStringLiteral("ws-port")))) {
         std::fprintf(stderr, "tessary-devserver: cannot listen on 127.0.0.1:%s / %s (port in use?)\n",
-                     qPrintable(parser.value(QStringLiteral("port"))), qPrintable(parser.value(QStringLiteral("ws-port"))));
+                     qPrintable(parser.value(QStringLiteral("port"))),
+                     qPrintable(parser.value(QStringLiteral("ws-port"))));
         return 1;
     }
     const devserver::SeededStudent student = devserver::DevServer::students().constFirst();
     // One line when ready: where the service is, where the teacher console is, and how to log in.
-    std::printf("%s\n", qPrintable(QStringLiteral("开发后端已就绪：%1（对话通道端口 %2）· 教师控制台 %3 · 登录密码 %4（%5，验证码见图片）")
-                                       .arg(server.origin())
-                                       .arg(server.wsPort())
-                                       .arg(server.teacherUrl(), student.password, student.userName)));
+    std::printf("%s\n",
+                qPrintable(QStringLiteral(
+                               "开发后端已就绪：%1（对话通道端口 %2）· 教师控制台 %3 · 登录密码 %4（%5，验证码见图片）")
+                               .arg(server.origin())
+                               .arg(server.wsPort())
+                               .arg(server.teacherUrl(), student.password, student.userName)));
     std::fflush(stdout);
     return app.exec();
 }

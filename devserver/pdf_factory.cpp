@@ -45,9 +45,7 @@ QFont cjkFont(int pixelSize, bool bold = false)
 class PageWriter
 {
 public:
-    PageWriter(QBuffer *buffer, const seed::Document &doc)
-        : m_writer(buffer)
-        , m_doc(doc)
+    PageWriter(QBuffer *buffer, const seed::Document &doc) : m_writer(buffer), m_doc(doc)
     {
         m_writer.setPageSize(QPageSize(QPageSize::A4));
         m_writer.setResolution(kDpi);
@@ -71,8 +69,8 @@ public:
         p.drawText(QRect(kMargin, 28, kPageW - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("澄枫教育 · %1").arg(m_doc.title));
         p.drawLine(kMargin, 52, kPageW - kMargin, 52);
-        const QString number = total > 0 ? QStringLiteral("第 %1 页 / 共 %2 页").arg(n).arg(total)
-                                         : QStringLiteral("第 %1 页").arg(n);
+        const QString number =
+            total > 0 ? QStringLiteral("第 %1 页 / 共 %2 页").arg(n).arg(total) : QStringLiteral("第 %1 页").arg(n);
         p.drawText(QRect(0, kPageH - 56, kPageW, 24), Qt::AlignCenter, number);
         p.setPen(Qt::black);
     }

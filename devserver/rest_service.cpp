@@ -19,9 +19,7 @@ bool pathMatches(const QString &key, const QString &path)
 
 } // namespace
 
-RestService::RestService(Backend &backend, QObject *parent)
-    : QObject(parent)
-    , m_backend(backend)
+RestService::RestService(Backend &backend, QObject *parent) : QObject(parent), m_backend(backend)
 {
     m_clock.start();
 }

@@ -71,8 +71,9 @@ void registerAccountRoutes(RestService &rest, Backend &backend)
                        {"ws_url", "ws://127.0.0.1"},
                        {"ws_port", std::to_string(backend.wsPort)}});
     });
-    rest.add(get, QStringLiteral("/admin/config/config/encr"), Access::Student,
-             [&backend](Call &) { return ok(json{{"server_key", toStd(backend.k2)}}); });
+    rest.add(get, QStringLiteral("/admin/config/config/encr"), Access::Student, [&backend](Call &) {
+        return ok(json{{"server_key", toStd(backend.k2)}});
+    });
     rest.add(get, QStringLiteral("/admin/config/config/user_guide"), Access::Student, [&backend](Call &) {
         return ok(json{{"user_guide", toStd(backend.origin + QStringLiteral("/guide"))}});
     });
@@ -82,14 +83,16 @@ void registerAccountRoutes(RestService &rest, Backend &backend)
             return fail(QStringLiteral("缺少参数 app"));
         if (app != QLatin1String("student"))
             return fail(QStringLiteral("未知的应用：%1").arg(app));
-        const QString url = backend.installerUrl.isEmpty() ? backend.origin + backend.installerPath() : backend.installerUrl;
+        const QString url =
+            backend.installerUrl.isEmpty() ? backend.origin + backend.installerPath() : backend.installerUrl;
         return ok(json{{"app_version", toStd(backend.publishedVersion)}, {"app_url_win", toStd(url)}});
     });
 
     rest.add(post, QStringLiteral("/base/captcha"), Access::Public, [&backend](Call &) {
         const QString code = randomCaptchaCode();
         const QString id = backend.issueCaptcha(code);
-        return ok(json{{"captchaId", toStd(id)}, {"picPath", toStd(captchaDataUrl(code))}, {"captchaLength", kCaptchaLength}});
+        return ok(json{
+            {"captchaId", toStd(id)}, {"picPath", toStd(captchaDataUrl(code))}, {"captchaLength", kCaptchaLength}});
     });
     rest.add(post, QStringLiteral("/base/student/login"), Access::Public,
              [&backend](Call &call) { return login(backend, call); });

@@ -10,10 +10,8 @@ namespace {
 
 json questionJson(const seed::PsychologyQuestion &q)
 {
-    json j = {{"id", q.id},
-              {"question", toStd(q.question)},
-              {"answer_a", toStd(q.answerA)},
-              {"answer_b", toStd(q.answerB)}};
+    json j = {
+        {"id", q.id}, {"question", toStd(q.question)}, {"answer_a", toStd(q.answerA)}, {"answer_b", toStd(q.answerB)}};
     if (q.answerCNull)
         j["answer_c"] = nullptr;
     else if (q.answerC)

@@ -101,7 +101,8 @@ HttpReply rate(Backend &backend, const Call &call)
     // A later rating by the same student replaces the earlier one.
     backend.students[call.student].ratings.insert(subject->id, int(stars));
     const auto [average, count] = backend.ratingOf(*subject);
-    return ok(json{{"subject_id", subject->id}, {"rating", stars}, {"avg_rating", number(average)}, {"rating_count", count}});
+    return ok(
+        json{{"subject_id", subject->id}, {"rating", stars}, {"avg_rating", number(average)}, {"rating_count", count}});
 }
 
 } // namespace

@@ -45,9 +45,12 @@ json stateJson(const DialogueChannel &channel)
     json messages = json::array();
     for (const json &m : channel.received(false))
         messages.push_back(m);
-    return json{{"status", channel.status()},     {"codes", codes},
-                {"students", students},           {"messages", messages},
-                {"heartbeats", channel.heartbeats()}, {"last_questions", channel.lastQuestions()}};
+    return json{{"status", channel.status()},
+                {"codes", codes},
+                {"students", students},
+                {"messages", messages},
+                {"heartbeats", channel.heartbeats()},
+                {"last_questions", channel.lastQuestions()}};
 }
 
 const seed::QuestionSet *findSet(qint64 id)
@@ -135,59 +138,64 @@ void registerTeacherRoutes(RestService &rest, DialogueChannel &channel)
     const QByteArray html = "text/html; charset=utf-8";
 
     rest.add(get, QStringLiteral("/"), Access::Public, [html](Call &) { return plainReply(200, html, indexPage()); });
-    rest.add(get, QStringLiteral("/teacher"), Access::Public, [html](Call &) { return plainReply(200, html, teacherPage()); });
-    rest.add(get, QStringLiteral("/guide"), Access::Public, [html](Call &) { return plainReply(200, html, guidePage()); });
+    rest.add(get, QStringLiteral("/teacher"), Access::Public,
+             [html](Call &) { return plainReply(200, html, teacherPage()); });
+    rest.add(get, QStringLiteral("/guide"), Access::Public,
+             [html](Call &) { return plainReply(200, html, guidePage()); });
 
-    rest.add(get, QStringLiteral("/teacher/api/state"), Access::Public, guarded([&channel](Call &) { return ok(stateJson(channel)); }));
+    rest.add(get, QStringLiteral("/teacher/api/state"), Access::Public,
+             guarded([&channel](Call &) { return ok(stateJson(channel)); }));
     rest.add(get, QStringLiteral("/teacher/api/sets"), Access::Public, guarded([](Call &) { return ok(setsJson()); }));
-    rest.add(post, QStringLiteral("/teacher/api/code"), Access::Public,
-             guarded([&channel](Call &) { return ok(json{{"code", toStd(channel.issueCode())}}); }));
+    rest.add(post, QStringLiteral("/teacher/api/code"), Access::Public, guarded([&channel](Call &) {
+                 return ok(json{{"code", toStd(channel.issueCode())}});
+             }));
     rest.add(post, QStringLiteral("/teacher/api/code/expire"), Access::Public, guarded([&channel](Call &call) {
-        const QString code = stringMember(bodyObject(call.request), "code");
-        const auto codes = channel.codes();
-        if (std::none_of(codes.cbegin(), codes.cend(), [&](const DialogueChannel::Code &c) { return c.code == code; }))
-            return fail(QStringLiteral("登录码不存在"));
-        channel.expireCode(code);
-        return ok(json{{"code", toStd(code)}});
-    }));
+                 const QString code = stringMember(bodyObject(call.request), "code");
+                 const auto codes = channel.codes();
+                 if (std::none_of(codes.cbegin(), codes.cend(),
+                                  [&](const DialogueChannel::Code &c) { return c.code == code; }))
+                     return fail(QStringLiteral("登录码不存在"));
+                 channel.expireCode(code);
+                 return ok(json{{"code", toStd(code)}});
+             }));
     rest.add(post, QStringLiteral("/teacher/api/timer"), Access::Public, guarded([&channel](Call &call) {
-        const QString command = stringMember(bodyObject(call.request), "command");
-        if (!kTimerCommands.contains(command))
-            return fail(QStringLiteral("计时指令无效：%1").arg(command));
-        channel.timer(command);
-        return ok(nullptr);
-    }));
+                 const QString command = stringMember(bodyObject(call.request), "command");
+                 if (!kTimerCommands.contains(command))
+                     return fail(QStringLiteral("计时指令无效：%1").arg(command));
+                 channel.timer(command);
+                 return ok(nullptr);
+             }));
     rest.add(post, QStringLiteral("/teacher/api/status"), Access::Public, guarded([&channel](Call &call) {
-        const qint64 status = intMember(bodyObject(call.request), "status");
-        if (status < 0 || status > 3)
-            return fail(QStringLiteral("状态必须是0到3"));
-        channel.setStatus(int(status));
-        return ok(nullptr);
-    }));
+                 const qint64 status = intMember(bodyObject(call.request), "status");
+                 if (status < 0 || status > 3)
+                     return fail(QStringLiteral("状态必须是0到3"));
+                 channel.setStatus(int(status));
+                 return ok(nullptr);
+             }));
     rest.add(post, QStringLiteral("/teacher/api/units"), Access::Public, guarded([&channel](Call &call) {
-        const json units = unitsFrom(bodyObject(call.request));
-        channel.offerUnits(units);
-        return ok(units);
-    }));
+                 const json units = unitsFrom(bodyObject(call.request));
+                 channel.offerUnits(units);
+                 return ok(units);
+             }));
     rest.add(post, QStringLiteral("/teacher/api/questions"), Access::Public, guarded([&channel](Call &call) {
-        const json questions = questionsFrom(bodyObject(call.request));
-        channel.sendQuestions(questions);
-        return ok(questions);
-    }));
+                 const json questions = questionsFrom(bodyObject(call.request));
+                 channel.sendQuestions(questions);
+                 return ok(questions);
+             }));
     rest.add(post, QStringLiteral("/teacher/api/animate"), Access::Public, guarded([&channel](Call &call) {
-        const qint64 index = intMember(bodyObject(call.request), "index");
-        if (index < 0)
-            return fail(QStringLiteral("题目序号不能为负数"));
-        channel.animate(int(index));
-        return ok(nullptr);
-    }));
+                 const qint64 index = intMember(bodyObject(call.request), "index");
+                 if (index < 0)
+                     return fail(QStringLiteral("题目序号不能为负数"));
+                 channel.animate(int(index));
+                 return ok(nullptr);
+             }));
     rest.add(post, QStringLiteral("/teacher/api/error"), Access::Public, guarded([&channel](Call &call) {
-        const QString message = stringMember(bodyObject(call.request), "message");
-        if (message.trimmed().isEmpty())
-            return fail(QStringLiteral("错误信息不能为空"));
-        channel.sendError(message);
-        return ok(nullptr);
-    }));
+                 const QString message = stringMember(bodyObject(call.request), "message");
+                 if (message.trimmed().isEmpty())
+                     return fail(QStringLiteral("错误信息不能为空"));
+                 channel.sendError(message);
+                 return ok(nullptr);
+             }));
 }
 
 } // namespace devserver

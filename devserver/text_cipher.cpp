@@ -47,7 +47,8 @@ QString encryptText(const QString &plain, const QByteArray &key)
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v) != 1
         || EVP_EncryptUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char *>(input.constData()),
-                             int(input.size())) != 1
+                             int(input.size()))
+            != 1
         || EVP_EncryptFinal_ex(ctx.get(), o + written, &tail) != 1)
         return {};
     out.resize(written + tail);

@@ -80,5 +80,7 @@ QCoro::Task<> startApplication(AppWindow &window)
     window.raise();
     window.activateWindow();
     window.setFocus();
-    afterFirstPaint(&window, [] { SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")}); });
+    afterFirstPaint(&window, [] {
+        SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
+    });
 }

@@ -30,10 +30,10 @@ bool consoleContains(const QString &part);
 
 // Aborts with the message: a broken property is a finding like a crash.
 [[noreturn]] void fail(const char *what, const QString &detail = {});
-#define FUZZ_CHECK(cond, detail)                                                                   \
-    do {                                                                                           \
-        if (!(cond))                                                                               \
-            ::fuzzenv::fail(#cond, detail);                                                        \
+#define FUZZ_CHECK(cond, detail)                                                                                       \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::fuzzenv::fail(#cond, detail);                                                                            \
     } while (0)
 
 QByteArray bytes(const uint8_t *data, size_t size);

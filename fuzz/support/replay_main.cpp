@@ -39,8 +39,8 @@ extern "C" void onFatalSignal(int sig)
 {
     const int fd = ::open(g_crashPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
-        if (g_current && g_currentSize)
-            [[maybe_unused]] auto written = ::write(fd, g_current, g_currentSize);
+        if (g_current && g_currentSize) [[maybe_unused]]
+            auto written = ::write(fd, g_current, g_currentSize);
         ::close(fd);
     }
     const char note[] = "\nreplay: the input that failed was saved as ";
@@ -105,8 +105,8 @@ private:
 
     void step(Bytes &b)
     {
-        static const uint8_t interesting[] = {0, 1, 0x7f, 0x80, 0xff, '"', '\\', '{', '}', '[', ']',
-                                              ',', ':', '0', '9', '-', '.', 'e', '=', '/', '+', ' '};
+        static const uint8_t interesting[] = {0,   1,   0x7f, 0x80, 0xff, '"', '\\', '{', '}', '[', ']',
+                                              ',', ':', '0',  '9',  '-',  '.', 'e',  '=', '/', '+', ' '};
         switch (pick(8)) {
         case 0: // flip one bit
             if (!b.empty())
@@ -268,7 +268,8 @@ int main(int argc, char **argv)
         last = mutator.mutate(i % 2 == 1 ? last : seeds[size_t(i / 2) % seeds.size()]);
         runOne(last);
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     std::printf("replay: %zu seeds and %ld mutations (seed %llu) ran without a failure in %lld ms\n", seeds.size(),
                 mutations, static_cast<unsigned long long>(seed), static_cast<long long>(ms));
     return 0;

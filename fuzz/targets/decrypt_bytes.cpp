@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // the bare keystream shows.
     bool acceptable = !input.isEmpty() && input.size() % 16 == 0;
     if (acceptable) {
-        const QByteArray raw = aes256::ctr(decodeBase64Strict(deploy::kDocumentKey),
-                                           decodeBase64Strict(deploy::kDocumentIv), input);
+        const QByteArray raw =
+            aes256::ctr(decodeBase64Strict(deploy::kDocumentKey), decodeBase64Strict(deploy::kDocumentIv), input);
         const int pad = uchar(raw.back());
         acceptable = pad >= 1 && pad <= 16 && raw.endsWith(QByteArray(pad, char(pad)));
     }

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int linkedTopEntries = 0;
     for (const DirectoryNodePtr &node : top)
         linkedTopEntries += node->parentId && lastById.contains(*node->parentId) ? 1 : 0;
-    FUZZ_CHECK(ancestryLines == linkedTopEntries, QStringLiteral("%1 lines, %2 entries").arg(ancestryLines).arg(linkedTopEntries));
+    FUZZ_CHECK(ancestryLines == linkedTopEntries,
+               QStringLiteral("%1 lines, %2 entries").arg(ancestryLines).arg(linkedTopEntries));
     return 0;
 }

@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto rated = parse<self_research::SubjectModel>(*object);
     // The rated record reads one member more, so it accepts no more than the AI record.
     if (rated)
-        FUZZ_CHECK(ai && static_cast<const subject_bank::SubjectRecord &>(*ai)
-                             == static_cast<const subject_bank::SubjectRecord &>(*rated),
+        FUZZ_CHECK(ai
+                       && static_cast<const subject_bank::SubjectRecord &>(*ai)
+                           == static_cast<const subject_bank::SubjectRecord &>(*rated),
                    jsonText(*object));
     if (!ai)
         return 0;

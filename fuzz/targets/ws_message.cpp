@@ -121,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(fuzzenv::consoleLines().value(0).startsWith(QStringLiteral("Received message: ")), text);
 
         const QString status = direct->status;
-        FUZZ_CHECK(status == WSLogic::kMatched || status == WSLogic::kNotConnected || status == WSLogic::kTeacherConnected
-                       || status == WSLogic::kTeacherLeft || status == WSLogic::kAbnormal,
+        FUZZ_CHECK(status == WSLogic::kMatched || status == WSLogic::kNotConnected
+                       || status == WSLogic::kTeacherConnected || status == WSLogic::kTeacherLeft
+                       || status == WSLogic::kAbnormal,
                    status);
         const json *type = jsonMember(*decoded, "type");
         const bool isStatus = type && type->is_string() && type->get<std::string>() == "status";

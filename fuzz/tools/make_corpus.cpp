@@ -4,8 +4,8 @@
 // elements, so seeds stay small). Run again after the backend's shapes change:
 //
 //   scripts/build fuzz_make_corpus && build/bin/fuzz_make_corpus fuzz/corpus
-#include "common/encr_util.h"
 #include "common/app_data.h"
+#include "common/encr_util.h"
 #include "devserver/dev_server.h"
 
 #include <QCoreApplication>
@@ -108,16 +108,15 @@ int main(int argc, char **argv)
     const devserver::SeededStudent who = devserver::DevServer::students().value(0);
     const json captcha = fetchJson("POST", QStringLiteral("/base/captcha"));
     const QString captchaId = QString::fromStdString(captcha["data"]["captchaId"].get<std::string>());
-    json login{{"password", who.password.toStdString()},
-               {"captcha", "0000"},
-               {"captchaId", captchaId.toStdString()}};
+    json login{{"password", who.password.toStdString()}, {"captcha", "0000"}, {"captchaId", captchaId.toStdString()}};
     saveJson(QStringLiteral("envelope"), QStringLiteral("login-wrong-captcha.json"),
              fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump())));
     const json captcha2 = fetchJson("POST", QStringLiteral("/base/captcha"));
     const QString captchaId2 = QString::fromStdString(captcha2["data"]["captchaId"].get<std::string>());
     login["captcha"] = server.captchaCode(captchaId2).toStdString();
     login["captchaId"] = captchaId2.toStdString();
-    const json loggedIn = fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump()));
+    const json loggedIn =
+        fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump()));
     saveJson(QStringLiteral("envelope"), QStringLiteral("login.json"), loggedIn);
     g_token = QByteArray::fromStdString(loggedIn["data"]["token"].get<std::string>());
 
@@ -144,7 +143,8 @@ int main(int argc, char **argv)
     devserver::Fault expired;
     expired.expiredLogin = true;
     server.injectFault(QStringLiteral("/student/info"), expired);
-    saveJson(QStringLiteral("envelope"), QStringLiteral("expired.json"), fetchJson("GET", QStringLiteral("/student/info")));
+    saveJson(QStringLiteral("envelope"), QStringLiteral("expired.json"),
+             fetchJson("GET", QStringLiteral("/student/info")));
     devserver::Fault noMsg;
     noMsg.code = 7;
     noMsg.omitMsg = true;
@@ -155,8 +155,7 @@ int main(int argc, char **argv)
     // Question records of both banks, plain and encrypted, and their cipher texts.
     QList<json> subjects;
     for (const QString &path : {QStringLiteral("/student/subject/ai?type=1&pageSize=20"),
-                                QStringLiteral("/student/subject/ai?type=2&pageSize=20")})
-    {
+                                QStringLiteral("/student/subject/ai?type=2&pageSize=20")}) {
         // (Each reply held in a name: a range over a member of a temporary dangles.)
         const json reply = fetchJson("GET", path);
         for (const json &s : reply["data"]["list"])
@@ -164,7 +163,8 @@ int main(int argc, char **argv)
     }
     const json categories = fetchJson("GET", QStringLiteral("/student/subject/categories"));
     for (int category : categories["data"]) {
-        const json reply = fetchJson("GET", QStringLiteral("/student/subject/list?subject_category=%1&pageSize=5").arg(category));
+        const json reply =
+            fetchJson("GET", QStringLiteral("/student/subject/list?subject_category=%1&pageSize=5").arg(category));
         for (const json &s : reply["data"]["list"])
             subjects << s;
     }
@@ -175,7 +175,9 @@ int main(int argc, char **argv)
         if (count >= 6)
             continue;
         saveJson(QStringLiteral("subject_model"),
-                 QStringLiteral("%1-%2.json").arg(isEncrypted ? QStringLiteral("encrypted") : QStringLiteral("plain")).arg(count++),
+                 QStringLiteral("%1-%2.json")
+                     .arg(isEncrypted ? QStringLiteral("encrypted") : QStringLiteral("plain"))
+                     .arg(count++),
                  s);
         for (const char *key : {"title_encr", "answer_encr"}) {
             const std::string text = textOf(s, key);
@@ -188,10 +190,13 @@ int main(int argc, char **argv)
     // Document blocks as the viewer keeps them: the start of a served document,
     // encrypted, and the shortest forms.
     const QByteArray pdf = fetch("GET", QStringLiteral("/oss/") + server.longDocumentPath());
-    save(QStringLiteral("decrypt_bytes"), QStringLiteral("document-start.bin"), EncryptionUtil::encryptBytes(pdf.left(600)));
-    save(QStringLiteral("decrypt_bytes"), QStringLiteral("document-end.bin"), EncryptionUtil::encryptBytes(pdf.right(90)));
+    save(QStringLiteral("decrypt_bytes"), QStringLiteral("document-start.bin"),
+         EncryptionUtil::encryptBytes(pdf.left(600)));
+    save(QStringLiteral("decrypt_bytes"), QStringLiteral("document-end.bin"),
+         EncryptionUtil::encryptBytes(pdf.right(90)));
     save(QStringLiteral("decrypt_bytes"), QStringLiteral("empty.bin"), EncryptionUtil::encryptBytes(QByteArray()));
-    save(QStringLiteral("decrypt_bytes"), QStringLiteral("one-block.bin"), EncryptionUtil::encryptBytes(QByteArray(16, 'x')));
+    save(QStringLiteral("decrypt_bytes"), QStringLiteral("one-block.bin"),
+         EncryptionUtil::encryptBytes(QByteArray(16, 'x')));
 
     // Stored login records: after a login, after a log-out, with work content, an
     // older record with its token in the text, and the broken forms.
@@ -212,10 +217,12 @@ int main(int argc, char **argv)
     save(QStringLiteral("login_record"), QStringLiteral("work-content.json"), withWork.toJson().toUtf8());
     json older = json::parse(record.toJson().toStdString());
     older["token"] = g_token.toStdString();
-    save(QStringLiteral("login_record"), QStringLiteral("older-with-token.json"), QByteArray::fromStdString(older.dump()));
+    save(QStringLiteral("login_record"), QStringLiteral("older-with-token.json"),
+         QByteArray::fromStdString(older.dump()));
     json expiredRecord = older;
     expiredRecord["expiryDate"] = "2020-01-01 08:00:00";
-    save(QStringLiteral("login_record"), QStringLiteral("expired.json"), QByteArray::fromStdString(expiredRecord.dump()));
+    save(QStringLiteral("login_record"), QStringLiteral("expired.json"),
+         QByteArray::fromStdString(expiredRecord.dump()));
     json noExpiry = older;
     noExpiry["expiryDate"] = nullptr;
     save(QStringLiteral("login_record"), QStringLiteral("no-expiry.json"), QByteArray::fromStdString(noExpiry.dump()));
@@ -224,10 +231,18 @@ int main(int argc, char **argv)
     save(QStringLiteral("login_record"), QStringLiteral("id-as-text.json"), QByteArray::fromStdString(idText.dump()));
 
     // Version pairs: the running version, a line break, the published one.
-    const std::string published = fetchJson("GET", QStringLiteral("/admin/config/version?app=student"))["data"]["app_version"];
+    const std::string published =
+        fetchJson("GET", QStringLiteral("/admin/config/version?app=student"))["data"]["app_version"];
     const QList<QByteArray> versions = {
-        "1.3.1\n" + QByteArray::fromStdString(published), "1.3.1\nv1.3.2", "1.3.1\n1.3", "1.3.1\n1.3.1.9",
-        "1.9.9\n1.10.0", "1.3.1\n1.3.1-beta", "1.3.1\n2.0.0-rc", "v1.3.1\nv1.3.1", "\n",
+        "1.3.1\n" + QByteArray::fromStdString(published),
+        "1.3.1\nv1.3.2",
+        "1.3.1\n1.3",
+        "1.3.1\n1.3.1.9",
+        "1.9.9\n1.10.0",
+        "1.3.1\n1.3.1-beta",
+        "1.3.1\n2.0.0-rc",
+        "v1.3.1\nv1.3.1",
+        "\n",
     };
     for (int i = 0; i < versions.size(); ++i)
         save(QStringLiteral("version_compare"), QStringLiteral("pair-%1.txt").arg(i), versions[i]);

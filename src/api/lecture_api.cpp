@@ -10,11 +10,12 @@
 QCoro::Task<json> LectureApi::lectureList(Query query)
 {
     try {
-        HttpUtil::Params params{{QStringLiteral("page"), query.value(QStringLiteral("page"), QStringLiteral("1"))},
-                                {QStringLiteral("pageSize"), query.value(QStringLiteral("size"), QStringLiteral("15"))},
-                                {QStringLiteral("keyword"), BookApi::handleNullOrEmpty(query, QStringLiteral("keyword"))},
-                                {QStringLiteral("major_id"), BookApi::handleNullOrEmpty(query, QStringLiteral("major_id"))},
-                                {QStringLiteral("job_code"), BookApi::handleNullOrEmpty(query, QStringLiteral("job_code"))}};
+        HttpUtil::Params params{
+            {QStringLiteral("page"), query.value(QStringLiteral("page"), QStringLiteral("1"))},
+            {QStringLiteral("pageSize"), query.value(QStringLiteral("size"), QStringLiteral("15"))},
+            {QStringLiteral("keyword"), BookApi::handleNullOrEmpty(query, QStringLiteral("keyword"))},
+            {QStringLiteral("major_id"), BookApi::handleNullOrEmpty(query, QStringLiteral("major_id"))},
+            {QStringLiteral("job_code"), BookApi::handleNullOrEmpty(query, QStringLiteral("job_code"))}};
         co_return co_await HttpUtil::instance().get(QStringLiteral("/student/lecture/lecture"), std::move(params));
     } catch (const std::exception &e) {
         console(QStringLiteral("Error in getLectureList: %1").arg(errorText(e)));

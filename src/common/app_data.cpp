@@ -16,7 +16,8 @@ QString printable(const std::optional<QString> &text)
     if (!parsed)
         return QStringLiteral("(%1 characters, not JSON)").arg(text->size());
     json copy = *parsed;
-    if (copy.is_object() && copy.contains("token") && copy["token"].is_string() && !copy["token"].get<std::string>().empty())
+    if (copy.is_object() && copy.contains("token") && copy["token"].is_string()
+        && !copy["token"].get<std::string>().empty())
         copy["token"] = "<hidden>";
     return jsonText(copy);
 }

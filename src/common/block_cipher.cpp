@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <string>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <string>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -50,8 +50,10 @@ CipherCtx initCipher(const char *name, const QByteArray &key, const QByteArray &
 {
     checkKeyAndIv(key, iv);
     CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipherNamed(name), reinterpret_cast<const uchar *>(key.constData()),
-                                   reinterpret_cast<const uchar *>(iv.constData()), encrypt ? 1 : 0, nullptr) != 1)
+    if (!ctx
+        || EVP_CipherInit_ex2(ctx.get(), cipherNamed(name), reinterpret_cast<const uchar *>(key.constData()),
+                              reinterpret_cast<const uchar *>(iv.constData()), encrypt ? 1 : 0, nullptr)
+            != 1)
         throw AppError(QStringLiteral("The cipher could not be set up"));
     EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
     return ctx;
@@ -65,7 +67,8 @@ void update(EVP_CIPHER_CTX *ctx, const char *in, char *out, qsizetype length)
         const int slice = int(std::min(kSlice, length - done));
         int written = 0;
         if (EVP_CipherUpdate(ctx, reinterpret_cast<uchar *>(out + done), &written,
-                             reinterpret_cast<const uchar *>(in + done), slice) != 1)
+                             reinterpret_cast<const uchar *>(in + done), slice)
+            != 1)
             throw AppError(QStringLiteral("The cipher failed"));
         done += slice;
     }
@@ -76,7 +79,8 @@ void checkCipherLength(qsizetype length)
     if (length == 0)
         throw AppError(QStringLiteral("Invalid cipher text: it is empty"));
     if (length % kBlock != 0)
-        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
+        throw AppError(
+            QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
 }
 
 // A new buffer of document size: on Linux, ask for huge pages, so the first
@@ -118,7 +122,8 @@ void wipeBytes(QByteArray &bytes)
 
 QByteArray decodeBase64Strict(const QByteArray &text)
 {
-    auto result = QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto result =
+        QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     switch (result.decodingStatus) {
     case QByteArray::Base64DecodingStatus::Ok:
         // Qt takes a missing final padding in its stride; the standard form has it.
@@ -143,7 +148,8 @@ QByteArray aes256::cbcEncrypt(const QByteArray &key, const QByteArray &iv, const
     QByteArray out(plain.size() + kBlock, Qt::Uninitialized);
     int written = 0;
     if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
-                          reinterpret_cast<const uchar *>(plain.constData()), int(plain.size())) != 1)
+                          reinterpret_cast<const uchar *>(plain.constData()), int(plain.size()))
+        != 1)
         throw AppError(QStringLiteral("The cipher failed"));
     int tail = 0;
     if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1)
@@ -159,7 +165,8 @@ QByteArray aes256::cbcDecrypt(const QByteArray &key, const QByteArray &iv, const
     QByteArray out(cipher.size() + kBlock, Qt::Uninitialized);
     int written = 0;
     if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
-                          reinterpret_cast<const uchar *>(cipher.constData()), int(cipher.size())) != 1)
+                          reinterpret_cast<const uchar *>(cipher.constData()), int(cipher.size()))
+        != 1)
         throw AppError(QStringLiteral("The cipher failed"));
     int tail = 0;
     if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1) {

@@ -8,8 +8,8 @@
 class ConfigUtil
 {
 public:
-    static inline QString fullUrl;  // set from the deployment settings at first use
-    static inline QString ossUrl;   // "" until the configuration reply arrives
+    static inline QString fullUrl; // set from the deployment settings at first use
+    static inline QString ossUrl;  // "" until the configuration reply arrives
     static inline QString wsUrl;
     static inline QString wsPort;
 

@@ -11,8 +11,9 @@ const char *typeName(const json &j)
 
 [[noreturn]] void wrongType(const char *key, const char *expected, const json &value)
 {
-    throw AppError(QStringLiteral("member \"%1\" is %2, not %3")
-                       .arg(QString::fromLatin1(key), QString::fromLatin1(typeName(value)), QString::fromLatin1(expected)));
+    throw AppError(
+        QStringLiteral("member \"%1\" is %2, not %3")
+            .arg(QString::fromLatin1(key), QString::fromLatin1(typeName(value)), QString::fromLatin1(expected)));
 }
 
 } // namespace

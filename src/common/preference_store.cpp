@@ -9,8 +9,8 @@ PreferenceStore &PreferenceStore::instance()
 }
 
 PreferenceStore::PreferenceStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Tessary"), QStringLiteral("tessary-student")))
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tessary"),
+                                             QStringLiteral("tessary-student")))
 {
 }
 

@@ -89,7 +89,7 @@ SecretStore &SecretStore::instance()
     return store;
 }
 
-SecretStore::SecretStore() : m_backend(std::make_unique<KeychainBackend>()) {}
+SecretStore::SecretStore() : m_backend(std::make_unique<KeychainBackend>()) { }
 
 void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
 {
@@ -103,7 +103,8 @@ void SecretStore::markUnavailable(const QString &reason)
     if (!m_available)
         return;
     m_available = false;
-    console(QStringLiteral("Secret service unavailable (%1); secrets are kept in memory for this run only.").arg(reason));
+    console(
+        QStringLiteral("Secret service unavailable (%1); secrets are kept in memory for this run only.").arg(reason));
 }
 
 std::optional<std::optional<QString>> SecretStore::cached(const QString &key) const

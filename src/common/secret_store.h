@@ -13,9 +13,9 @@
 
 struct SecretResult
 {
-    bool answered = false;           // the service answered (a missing entry is an answer)
-    std::optional<QString> value;    // for reads
-    QString error;                   // why the service did not answer
+    bool answered = false;        // the service answered (a missing entry is an answer)
+    std::optional<QString> value; // for reads
+    QString error;                // why the service did not answer
 };
 
 class SecretBackend

@@ -6,9 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <memory>
 #include <QUrl>
 #include <QWebSocket>
+#include <memory>
 
 namespace {
 
@@ -150,24 +150,24 @@ void WebSocketService::attach(QWebSocket *socket)
             },
             Qt::QueuedConnection);
     });
-    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [](const QByteArray &) {
-        console(QStringLiteral("Dropped a WebSocket frame that is not text"));
-    });
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this,
+                     [](const QByteArray &) { console(QStringLiteral("Dropped a WebSocket frame that is not text")); });
     QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
         if (socket != m_channel)
             return;
         for (const QString &text : std::exchange(m_pending, {}))
             socket->sendTextMessage(text);
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        console(QStringLiteral("WebSocket Error: %1").arg(socket->errorString()));
-        // The flag belongs to the current channel only: a late event of an old one
-        // must not mark a newer connection as closed.
-        if (socket == m_channel) {
-            m_pending.clear();
-            isConnected = false;
-        }
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         console(QStringLiteral("WebSocket Error: %1").arg(socket->errorString()));
+                         // The flag belongs to the current channel only: a late event of an old one
+                         // must not mark a newer connection as closed.
+                         if (socket == m_channel) {
+                             m_pending.clear();
+                             isConnected = false;
+                         }
+                     });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         console(QStringLiteral("WebSocket Connection Closed"));
         if (socket == m_channel) {

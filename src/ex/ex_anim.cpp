@@ -158,9 +158,8 @@ AccordionX::AccordionX(QWidget *child, double width, std::function<void()> onEnd
     child->setParent(this);
     setFixedWidth(qRound(width));
     m_animation.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        setFixedWidth(v.toInt());
-    });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { setFixedWidth(v.toInt()); });
     connect(&m_animation, &QVariantAnimation::finished, this, [this] {
         if (m_onEnd)
             m_onEnd();

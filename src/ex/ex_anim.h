@@ -38,7 +38,7 @@ private:
     QString m_name;
     qreal m_size;
     QColor m_color;
-    qreal m_rotation = 0;   // degrees
+    qreal m_rotation = 0; // degrees
     qreal m_offsetX = 0;
     QPointer<QVariantAnimation> m_turn;
     QPointer<QVariantAnimation> m_jump;

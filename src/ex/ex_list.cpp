@@ -9,7 +9,8 @@ QList<json> toListMap(const json &list)
     QList<json> maps;
     for (const json &element : list) {
         if (!element.is_object())
-            throw AppError(QStringLiteral("list element is %1, not a map").arg(QString::fromLatin1(element.type_name())));
+            throw AppError(
+                QStringLiteral("list element is %1, not a map").arg(QString::fromLatin1(element.type_name())));
         maps << element;
     }
     return maps;

@@ -11,9 +11,18 @@ const QColor kIcon(0x49, 0x45, 0x4F);
 const QColor kError(0xB3, 0x26, 0x1E);
 } // namespace
 
-QColor UiTheme::primary() { return kPrimary; }
-QColor UiTheme::onPrimary() { return kOnPrimary; }
-QColor UiTheme::onBackground() { return kOnSurface; }
+QColor UiTheme::primary()
+{
+    return kPrimary;
+}
+QColor UiTheme::onPrimary()
+{
+    return kOnPrimary;
+}
+QColor UiTheme::onBackground()
+{
+    return kOnSurface;
+}
 
 QColor UiTheme::onBackgroundCopy(double d)
 {
@@ -22,10 +31,31 @@ QColor UiTheme::onBackgroundCopy(double d)
     return c;
 }
 
-QColor UiTheme::border() { return onBackgroundCopy(0.2); }
-QColor UiTheme::getTextColor(bool selected) { return selected ? onBackground() : onBackgroundCopy(); }
-QColor UiTheme::getOnPrimary(bool selected) { return selected ? onPrimary() : onBackground(); }
-QColor UiTheme::surface() { return kSurface; }
-QColor UiTheme::card() { return Qt::white; }
-QColor UiTheme::icon() { return kIcon; }
-QColor UiTheme::error() { return kError; }
+QColor UiTheme::border()
+{
+    return onBackgroundCopy(0.2);
+}
+QColor UiTheme::getTextColor(bool selected)
+{
+    return selected ? onBackground() : onBackgroundCopy();
+}
+QColor UiTheme::getOnPrimary(bool selected)
+{
+    return selected ? onPrimary() : onBackground();
+}
+QColor UiTheme::surface()
+{
+    return kSurface;
+}
+QColor UiTheme::card()
+{
+    return Qt::white;
+}
+QColor UiTheme::icon()
+{
+    return kIcon;
+}
+QColor UiTheme::error()
+{
+    return kError;
+}

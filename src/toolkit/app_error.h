@@ -9,7 +9,7 @@
 class AppError : public std::exception
 {
 public:
-    explicit AppError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit AppError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
     const char *what() const noexcept override { return m_utf8.constData(); }
     const QString &message() const { return m_message; }
 

@@ -77,7 +77,8 @@ ElidedLabel::Layout ElidedLabel::layoutFor(int width) const
             line.setLineWidth(width);
             start = line.textStart();
             const bool lastAllowed = result.lines.size() == m_maxLines - 1;
-            const bool moreText = line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
+            const bool moreText =
+                line.textStart() + line.textLength() < paragraphs[p].size() || p + 1 < paragraphs.size();
             if (lastAllowed && moreText) {
                 const QString rest = paragraphs.mid(p).join(QLatin1Char(' ')).mid(start);
                 const QString cut = fm.elidedText(rest, Qt::ElideRight, width);

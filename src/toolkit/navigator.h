@@ -26,7 +26,7 @@ struct RouteOptions
 {
     QString name; // e.g. "LoginPage"; used for duplicate checks and by tests
     RouteKind kind = RouteKind::Page;
-    bool barrierDismissible = true;          // a click on the barrier closes the dialog
+    bool barrierDismissible = true;             // a click on the barrier closes the dialog
     QColor barrierColor = QColor(0, 0, 0, 138); // the usual dimming of modal dialogs
     Qt::Alignment alignment = Qt::AlignCenter;  // placement of dialog content in the host
     QMargins margins;                           // distance of dialog content from the host's edges

@@ -25,7 +25,7 @@ template <typename T>
 class Observable : public ObservableBase
 {
 public:
-    explicit Observable(T initial = T{}) : m_value(std::move(initial)) {}
+    explicit Observable(T initial = T{}) : m_value(std::move(initial)) { }
 
     const T &get() const { return m_value; }
     const T &operator()() const { return m_value; }

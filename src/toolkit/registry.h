@@ -17,8 +17,8 @@ class Controller : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual void onInit() {}
-    virtual void onClose() {}
+    virtual void onInit() { }
+    virtual void onClose() { }
 };
 
 class Registry

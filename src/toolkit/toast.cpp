@@ -166,8 +166,8 @@ void Toast::place()
     m_box->resize(size);
     const int x = (m_window->width() - size.width()) / 2;
     // The styled hint sits in the middle, the plain toast low in the window.
-    const int y = m_kind == Kind::Hint ? (m_window->height() - size.height()) / 2
-                                       : int(m_window->height() * 0.9) - size.height();
+    const int y =
+        m_kind == Kind::Hint ? (m_window->height() - size.height()) / 2 : int(m_window->height() * 0.9) - size.height();
     m_box->move(x, y);
 }
 

@@ -128,8 +128,12 @@ TEST_F(AiBankTest, TwoFailuresEndInTheErrorAndKeepTheCaches)
     const QList<Case> cases = {
         {"server code", {200, R"({"code":7,"msg":"生成失败"})"}, {200, R"({"code":7,"msg":"生成失败"})"}},
         {"HTTP status", {502, "{}"}, {503, "{}"}},
-        {"time limit", {200, listReply({9}, 1), "application/json", 600}, {200, listReply({9}, 1), "application/json", 600}},
-        {"malformed list", {200, envelope({{"total", 1}, {"list", json::array({1})}})}, {200, envelope({{"total", 1}, {"list", "x"}})}},
+        {"time limit",
+         {200, listReply({9}, 1), "application/json", 600},
+         {200, listReply({9}, 1), "application/json", 600}},
+        {"malformed list",
+         {200, envelope({{"total", 1}, {"list", json::array({1})}})},
+         {200, envelope({{"total", 1}, {"list", "x"}})}},
     };
     AISubjectLogic::timing().requestTimeoutMs = 250;
     for (const Case &c : cases) {
@@ -209,7 +213,8 @@ QWidget *shownContent(QWidget *page)
 
 TEST_F(AiBankTest, ScreenShowsLoadingThenCardsAndTogglesAnswersById)
 {
-    server.enqueue({200, envelope({{"total", 9}, {"list", json::array({question(1), question(2), question(1)})}}), "application/json", 150});
+    server.enqueue({200, envelope({{"total", 9}, {"list", json::array({question(1), question(2), question(1)})}}),
+                    "application/json", 150});
     AISubjectPage page;
     page.resize(1200, 800);
     page.show();
@@ -296,7 +301,9 @@ TEST_F(AiBankTest, NoRequestBeforeThePageIsFirstShown)
 
 TEST_F(AiBankTest, DecryptionFailuresShowTheMarkersOnTheCards)
 {
-    server.enqueueJson(envelope({{"total", 1}, {"list", json::array({{{"id", 3}, {"title_encr", "AAAA"}, {"answer_encr", encryptText("答")}}})}}));
+    server.enqueueJson(
+        envelope({{"total", 1},
+                  {"list", json::array({{{"id", 3}, {"title_encr", "AAAA"}, {"answer_encr", encryptText("答")}}})}}));
     AISubjectPage page;
     page.resize(1200, 800);
     page.show();

@@ -29,20 +29,21 @@ const QStringList kQuestions = {
     QStringLiteral("请简述你的专业知识如何运用到本岗位的实际工作中。"),
     QStringLiteral("工作中你与同事在方案上产生分歧，而截止时间临近，你会如何处理？请结合具体情境回答。"),
 };
-const QString kAnswer = QStringLiteral(
-    "一、明确目标：先了解培训对象的实际需求，确定培训内容以常用功能为主。\n"
-    "二、精心准备：制定培训方案，准备图文并茂的操作手册，邀请志愿者一对一辅导。\n"
-    "三、组织实施：分批次开展，现场耐心讲解，及时解答疑问，确保人人学会。\n"
-    "四、总结提升：收集反馈，形成长效机制，定期回访巩固学习效果。");
+const QString kAnswer = QStringLiteral("一、明确目标：先了解培训对象的实际需求，确定培训内容以常用功能为主。\n"
+                                       "二、精心准备：制定培训方案，准备图文并茂的操作手册，邀请志愿者一对一辅导。\n"
+                                       "三、组织实施：分批次开展，现场耐心讲解，及时解答疑问，确保人人学会。\n"
+                                       "四、总结提升：收集反馈，形成长效机制，定期回访巩固学习效果。");
 
 json richQuestion(qint64 id, int index, json extra = json::object())
 {
-    json q = {{"id", id},
-              {"title_encr", encryptText(kQuestions[index % kQuestions.size()], char(id))},
-              {"answer_encr", encryptText(kAnswer, char(id + 1))},
-              {"cate", std::vector<std::string>{"fit_ability", "professional", "motivation", "operation", "teamwork"}[index % 5]},
-              {"avg_rating", std::vector<double>{4.5, 3.5, 5, 2.3, 0}[index % 5]},
-              {"rating_count", 12}};
+    json q = {
+        {"id", id},
+        {"title_encr", encryptText(kQuestions[index % kQuestions.size()], char(id))},
+        {"answer_encr", encryptText(kAnswer, char(id + 1))},
+        {"cate",
+         std::vector<std::string>{"fit_ability", "professional", "motivation", "operation", "teamwork"}[index % 5]},
+        {"avg_rating", std::vector<double>{4.5, 3.5, 5, 2.3, 0}[index % 5]},
+        {"rating_count", 12}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         q[it.key()] = it.value();
     return q;
@@ -69,7 +70,10 @@ struct ScreensTest : BankTest
     }
 
     // The tab area of the home frame at this design size.
-    static QSize pageSize(const ScreenSize &size) { return {qRound(1440 * size.width / 1600), int(size.height - 90 * size.height / 900)}; }
+    static QSize pageSize(const ScreenSize &size)
+    {
+        return {qRound(1440 * size.width / 1600), int(size.height - 90 * size.height / 900)};
+    }
 
     // Saves the picture and checks that no question text is cut and no card is
     // wider than the list that holds it.
@@ -98,10 +102,12 @@ struct ScreensTest : BankTest
         // Nothing squashed below the height it needs.
         for (auto *w : page->findChildren<QWidget *>())
             if (w->isVisible() && (qobject_cast<QTabBar *>(w) || qobject_cast<QPushButton *>(w)))
-                EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name.toStdString() << " " << w->objectName().toStdString();
+                EXPECT_GE(w->height(), w->minimumSizeHint().height())
+                    << name.toStdString() << " " << w->objectName().toStdString();
         for (auto *label : page->findChildren<QLabel *>())
             if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
-                EXPECT_GE(label->width(), label->sizeHint().width() - 1) << name.toStdString() << " " << label->text().toStdString();
+                EXPECT_GE(label->width(), label->sizeHint().width() - 1)
+                    << name.toStdString() << " " << label->text().toStdString();
     }
 };
 
@@ -137,7 +143,8 @@ TEST_F(ScreensTest, AiBankInEveryState)
         server.enqueueJson(R"({"code":500,"msg":"服务繁忙"})");
         server.enqueueJson(R"({"code":500,"msg":"服务繁忙"})");
         page->findChild<QPushButton *>(QStringLiteral("type_tab_2"))->click();
-        ASSERT_TRUE(waitUntil([&] { return !page->logic()->errorMessage.get().isEmpty() && !page->logic()->isLoading.get(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !page->logic()->errorMessage.get().isEmpty() && !page->logic()->isLoading.get(); }));
         shoot(page.get(), tag + "error");
 
         server.enqueueJson(envelope({{"total", 0}, {"list", nullptr}}));
@@ -164,16 +171,20 @@ TEST_F(ScreensTest, CategorisedBankInEveryState)
         auto page = std::make_unique<SelfResearchPage>();
         page->resize(pageSize(size));
         page->show();
-        ASSERT_TRUE(waitUntil([&] { return page->logic() && !page->logic()->isLoadingCategories.get() && page->logic()->isLoading.get(); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return page->logic() && !page->logic()->isLoadingCategories.get() && page->logic()->isLoading.get();
+        }));
         shoot(page.get(), tag + "loading");
-        ASSERT_TRUE(waitUntil([&] { return page->logic()->currentSubjects().size() == 6 && !page->logic()->isLoading.get(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return page->logic()->currentSubjects().size() == 6 && !page->logic()->isLoading.get(); }));
         shoot(page.get(), tag + "answers_hidden");
         page->logic()->toggleAnswer(200);
         shoot(page.get(), tag + "answers_shown_rated");
 
         server.enqueue({500, "{}"});
         page->findChild<QPushButton *>(QStringLiteral("next_page"))->click();
-        ASSERT_TRUE(waitUntil([&] { return !page->logic()->isLoading.get() && !page->logic()->errorMessage.get().isEmpty(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return !page->logic()->isLoading.get() && !page->logic()->errorMessage.get().isEmpty(); }));
         shoot(page.get(), tag + "page_error");
 
         server.enqueueJson(envelope({{"total", 0}, {"list", json::array()}}));

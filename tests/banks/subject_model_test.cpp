@@ -94,7 +94,8 @@ TEST(SubjectModelParse, FieldsDefaultsAndRatings)
 
 TEST(SubjectModelParse, CopyWithChangesOnlyTheRating)
 {
-    const auto record = self_research::SubjectModel::fromJson(json::parse(R"({"id":5,"title":"t","avg_rating":2.5,"user_rating":0})"));
+    const auto record =
+        self_research::SubjectModel::fromJson(json::parse(R"({"id":5,"title":"t","avg_rating":2.5,"user_rating":0})"));
     const auto copy = record.copyWith(3);
     EXPECT_EQ(copy.userRating, 3);
     EXPECT_EQ(record.userRating, 0);
@@ -118,16 +119,31 @@ TEST_F(SubjectDecryptTest, PlainWinsEncryptedOpensFailuresShowMarkers)
         QStringList lines; // console lines that start with these, in order
     };
     const QList<Case> cases = {
-        {"both plain, encrypted ignored", {{"title", "abc"}, {"title_encr", bad}, {"answer", "def"}, {"answer_encr", bad}}, "abc", "def", {}},
-        {"both encrypted", {{"title_encr", encryptText("问：为何报考")}, {"answer_encr", encryptText("答：兴趣")}},
-         QStringLiteral("问：为何报考"), QStringLiteral("答：兴趣"), {}},
+        {"both plain, encrypted ignored",
+         {{"title", "abc"}, {"title_encr", bad}, {"answer", "def"}, {"answer_encr", bad}},
+         "abc",
+         "def",
+         {}},
+        {"both encrypted",
+         {{"title_encr", encryptText("问：为何报考")}, {"answer_encr", encryptText("答：兴趣")}},
+         QStringLiteral("问：为何报考"),
+         QStringLiteral("答：兴趣"),
+         {}},
         {"nothing at all", json::object(), "", "", {}},
-        {"title fails, answer opens", {{"title_encr", bad}, {"answer_encr", encryptText("答")}},
-         QStringLiteral("【题目解密失败】"), QStringLiteral("答"), {QStringLiteral("解密题目失败: ")}},
-        {"title opens, answer fails", {{"title_encr", encryptText("题")}, {"answer_encr", "not base64!"}},
-         QStringLiteral("题"), QStringLiteral("【答案解密失败】"), {QStringLiteral("解密答案失败: ")}},
-        {"both fail, title first", {{"title_encr", bad}, {"answer_encr", bad}},
-         QStringLiteral("【题目解密失败】"), QStringLiteral("【答案解密失败】"),
+        {"title fails, answer opens",
+         {{"title_encr", bad}, {"answer_encr", encryptText("答")}},
+         QStringLiteral("【题目解密失败】"),
+         QStringLiteral("答"),
+         {QStringLiteral("解密题目失败: ")}},
+        {"title opens, answer fails",
+         {{"title_encr", encryptText("题")}, {"answer_encr", "not base64!"}},
+         QStringLiteral("题"),
+         QStringLiteral("【答案解密失败】"),
+         {QStringLiteral("解密答案失败: ")}},
+        {"both fail, title first",
+         {{"title_encr", bad}, {"answer_encr", bad}},
+         QStringLiteral("【题目解密失败】"),
+         QStringLiteral("【答案解密失败】"),
          {QStringLiteral("解密题目失败: "), QStringLiteral("解密答案失败: ")}},
     };
     for (const Case &c : cases) {

@@ -118,7 +118,8 @@ TEST(DocumentCipher, PaddedRoundTripsKeepLengthRuleAndPkcs7)
     const QByteArray iv = decodeBase64Strict(deploy::kDocumentIv);
     ASSERT_EQ(key.size(), 32);
     ASSERT_EQ(iv.size(), 16);
-    for (const qsizetype n : {qsizetype(0), qsizetype(1), qsizetype(15), qsizetype(16), qsizetype(17), qsizetype(3 * 1024 * 1024 + 5)}) {
+    for (const qsizetype n :
+         {qsizetype(0), qsizetype(1), qsizetype(15), qsizetype(16), qsizetype(17), qsizetype(3 * 1024 * 1024 + 5)}) {
         SCOPED_TRACE(n);
         const QByteArray plain = randomBytes(n, quint32(n) + 7);
         const QByteArray cipher = EncryptionUtil::encryptBytes(plain);
@@ -216,8 +217,10 @@ TEST(DocumentCipher, DecryptRejectsBadLengthsAndPadding)
     const QString badPad = QStringLiteral("Invalid or corrupted pad block");
     const QByteArray body = randomBytes(29, 3);
     const QList<Case> cases = {
-        {"17 bytes", QByteArray(17, 'x'), QStringLiteral("Invalid cipher text: 17 bytes is not a multiple of the 16-byte block")},
-        {"33 bytes", EncryptionUtil::encryptBytes(body) + 'x', QStringLiteral("Invalid cipher text: 33 bytes is not a multiple of the 16-byte block")},
+        {"17 bytes", QByteArray(17, 'x'),
+         QStringLiteral("Invalid cipher text: 17 bytes is not a multiple of the 16-byte block")},
+        {"33 bytes", EncryptionUtil::encryptBytes(body) + 'x',
+         QStringLiteral("Invalid cipher text: 33 bytes is not a multiple of the 16-byte block")},
         {"empty", QByteArray(), badPad},
         {"last byte 0", aes256::ctr(key, iv, body + QByteArray("\x00\x00\x00", 3)), badPad},
         {"last byte 17", aes256::ctr(key, iv, body + QByteArray("\x11\x11\x11", 3)), badPad},
@@ -242,14 +245,9 @@ TEST(Base64, StrictDecodingRejectsForeignCharacters)
         bool valid;
     };
     const QList<Case> cases = {
-        {"aGVsbG8=", true},
-        {"", true},
-        {"aGVs bG8=", false},
-        {"aGVs$bG8=", false},
-        {"aGVsbG8-", false}, // URL-safe alphabet
-        {"aGVsbG8=\n", false},
-        {"aG=sbG8=", false},
-        {"aGVsbG8", false},
+        {"aGVsbG8=", true},    {"", true},          {"aGVs bG8=", false},
+        {"aGVs$bG8=", false},  {"aGVsbG8-", false}, // URL-safe alphabet
+        {"aGVsbG8=\n", false}, {"aG=sbG8=", false}, {"aGVsbG8", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -260,5 +258,6 @@ TEST(Base64, StrictDecodingRejectsForeignCharacters)
             EXPECT_TRUE(error.startsWith(QStringLiteral("Invalid Base64 text: "))) << error.toStdString();
     }
     EXPECT_EQ(decodeBase64Strict("aGVsbG8="), QByteArray("hello"));
-    EXPECT_EQ(failureOf([] { decodeBase64Strict("aGVs$bG8="); }), QStringLiteral("Invalid Base64 text: illegal character"));
+    EXPECT_EQ(failureOf([] { decodeBase64Strict("aGVs$bG8="); }),
+              QStringLiteral("Invalid Base64 text: illegal character"));
 }

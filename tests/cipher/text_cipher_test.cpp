@@ -73,7 +73,10 @@ struct TextCipherTest : ::testing::Test
     }
     void cacheInSecretStore(const QString &k2) { run(SecretStore::instance().write(EncryptionUtil::kCachedK2Key, k2)); }
     std::optional<QString> secretK2() { return run(SecretStore::instance().read(EncryptionUtil::kCachedK2Key)); }
-    std::optional<QString> legacyK2() const { return PreferenceStore::instance().getString(EncryptionUtil::kCachedK2Key); }
+    std::optional<QString> legacyK2() const
+    {
+        return PreferenceStore::instance().getString(EncryptionUtil::kCachedK2Key);
+    }
     std::optional<qint64> expiry() const { return PreferenceStore::instance().getInt(EncryptionUtil::kExpiryKey); }
 
     QString decryptOrError(const QString &text)
@@ -164,9 +167,15 @@ TEST_F(TextCipherTest, FailedFetchReportsItsCauseAndCachesNothing)
         QString error;
     };
     const QList<Case> cases = {
-        {"no server_key", {200, envelopeWithKey({{"other", "x"}})}, "Error fetching K2: Failed to fetch K2: Invalid response format"},
-        {"server_key not a string", {200, envelopeWithKey({{"server_key", 42}})}, "Error fetching K2: Failed to fetch K2: Invalid response format"},
-        {"data null", {200, envelopeWithKey(nullptr)}, "Error fetching K2: Failed to fetch K2: Invalid response format"},
+        {"no server_key",
+         {200, envelopeWithKey({{"other", "x"}})},
+         "Error fetching K2: Failed to fetch K2: Invalid response format"},
+        {"server_key not a string",
+         {200, envelopeWithKey({{"server_key", 42}})},
+         "Error fetching K2: Failed to fetch K2: Invalid response format"},
+        {"data null",
+         {200, envelopeWithKey(nullptr)},
+         "Error fetching K2: Failed to fetch K2: Invalid response format"},
         {"server code", {200, R"({"code":7,"msg":"配置不可用"})"}, "Error fetching K2: 配置不可用"},
         {"HTTP status", {503, "{}"}, {}},
     };
@@ -210,11 +219,15 @@ TEST_F(TextCipherTest, DecryptionFailuresAndTheirMessages)
         {"K2 of 33 bytes", k33, good, "error: Lists must have the same length for XOR"},
         {"K2 not Base64", "not*base64", good, "error: Invalid Base64 text: illegal character"},
         {"K2 error comes before the input's", k31, "%%%", "error: Lists must have the same length for XOR"},
-        {"input not Base64", kServerK2, good.left(20) + "!" + good.mid(21), "error: Invalid Base64 text: illegal character"},
-        {"input of 15 bytes", kServerK2, QString::fromLatin1(goodBytes.first(15).toBase64()), "error: Cipher text is too short"},
+        {"input not Base64", kServerK2, good.left(20) + "!" + good.mid(21),
+         "error: Invalid Base64 text: illegal character"},
+        {"input of 15 bytes", kServerK2, QString::fromLatin1(goodBytes.first(15).toBase64()),
+         "error: Cipher text is too short"},
         {"empty input", kServerK2, "", "error: Cipher text is too short"},
-        {"input of 16 bytes: IV only", kServerK2, QString::fromLatin1(goodBytes.first(16).toBase64()), "error: Invalid cipher text: it is empty"},
-        {"cipher not whole blocks", kServerK2, QString::fromLatin1((goodBytes + QByteArray(16, '\x5a')).first(40).toBase64()),
+        {"input of 16 bytes: IV only", kServerK2, QString::fromLatin1(goodBytes.first(16).toBase64()),
+         "error: Invalid cipher text: it is empty"},
+        {"cipher not whole blocks", kServerK2,
+         QString::fromLatin1((goodBytes + QByteArray(16, '\x5a')).first(40).toBase64()),
          "error: Invalid cipher text: 24 bytes is not a multiple of the 16-byte block"},
         {"stale K2", kOldK2, good, "error: Invalid or corrupted pad block"},
         {"good text", kServerK2, good, "正文"},
@@ -246,7 +259,9 @@ TEST_F(TextCipherTest, PlainTextsOfAnyLengthAndMalformedUtf8)
         {"a", "a"},
         {"请简述你对岗位的理解", QStringLiteral("请简述你对岗位的理解")},
         {QByteArray(16, 'k'), QString(16, QLatin1Char('k'))},
-        {QByteArray("ab\xff" "cd"), QStringLiteral("ab\uFFFDcd")},
+        {QByteArray("ab\xff"
+                    "cd"),
+         QStringLiteral("ab\uFFFDcd")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.plain.toHex().toStdString());

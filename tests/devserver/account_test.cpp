@@ -214,21 +214,27 @@ TEST_F(BackendTest, EveryEndpointBehindTheLoginRefusesMissingUnknownAndExpiredTo
         const char *path;
     };
     const Endpoint endpoints[] = {
-        {"GET", "/jwt/valid_user"},          {"GET", "/student/lecture/lecture"},
-        {"GET", "/admin/lecture/directory/3"}, {"GET", "/student/book/book"},
-        {"GET", "/admin/config/config/encr"}, {"GET", "/student/subject/ai"},
-        {"GET", "/student/subject/list"},    {"GET", "/student/subject/categories"},
-        {"POST", "/student/subject/rate"},   {"GET", "/student/psyc/pull"},
-        {"POST", "/student/psyc/submit"},    {"GET", "/student/info"},
-        {"POST", "/student/update_work_content"}, {"GET", "/admin/config/config/user_guide"},
+        {"GET", "/jwt/valid_user"},
+        {"GET", "/student/lecture/lecture"},
+        {"GET", "/admin/lecture/directory/3"},
+        {"GET", "/student/book/book"},
+        {"GET", "/admin/config/config/encr"},
+        {"GET", "/student/subject/ai"},
+        {"GET", "/student/subject/list"},
+        {"GET", "/student/subject/categories"},
+        {"POST", "/student/subject/rate"},
+        {"GET", "/student/psyc/pull"},
+        {"POST", "/student/psyc/submit"},
+        {"GET", "/student/info"},
+        {"POST", "/student/update_work_content"},
+        {"GET", "/admin/config/config/user_guide"},
     };
     const QString tokens[] = {QString(), QStringLiteral(""), QStringLiteral("no-such-token"), token};
     for (const Endpoint &e : endpoints) {
         for (const QString &t : tokens) {
             SCOPED_TRACE(std::string(e.path) + " token=" + t.toStdString());
-            const HttpResult reply = QByteArray(e.method) == "GET"
-                ? client->get(QString::fromLatin1(e.path), {}, t)
-                : client->post(QString::fromLatin1(e.path), "{}", t);
+            const HttpResult reply = QByteArray(e.method) == "GET" ? client->get(QString::fromLatin1(e.path), {}, t)
+                                                                   : client->post(QString::fromLatin1(e.path), "{}", t);
             EXPECT_EQ(reply.status, 200);
             EXPECT_EQ(reply.code(), 10);
         }
@@ -273,8 +279,8 @@ TEST_F(BackendTest, WorkContentIsKeptPerStudent)
     EXPECT_TRUE(reply.data().at("work_content").is_null());
 
     const QString twenty = QStringLiteral("一二三四五六七八九十一二三四五六七八九十");
-    reply = client->postJson(QStringLiteral("/student/update_work_content"), json{{"work_content", twenty.toStdString()}},
-                             second);
+    reply = client->postJson(QStringLiteral("/student/update_work_content"),
+                             json{{"work_content", twenty.toStdString()}}, second);
     ASSERT_EQ(reply.code(), 0) << reply.msg().toStdString();
     EXPECT_EQ(str(client->get(QStringLiteral("/student/info"), {}, second).data().at("work_content")), twenty);
     EXPECT_NE(str(client->get(QStringLiteral("/student/info"), {}, first).data().at("work_content")), twenty);

@@ -9,13 +9,10 @@
 #include <QUrlQuery>
 #include <openssl/evp.h>
 
-BackendClient::BackendClient(const QString &origin)
-    : m_origin(origin)
-{
-}
+BackendClient::BackendClient(const QString &origin) : m_origin(origin) { }
 
-HttpResult BackendClient::send(const QByteArray &method, const QString &url, const QByteArray &body, const QString &token,
-                               const std::optional<QList<QPair<QByteArray, QByteArray>>> &headers)
+HttpResult BackendClient::send(const QByteArray &method, const QString &url, const QByteArray &body,
+                               const QString &token, const std::optional<QList<QPair<QByteArray, QByteArray>>> &headers)
 {
     QNetworkRequest request{QUrl(url)};
     if (headers) {
@@ -108,8 +105,7 @@ RawReply rawGet(quint16 port, const QString &path)
     return reply;
 }
 
-StudentSocket::StudentSocket(const QString &url)
-    : m_socket(std::make_unique<QWebSocket>())
+StudentSocket::StudentSocket(const QString &url) : m_socket(std::make_unique<QWebSocket>())
 {
     QObject::connect(m_socket.get(), &QWebSocket::connected, [this] { m_connected = true; });
     QObject::connect(m_socket.get(), &QWebSocket::disconnected, [this] { m_closed = true; });

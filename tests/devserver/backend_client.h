@@ -17,11 +17,11 @@ using devserver::json;
 
 struct HttpResult
 {
-    int status = 0;           // 0 when no HTTP reply arrived
-    int networkError = 0;     // QNetworkReply::NetworkError
+    int status = 0;       // 0 when no HTTP reply arrived
+    int networkError = 0; // QNetworkReply::NetworkError
     QByteArray body;
     QMap<QByteArray, QByteArray> headers; // lower-case names
-    json envelope;            // the body as JSON (discarded when it is not JSON)
+    json envelope;                        // the body as JSON (discarded when it is not JSON)
 
     int code() const { return envelope.is_object() ? envelope.value("code", -1) : -1; }
     QString msg() const
@@ -40,7 +40,8 @@ public:
     HttpResult post(const QString &path, const QByteArray &body, const QString &token = {});
     HttpResult postJson(const QString &path, const json &body, const QString &token = {});
     // A POST with these headers in place of the usual ones.
-    HttpResult postWithHeaders(const QString &path, const QByteArray &body, const QList<QPair<QByteArray, QByteArray>> &headers);
+    HttpResult postWithHeaders(const QString &path, const QByteArray &body,
+                               const QList<QPair<QByteArray, QByteArray>> &headers);
     // A GET of an absolute address.
     HttpResult fetch(const QString &url);
 
@@ -86,7 +87,8 @@ private:
     bool m_closed = false;
 };
 
-QString dialogueUrl(const devserver::DevServer &server, const QString &code, const QString &classId = QStringLiteral("3"));
+QString dialogueUrl(const devserver::DevServer &server, const QString &code,
+                    const QString &classId = QStringLiteral("3"));
 
 // AES-256-CBC of Base64(IV + cipher text) under K1 XOR K2: the client's side of the
 // text cipher, written out here so the test does not lean on the backend's code.

@@ -50,7 +50,8 @@ void collect(const json &entries, std::optional<qint64> nestedParent, QList<Entr
         Entry entry;
         entry.id = e.at("id").get<qint64>();
         const json &parentId = e.at("parent_id");
-        entry.parent = nestedParent ? nestedParent : (parentId.is_null() ? std::nullopt : std::optional(parentId.get<qint64>()));
+        entry.parent =
+            nestedParent ? nestedParent : (parentId.is_null() ? std::nullopt : std::optional(parentId.get<qint64>()));
         if (nestedParent && !parentId.is_null()) {
             EXPECT_EQ(parentId.get<qint64>(), *nestedParent) << "nested entry names another parent";
         }
@@ -78,7 +79,8 @@ int pdfPages(const QByteArray &bytes)
 
 TEST_F(ContentTest, LecturesArePagedWithTheirTotal)
 {
-    const HttpResult first = lectures({{"page", "1"}, {"pageSize", "15"}, {"keyword", ""}, {"major_id", "0"}, {"job_code", ""}});
+    const HttpResult first =
+        lectures({{"page", "1"}, {"pageSize", "15"}, {"keyword", ""}, {"major_id", "0"}, {"job_code", ""}});
     ASSERT_EQ(first.code(), 0);
     const int total = first.data().at("total").get<int>();
     EXPECT_GE(total, 40);
@@ -88,7 +90,8 @@ TEST_F(ContentTest, LecturesArePagedWithTheirTotal)
         int size;
         int expected;
     };
-    const Case cases[] = {{1, 15, 15}, {total / 15 + 1, 15, total % 15}, {total / 15 + 2, 15, 0}, {1, 100, total}, {2, 20, 20}};
+    const Case cases[] = {
+        {1, 15, 15}, {total / 15 + 1, 15, total % 15}, {total / 15 + 2, 15, 0}, {1, 100, total}, {2, 20, 20}};
     QSet<qint64> seen;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.page);
@@ -166,7 +169,9 @@ TEST_F(ContentTest, DirectoriesComeFlatNestedAndMixedAndNameServedDocuments)
             nested = nested || (e.contains("children") && !e.at("children").empty());
             linked = linked || !e.at("parent_id").is_null();
         }
-        shapes.insert(nested && linked ? QStringLiteral("mixed") : nested ? QStringLiteral("nested") : QStringLiteral("flat"));
+        shapes.insert(nested && linked ? QStringLiteral("mixed")
+                          : nested     ? QStringLiteral("nested")
+                                       : QStringLiteral("flat"));
         QList<Entry> entries;
         collect(tree, std::nullopt, entries);
         QHash<qint64, Entry> byId;
@@ -233,7 +238,8 @@ TEST_F(ContentTest, LectureDocumentsAreRealPdfsWithTheirPages)
 
 TEST_F(ContentTest, UnknownDocumentsAreNotFound)
 {
-    for (const QString &path : {QStringLiteral("lectures/L1/none.pdf"), QStringLiteral(""), QStringLiteral("../etc/passwd")}) {
+    for (const QString &path :
+         {QStringLiteral("lectures/L1/none.pdf"), QStringLiteral(""), QStringLiteral("../etc/passwd")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(client->fetch(server.ossUrl() + path).status, 404);
     }
@@ -241,7 +247,8 @@ TEST_F(ContentTest, UnknownDocumentsAreNotFound)
 
 TEST_F(ContentTest, QuestionBooksHaveSubBooksAndDocuments)
 {
-    const HttpResult reply = client->get(QStringLiteral("/student/book/book"), {{"page", "1"}, {"pageSize", "15"}, {"keyword", ""}}, token);
+    const HttpResult reply =
+        client->get(QStringLiteral("/student/book/book"), {{"page", "1"}, {"pageSize", "15"}, {"keyword", ""}}, token);
     ASSERT_EQ(reply.code(), 0);
     const json &list = reply.data().at("list");
     ASSERT_GE(list.size(), 10u);
@@ -294,7 +301,10 @@ TEST_F(ContentTest, QuestionBookSearchFindsBooksByTheirOwnOrTheirSubBooksNames)
         EXPECT_EQ(str(reply.data().at("list")[0].at("name")), c.expectedBook);
     }
     EXPECT_EQ(client->get(QStringLiteral("/student/book/book"), {{"keyword", QStringLiteral("没有这本")}}, token)
-                  .data().at("total").get<int>(), 0);
+                  .data()
+                  .at("total")
+                  .get<int>(),
+              0);
 }
 
 TEST_F(ContentTest, TheLargeDocumentIsAboutFiftyMebibytesAndOpens)

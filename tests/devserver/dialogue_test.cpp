@@ -60,7 +60,8 @@ TEST_F(DialogueTest, UnknownExpiredAndMalformedJoinsAreRefused)
         {"expired code", dialogueUrl(server, expiredCode), true},
         {"lapsed code", dialogueUrl(server, lapsedCode), true},
         {"no code", good + QStringLiteral("/ws/dialogue?type=student&class_id=3"), true},
-        {"teacher type", good + QStringLiteral("/ws/dialogue?type=teacher&code=") + expiredCode + QStringLiteral("&class_id=3"), false},
+        {"teacher type",
+         good + QStringLiteral("/ws/dialogue?type=teacher&code=") + expiredCode + QStringLiteral("&class_id=3"), false},
         {"other path", good + QStringLiteral("/ws/other?type=student&code=1&class_id=3"), false},
     };
     for (const Case &c : cases) {
@@ -119,8 +120,13 @@ TEST_F(DialogueTest, TeacherOperationsSendTheProtocolMessages)
         {"units", [&] { server.offerUnits(units); }, json{{"type", "select_start"}, {"units", units}}},
         {"questions", [&] { server.sendQuestions(questions); }, json{{"type", "question"}, {"questions", questions}}},
         {"animate", [&] { server.animate(7); }, json{{"type", "animate"}, {"message", "7"}}},
-        {"error", [&] { server.sendError(QStringLiteral("网络波动")); }, json{{"type", "error"}, {"message", "网络波动"}}},
-        {"raw", [&] { server.sendToStudents(json{{"type", "x"}}); }, json{{"type", "x"}}},
+        {"error", [&] { server.sendError(QStringLiteral("网络波动")); },
+         json{{"type", "error"}, {"message", "网络波动"}}},
+        {"raw",
+         [&] {
+             server.sendToStudents(json{{"type", "x"}});
+         },
+         json{{"type", "x"}}},
     };
     int count = 2;
     for (const Case &c : cases) {
@@ -152,7 +158,8 @@ TEST_F(DialogueTest, SelectDoneIsRecordedAndSignalled)
 {
     auto student = joined();
     QSignalSpy spy(&server, &devserver::DevServer::studentMessage);
-    const json pick = {{"type", "select_done"}, {"code", "123456"}, {"user_type", "student"}, {"status", 3}, {"message", "102"}};
+    const json pick = {
+        {"type", "select_done"}, {"code", "123456"}, {"user_type", "student"}, {"status", 3}, {"message", "102"}};
     // Frames that are not messages of the protocol do no harm.
     student->sendText(QStringLiteral("not json"));
     student->sendText(QStringLiteral("[1,2]"));
@@ -192,7 +199,8 @@ TEST_F(DialogueTest, TheConsoleApiDrivesTheInterview)
         {"status", json{{"status", 3}}, json{{"type", "status"}, {"status", 3}}},
         {"timer", json{{"command", "start"}}, json{{"type", "timer"}, {"message", "start"}}},
         {"questions", json{{"questions", json::array({"第一题", "第二题"})}},
-         json{{"type", "question"}, {"questions", json::array({json{{"title", "第一题"}}, json{{"title", "第二题"}}})}}},
+         json{{"type", "question"},
+              {"questions", json::array({json{{"title", "第一题"}}, json{{"title", "第二题"}}})}}},
         {"animate", json{{"index", 1}}, json{{"type", "animate"}, {"message", "1"}}},
         {"error", json{{"message", "请稍候"}}, json{{"type", "error"}, {"message", "请稍候"}}},
         {"units", json{{"units", json::array({json{{"id", 7}, {"name", "七"}}})}},
@@ -201,7 +209,8 @@ TEST_F(DialogueTest, TheConsoleApiDrivesTheInterview)
     int count = 2;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        const HttpResult reply = client->postJson(QStringLiteral("/teacher/api/") + QString::fromLatin1(c.path), c.body);
+        const HttpResult reply =
+            client->postJson(QStringLiteral("/teacher/api/") + QString::fromLatin1(c.path), c.body);
         ASSERT_EQ(reply.code(), 0) << reply.msg().toStdString();
         ASSERT_TRUE(student.waitMessages(++count));
         EXPECT_EQ(student.messages().last().dump(), c.expected.dump());
@@ -211,12 +220,17 @@ TEST_F(DialogueTest, TheConsoleApiDrivesTheInterview)
     ASSERT_TRUE(student.waitMessages(++count));
     const json offered = student.messages().last().at("units");
     ASSERT_GE(offered.size(), 2u);
-    ASSERT_EQ(client->postJson(QStringLiteral("/teacher/api/questions"), json{{"set_id", offered[0].at("id")}}).code(), 0);
+    ASSERT_EQ(client->postJson(QStringLiteral("/teacher/api/questions"), json{{"set_id", offered[0].at("id")}}).code(),
+              0);
     ASSERT_TRUE(student.waitMessages(++count));
     EXPECT_FALSE(student.messages().last().at("questions").empty());
 
     // The console sees the student and what they sent.
-    student.send(json{{"type", "select_done"}, {"code", code.toStdString()}, {"user_type", "student"}, {"status", 3}, {"message", "7"}});
+    student.send(json{{"type", "select_done"},
+                      {"code", code.toStdString()},
+                      {"user_type", "student"},
+                      {"status", 3},
+                      {"message", "7"}});
     ASSERT_TRUE(waitUntil([&] { return server.receivedMessages().size() == 1; }));
     const json state = client->get(QStringLiteral("/teacher/api/state")).data();
     EXPECT_EQ(state.at("status").get<int>(), 3);
@@ -226,7 +240,8 @@ TEST_F(DialogueTest, TheConsoleApiDrivesTheInterview)
     EXPECT_EQ(str(state.at("messages")[0].at("type")), QStringLiteral("select_done"));
 
     // Expiring through the console reaches the student.
-    ASSERT_EQ(client->postJson(QStringLiteral("/teacher/api/code/expire"), json{{"code", code.toStdString()}}).code(), 0);
+    ASSERT_EQ(client->postJson(QStringLiteral("/teacher/api/code/expire"), json{{"code", code.toStdString()}}).code(),
+              0);
     ASSERT_TRUE(student.waitMessages(++count));
     EXPECT_TRUE(str(student.messages().last().at("message")).contains(QStringLiteral("登录码已过期")));
 }
@@ -239,11 +254,16 @@ TEST_F(DialogueTest, TheConsoleApiRefusesBadCommands)
         QByteArray body;
     };
     const Case cases[] = {
-        {"timer", R"({"command": "jump"})"},  {"timer", R"({})"},
-        {"status", R"({"status": 4})"},       {"status", R"({"status": "3"})"},
-        {"animate", R"({"index": -1})"},      {"error", R"({"message": ""})"},
-        {"questions", R"({"questions": []})"}, {"questions", R"({"set_id": 999})"},
-        {"units", R"({"units": [1]})"},       {"code/expire", R"({"code": "000000"})"},
+        {"timer", R"({"command": "jump"})"},
+        {"timer", R"({})"},
+        {"status", R"({"status": 4})"},
+        {"status", R"({"status": "3"})"},
+        {"animate", R"({"index": -1})"},
+        {"error", R"({"message": ""})"},
+        {"questions", R"({"questions": []})"},
+        {"questions", R"({"set_id": 999})"},
+        {"units", R"({"units": [1]})"},
+        {"code/expire", R"({"code": "000000"})"},
         {"timer", "nonsense"},
     };
     for (const Case &c : cases) {
@@ -291,9 +311,9 @@ TEST_F(DialogueTest, TheConsolePageCallsItsApi)
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(page.headers.value("content-type").startsWith("text/html"));
     const QString html = QString::fromUtf8(page.body);
-    for (const QString &part : {QStringLiteral("/teacher/api/"), QStringLiteral("生成登录码"), QStringLiteral("开始"),
-                                QStringLiteral("暂停"), QStringLiteral("停止"), QStringLiteral("重置"),
-                                QStringLiteral("发起随机选题"), QStringLiteral("下发"), QStringLiteral("指向"),
-                                QStringLiteral("发送错误"), QStringLiteral("使其过期")})
+    for (const QString &part :
+         {QStringLiteral("/teacher/api/"), QStringLiteral("生成登录码"), QStringLiteral("开始"), QStringLiteral("暂停"),
+          QStringLiteral("停止"), QStringLiteral("重置"), QStringLiteral("发起随机选题"), QStringLiteral("下发"),
+          QStringLiteral("指向"), QStringLiteral("发送错误"), QStringLiteral("使其过期")})
         EXPECT_TRUE(html.contains(part)) << part.toStdString();
 }

@@ -106,7 +106,8 @@ TEST_F(BackendTest, FaultsLastTheirCountOrUntilCleared)
     QStringList messages;
     for (int i = 0; i < 4; ++i)
         messages << client->get(kProto).msg();
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("二"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("ok")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("二"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("ok")}));
 
     devserver::Fault always = withCode(7, QStringLiteral("总是"));
     always.times = -1;

@@ -18,7 +18,10 @@ struct PsychologyTest : BackendTest
         EXPECT_EQ(reply.code(), 0) << reply.msg().toStdString();
         return reply.data();
     }
-    HttpResult submit(const json &body) { return client->postJson(QStringLiteral("/student/psyc/submit"), body, token); }
+    HttpResult submit(const json &body)
+    {
+        return client->postJson(QStringLiteral("/student/psyc/submit"), body, token);
+    }
 
     // Answers one whole pass the way the client does; returns the questions seen.
     QList<json> answerPass()

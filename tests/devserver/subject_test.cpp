@@ -23,11 +23,10 @@ struct SubjectTest : BackendTest
     }
     json page(int category, int page, const QString &as = {})
     {
-        const HttpResult reply = client->get(QStringLiteral("/student/subject/list"),
-                                             {{"subject_category", QString::number(category)},
-                                              {"page", QString::number(page)},
-                                              {"pageSize", "20"}},
-                                             as.isEmpty() ? token : as);
+        const HttpResult reply = client->get(
+            QStringLiteral("/student/subject/list"),
+            {{"subject_category", QString::number(category)}, {"page", QString::number(page)}, {"pageSize", "20"}},
+            as.isEmpty() ? token : as);
         EXPECT_EQ(reply.code(), 0) << reply.msg().toStdString();
         return reply.data();
     }
@@ -45,7 +44,8 @@ std::optional<QString> shown(const json &record, const char *plain, const char *
 {
     if (record.contains(plain) && record.at(plain).is_string() && !record.at(plain).get<std::string>().empty())
         return str(record.at(plain));
-    if (record.contains(encrypted) && record.at(encrypted).is_string() && !record.at(encrypted).get<std::string>().empty())
+    if (record.contains(encrypted) && record.at(encrypted).is_string()
+        && !record.at(encrypted).get<std::string>().empty())
         return decryptText(str(record.at(encrypted)), k2);
     return QString();
 }
@@ -61,8 +61,9 @@ TEST_F(SubjectTest, AiBatchesOfBothTypesMixPlainAndEncryptedTexts)
         int plain = 0;
         // Several batches, since each is a random pick.
         for (int round = 0; round < 4; ++round) {
-            const HttpResult reply = client->get(QStringLiteral("/student/subject/ai"),
-                                                 {{"page", "1"}, {"pageSize", "5"}, {"type", QString::number(type)}}, token);
+            const HttpResult reply =
+                client->get(QStringLiteral("/student/subject/ai"),
+                            {{"page", "1"}, {"pageSize", "5"}, {"type", QString::number(type)}}, token);
             ASSERT_EQ(reply.code(), 0);
             EXPECT_TRUE(reply.data().at("total").is_number_integer());
             const json &list = reply.data().at("list");
@@ -165,7 +166,8 @@ TEST_F(SubjectTest, TextsFollowANewServerKey)
     ASSERT_NE(oldKey, newKey);
     const int category = seed::subjectCategories().first();
     for (const json &record : records(category, 1)) {
-        if (!record.contains("title_encr") || !record.at("title_encr").is_string() || str(record.at("title_encr")).isEmpty())
+        if (!record.contains("title_encr") || !record.at("title_encr").is_string()
+            || str(record.at("title_encr")).isEmpty())
             continue;
         const QString cipher = str(record.at("title_encr"));
         EXPECT_EQ(decryptText(cipher, newKey), seed::findCategorySubject(record.at("id").get<int>())->title);
@@ -193,7 +195,8 @@ TEST_F(SubjectTest, RatingsAreRecordedPerStudentAndMoveTheAverage)
     const int id = target->at("id").get<int>();
     const int countBefore = target->at("rating_count").get<int>();
 
-    HttpResult reply = client->postJson(QStringLiteral("/student/subject/rate"), json{{"subject_id", id}, {"rating", 3}}, token);
+    HttpResult reply =
+        client->postJson(QStringLiteral("/student/subject/rate"), json{{"subject_id", id}, {"rating", 3}}, token);
     ASSERT_EQ(reply.code(), 0) << reply.msg().toStdString();
     // A second rating by the same student replaces the first.
     reply = client->postJson(QStringLiteral("/student/subject/rate"), json{{"subject_id", id}, {"rating", 5}}, token);
@@ -234,7 +237,8 @@ TEST_F(SubjectTest, MalformedRatingsAreRefused)
     };
     for (const std::string &b : bodies) {
         SCOPED_TRACE(b);
-        const HttpResult reply = client->post(QStringLiteral("/student/subject/rate"), QByteArray::fromStdString(b), token);
+        const HttpResult reply =
+            client->post(QStringLiteral("/student/subject/rate"), QByteArray::fromStdString(b), token);
         EXPECT_EQ(reply.code(), 7);
         EXPECT_FALSE(reply.msg().isEmpty());
     }

@@ -15,7 +15,8 @@ namespace {
 
 json entry(qint64 id, json parent, json path = nullptr, json children = json())
 {
-    json e = {{"id", id}, {"parent_id", parent}, {"level", 1}, {"name", "条目" + std::to_string(id)}, {"file_path", path}};
+    json e = {
+        {"id", id}, {"parent_id", parent}, {"level", 1}, {"name", "条目" + std::to_string(id)}, {"file_path", path}};
     if (!children.is_null())
         e["children"] = children;
     return e;
@@ -51,12 +52,14 @@ TEST(DirectoryTreeTest, AssemblesFlatNestedAndMixedAnswers)
         const char *shape;
     };
     const Case cases[] = {
-        {"flat parent links", json::array({entry(1, nullptr), entry(2, 1), entry(3, 2), entry(4, 1), entry(5, nullptr)}),
-         "1[2[3] 4] 5"},
-        {"nested children", json::array({entry(1, nullptr, nullptr, json::array({entry(2, 1, nullptr, json::array({entry(3, 2)}))}))}),
+        {"flat parent links",
+         json::array({entry(1, nullptr), entry(2, 1), entry(3, 2), entry(4, 1), entry(5, nullptr)}), "1[2[3] 4] 5"},
+        {"nested children",
+         json::array({entry(1, nullptr, nullptr, json::array({entry(2, 1, nullptr, json::array({entry(3, 2)}))}))}),
          "1[2[3]]"},
         {"mixed: nested first chapter, flat rest",
-         json::array({entry(1, nullptr, nullptr, json::array({entry(2, 1)})), entry(3, 1), entry(4, nullptr), entry(5, 4)}),
+         json::array(
+             {entry(1, nullptr, nullptr, json::array({entry(2, 1)})), entry(3, 1), entry(4, nullptr), entry(5, 4)}),
          "1[2 3] 4[5]"},
         {"child listed before its parent", json::array({entry(2, 1), entry(1, nullptr)}), "1[2]"},
         {"parent that is not in the answer", json::array({entry(1, 99), entry(2, nullptr)}), "1 2"},
@@ -99,12 +102,17 @@ TEST(DirectoryTreeTest, AnEntryThatWouldBeItsOwnAncestorBecomesATopEntry)
         QStringList lines;
     };
     const Case cases[] = {
-        {"its own parent", json::array({entry(1, 1), entry(2, nullptr)}), "1 2",
+        {"its own parent",
+         json::array({entry(1, 1), entry(2, nullptr)}),
+         "1 2",
          {QStringLiteral("Directory entry 1 would be its own ancestor through parent 1; shown as a top entry")}},
-        {"two entries naming each other", json::array({entry(1, 2), entry(2, 1)}), "2[1]",
+        {"two entries naming each other",
+         json::array({entry(1, 2), entry(2, 1)}),
+         "2[1]",
          {QStringLiteral("Directory entry 2 would be its own ancestor through parent 1; shown as a top entry")}},
         {"a loop of three beside a sound chapter",
-         json::array({entry(7, nullptr), entry(8, 7), entry(1, 3), entry(2, 1), entry(3, 2)}), "7[8] 3[1[2]]",
+         json::array({entry(7, nullptr), entry(8, 7), entry(1, 3), entry(2, 1), entry(3, 2)}),
+         "7[8] 3[1[2]]",
          {QStringLiteral("Directory entry 3 would be its own ancestor through parent 2; shown as a top entry")}},
     };
     for (const Case &c : cases) {
@@ -149,7 +157,8 @@ TEST(DirectoryTreeTest, WrongTypesFailTheWholeAnswer)
         {"parent_id as text", with("parent_id", "9")},
         {"file_path a number", with("file_path", 12)},
         {"children an object", with("children", json::object())},
-        {"a nested child of the wrong type", with("children", json::array({json{{"id", "x"}, {"level", 1}, {"name", "n"}}}))},
+        {"a nested child of the wrong type",
+         with("children", json::array({json{{"id", "x"}, {"level", 1}, {"name", "n"}}}))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,8 +179,8 @@ TEST(DirectoryTreeTest, OptionalMembersMayBeAbsent)
 
 TEST(DirectoryTreeTest, AllNodesArePreOrder)
 {
-    const QList<DirectoryNodePtr> top = LectureLogic::_buildTreeFromAPIResponse(json::array(
-        {entry(1, nullptr), entry(2, 1), entry(3, 2), entry(4, 1), entry(5, nullptr), entry(6, 5)}));
+    const QList<DirectoryNodePtr> top = LectureLogic::_buildTreeFromAPIResponse(
+        json::array({entry(1, nullptr), entry(2, 1), entry(3, 2), entry(4, 1), entry(5, nullptr), entry(6, 5)}));
     EXPECT_EQ(ids(LectureLogic::getAllNodes(top)), (QList<qint64>{1, 2, 3, 4, 5, 6}));
 }
 
@@ -186,9 +195,9 @@ struct NeighbourTest : ::testing::Test
         Registry::instance().clear();
         ConfigUtil::ossUrl = oss;
         logic = Registry::instance().put<LectureLogic>();
-        logic->directoryTree.assign(LectureLogic::_buildTreeFromAPIResponse(json::array(
-            {entry(10, nullptr), entry(11, 10, "a.pdf"), entry(12, 10, "b.pdf"), entry(20, nullptr, ""),
-             entry(21, 20, "c.pdf"), entry(30, nullptr, "d.pdf")})));
+        logic->directoryTree.assign(LectureLogic::_buildTreeFromAPIResponse(
+            json::array({entry(10, nullptr), entry(11, 10, "a.pdf"), entry(12, 10, "b.pdf"), entry(20, nullptr, ""),
+                         entry(21, 20, "c.pdf"), entry(30, nullptr, "d.pdf")})));
     }
     void TearDown() override { Registry::instance().clear(); }
 
@@ -211,8 +220,8 @@ TEST_F(NeighbourTest, NeighboursOfTheCurrentDocumentInPreOrder)
         qint64 previous;
     };
     const Case cases[] = {
-        {nullptr, -1, -1}, {"a.pdf", 12, 10}, {"b.pdf", 20, 11}, {"c.pdf", 30, 20}, {"d.pdf", -1, 21},
-        {"elsewhere.pdf", 10, -1}, // not in the tree: "next" is the first entry
+        {nullptr, -1, -1}, {"a.pdf", 12, 10}, {"b.pdf", 20, 11},
+        {"c.pdf", 30, 20}, {"d.pdf", -1, 21}, {"elsewhere.pdf", 10, -1}, // not in the tree: "next" is the first entry
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url ? c.url : "(empty)");

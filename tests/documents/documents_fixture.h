@@ -32,7 +32,10 @@ struct DocumentsTest : ::testing::Test
     {
         return requestsTo(QStringLiteral("/student/lecture/lecture"));
     }
-    QList<devserver::RecordedRequest> bookListRequests() const { return requestsTo(QStringLiteral("/student/book/book")); }
+    QList<devserver::RecordedRequest> bookListRequests() const
+    {
+        return requestsTo(QStringLiteral("/student/book/book"));
+    }
     QList<devserver::RecordedRequest> directoryRequests() const;
 
     // A click in the middle of `widget` (or at `at` inside it), as a person makes it.

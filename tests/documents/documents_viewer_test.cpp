@@ -56,7 +56,8 @@ struct DocumentsViewerTest : DocumentsTest
     {
         QPointer<CommonPdfViewer> guard(viewer);
         const bool shown = waitUntil(
-            [&] { return guard && !guard->isLoading() && guard->currentUrl() == url && guard->isDocumentLoaded(); }, 10000);
+            [&] { return guard && !guard->isLoading() && guard->currentUrl() == url && guard->isDocumentLoaded(); },
+            10000);
         pump(30); // the pages are laid out before a page change counts as the reader's
         return shown;
     }
@@ -95,8 +96,8 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
     struct Case
     {
         const char *what;
-        qint64 from;     // the entry tapped first
-        int startPage;   // 0: the last page
+        qint64 from;   // the entry tapped first
+        int startPage; // 0: the last page
         Move move;
         qint64 selected; // the entry selected afterwards
         const char *shown;
@@ -125,10 +126,18 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
         ASSERT_EQ(logic->selectedNodeId(), c.from) << "getting to the starting page moved nothing";
 
         switch (c.move) {
-        case Move::ToLastPage: pages->jumpToPage(last); break;
-        case Move::BackToTwo: pages->jumpToPage(2); break;
-        case Move::BackToOne: pages->jumpToPage(1); break;
-        case Move::BackToThree: pages->jumpToPage(3); break;
+        case Move::ToLastPage:
+            pages->jumpToPage(last);
+            break;
+        case Move::BackToTwo:
+            pages->jumpToPage(2);
+            break;
+        case Move::BackToOne:
+            pages->jumpToPage(1);
+            break;
+        case Move::BackToThree:
+            pages->jumpToPage(3);
+            break;
         }
         pump(20);
         EXPECT_EQ(logic->selectedNodeId(), c.selected);

@@ -107,7 +107,8 @@ TEST_F(LectureListTest, FailuresEndLoadingWithAToastAndKeepTheTotal)
         {"answer without a list", dataFault({{"total", 3}}), {QStringLiteral("未获取到讲义数据")}},
         {"answer without data", dataFault(nullptr), {QStringLiteral("未获取到讲义数据")}},
         {"server error", serverError, {QStringLiteral("服务繁忙"), QStringLiteral("获取讲义列表失败: 服务繁忙")}},
-        {"rows that are not objects", notObjects,
+        {"rows that are not objects",
+         notObjects,
          {QStringLiteral("获取讲义列表失败: a lecture is number, not an object")}},
     };
     for (const Case &c : cases) {
@@ -161,8 +162,9 @@ TEST_F(LectureListTest, ColumnsAreTheElevenFieldsOfWhichTwoHaveRoom)
             labelsWithRoom << c.label;
         width += c.width;
     }
-    EXPECT_EQ(keys, (QStringList{"id", "name", "major_name", "job_code", "sort", "creator", "category", "size",
-                                 "pagecount", "status", "created_time"}));
+    EXPECT_EQ(keys,
+              (QStringList{"id", "name", "major_name", "job_code", "sort", "creator", "category", "size", "pagecount",
+                           "status", "created_time"}));
     EXPECT_EQ(labelsWithRoom, (QStringList{QStringLiteral("讲义名称"), QStringLiteral("专业")}));
     EXPECT_EQ(width, 270);
 }

@@ -80,7 +80,8 @@ struct LectureScreenTest : DocumentsTest
         ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }));
         // The answer comes in its own time (the viewer may be busy with a document).
         ASSERT_TRUE(waitUntil([&] {
-            return logic->directoryTree.get() != tree || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
+            return logic->directoryTree.get() != tree
+                || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
         }));
         pump(20);
     }
@@ -133,7 +134,8 @@ TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotal
 TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
 {
     PaginationLogic::timing().reloadDelayMs = 10;
-    json odd = {{"id", 77}, {"name", "面试礼仪与形象管理"}, {"major_name", nullptr}, {"pagecount", 12}, {"size", "1.5MB"}};
+    json odd = {
+        {"id", 77}, {"name", "面试礼仪与形象管理"}, {"major_name", nullptr}, {"pagecount", 12}, {"size", "1.5MB"}};
     server->injectFault(QStringLiteral("/student/lecture/lecture"),
                         dataFault({{"list", json::array({odd})}, {"total", 1}}, -1));
     open();
@@ -283,7 +285,8 @@ TEST_F(LectureScreenTest, TappingFoldersFoldsThemAndTappingFilesOpensThem)
     EXPECT_EQ(logic->selectedNodeId(), 105);
     EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QStringLiteral("lectures/L1/c2-1.pdf"));
     tapEntry(105);
-    EXPECT_EQ(console.matching(QStringLiteral("Selected PDF URL updated")).size(), 1) << "the same file again changes nothing";
+    EXPECT_EQ(console.matching(QStringLiteral("Selected PDF URL updated")).size(), 1)
+        << "the same file again changes nothing";
 
     // A tree drawn again starts unfolded once more.
     tapEntry(104);
@@ -321,7 +324,8 @@ TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
     settleList(4);
     ASSERT_EQ(logic->page(), 3);
 
-    auto *field = page->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
+    auto *field =
+        page->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
     field->setFocus();
     typeText(field, QStringLiteral("面试"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -352,8 +356,8 @@ TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsClea
 {
     PaginationLogic::timing().reloadDelayMs = 10;
     open(false);
-    const json data = json::array({{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"},
-                                    {"file_path", "closing/a.pdf"}}});
+    const json data = json::array(
+        {{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"}, {"file_path", "closing/a.pdf"}}});
     server->injectFault(QStringLiteral("/admin/lecture/directory/9"), dataFault(data));
     run(logic->loadDirectoryTree(QStringLiteral("9")));
     ASSERT_EQ(PdfLoad::runningCount(), 1) << "the document is still on its way";
@@ -370,10 +374,20 @@ TEST_F(LectureScreenTest, ParentLinksLoopingThroughNestedEntriesStillOpenTheFirs
     // Entry 2 arrives nested under 1 but names 3 as its parent; 3 names 2. Unfolding
     // the first file's ancestors by their links must end.
     const json data = json::array(
-        {{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"}, {"file_path", nullptr},
-          {"children", json::array({{{"id", 2}, {"parent_id", 3}, {"level", 2}, {"name", "1.1"}, {"file_path", "loop/a.pdf"}}})}},
-         {{"id", 3}, {"parent_id", 2}, {"level", 1}, {"name", "第二章"}, {"file_path", nullptr},
-          {"children", json::array({{{"id", 4}, {"parent_id", 3}, {"level", 2}, {"name", "2.1"}, {"file_path", "loop/b.pdf"}}})}}});
+        {{{"id", 1},
+          {"parent_id", nullptr},
+          {"level", 1},
+          {"name", "第一章"},
+          {"file_path", nullptr},
+          {"children",
+           json::array({{{"id", 2}, {"parent_id", 3}, {"level", 2}, {"name", "1.1"}, {"file_path", "loop/a.pdf"}}})}},
+         {{"id", 3},
+          {"parent_id", 2},
+          {"level", 1},
+          {"name", "第二章"},
+          {"file_path", nullptr},
+          {"children",
+           json::array({{{"id", 4}, {"parent_id", 3}, {"level", 2}, {"name", "2.1"}, {"file_path", "loop/b.pdf"}}})}}});
     server->injectFault(QStringLiteral("/admin/lecture/directory/9"), dataFault(data));
     run(logic->loadDirectoryTree(QStringLiteral("9")));
     EXPECT_EQ(topIds(), (QList<qint64>{1, 3}));

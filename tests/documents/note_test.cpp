@@ -73,7 +73,9 @@ struct NoteScreenTest : DocumentsTest
     }
     void search(const QString &keyword)
     {
-        auto *field = view()->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
+        auto *field = view()
+                          ->findChild<QWidget *>(QStringLiteral("keywords"))
+                          ->findChild<QLineEdit *>(QStringLiteral("search_box"));
         field->setFocus();
         field->selectAll();
         typeText(field, keyword);
@@ -125,7 +127,8 @@ TEST_F(NoteScreenTest, OnlyBooksWithSubBooksUnfoldAndOnlyOneLevel)
         const char *id;
         bool box;
     };
-    const Case cases[] = {{"1", true}, {"2", true}, {"3", false} /* empty list */, {"4", false} /* null */, {"5", true}};
+    const Case cases[] = {
+        {"1", true}, {"2", true}, {"3", false} /* empty list */, {"4", false} /* null */, {"5", true}};
     for (const Case &c : cases)
         EXPECT_EQ(row(QString::fromUtf8(c.id))->unfoldBox() != nullptr, c.box) << c.id;
 
@@ -175,7 +178,8 @@ TEST_F(NoteScreenTest, SearchClearsTheHighlightKeepsTheDocumentAndTheUnfolding)
     const QString document = logic->pdfUrl();
 
     // Enter only stores the keyword.
-    auto *field = view()->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
+    auto *field =
+        view()->findChild<QWidget *>(QStringLiteral("keywords"))->findChild<QLineEdit *>(QStringLiteral("search_box"));
     field->setFocus();
     typeText(field, QStringLiteral("结构化"));
     QTest::keyClick(field, Qt::Key_Return);
@@ -242,8 +246,8 @@ TEST_F(NoteScreenTest, BothTabsShareTheControllerListSelectionAndDocument)
         const PdfViewerConfig &config = p->preview()->viewer()->config();
         EXPECT_EQ(config.pdfUrl, &logic->pdfUrl);
         EXPECT_FALSE(config.enableChapterNavigation);
-        EXPECT_FALSE(config.getNextNode || config.getPreviousNode || config.onNextChapter || config.onPreviousChapter ||
-                     config.canNavigateTo);
+        EXPECT_FALSE(config.getNextNode || config.getPreviousNode || config.onNextChapter || config.onPreviousChapter
+                     || config.canNavigateTo);
     }
     EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QStringLiteral("books/B8.pdf"));
 }

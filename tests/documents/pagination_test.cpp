@@ -55,7 +55,10 @@ struct PagerTest : ::testing::Test
     }
     static QPushButton *prev(PaginationPage *v) { return v->findChild<QPushButton *>(QStringLiteral("prev_page")); }
     static QPushButton *next(PaginationPage *v) { return v->findChild<QPushButton *>(QStringLiteral("next_page")); }
-    static bool shown(PaginationPage *v) { return v->findChild<QWidget *>(QStringLiteral("pagination_row"))->isVisibleTo(v); }
+    static bool shown(PaginationPage *v)
+    {
+        return v->findChild<QWidget *>(QStringLiteral("pagination_row"))->isVisibleTo(v);
+    }
 };
 
 TEST_F(PagerTest, PageCountAndButtonsFollowTheRecordCount)

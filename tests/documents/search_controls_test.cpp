@@ -1,9 +1,9 @@
 // The search box and button: typing stays in the field, Enter and the pointer
 // leaving store the keyword, a keyword set elsewhere shows with the caret at the end.
 #include "../support/test_util.h"
-#include "documents_fixture.h"
 #include "component/search/search_box_widget.h"
 #include "component/search/search_button_widget.h"
+#include "documents_fixture.h"
 #include "support/qstring_print.h"
 #include "toolkit/observable.h"
 
@@ -27,7 +27,8 @@ struct SearchBoxTest : ::testing::Test
     {
         window.resize(400, 100);
         box = new SearchBoxWidget(
-            QStringLiteral("输入讲义名称"), [this](const QString &text) { submitted << text; }, &keyword, 170, 34, &window);
+            QStringLiteral("输入讲义名称"), [this](const QString &text) { submitted << text; }, &keyword, 170, 34,
+            &window);
         box->move(20, 20);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -97,9 +97,11 @@ TEST_F(HttpUtilTest, EnvelopeRules)
     };
     const Case cases[] = {
         {"data null", R"({"code":0,"data":null})", {}, {}},
-        {"error with msg", R"({"code":7,"msg":"验证码错误"})", QStringLiteral("验证码错误"), QStringLiteral("验证码错误")},
+        {"error with msg", R"({"code":7,"msg":"验证码错误"})", QStringLiteral("验证码错误"),
+         QStringLiteral("验证码错误")},
         {"error without msg", R"({"code":7})", QStringLiteral("null"), QStringLiteral("null")},
-        {"code as text", R"({"code":"0","data":1,"msg":"文本代码"})", QStringLiteral("文本代码"), QStringLiteral("文本代码")},
+        {"code as text", R"({"code":"0","data":1,"msg":"文本代码"})", QStringLiteral("文本代码"),
+         QStringLiteral("文本代码")},
         {"array body", R"([1,2])", QStringLiteral("The reply is not a JSON object"), {}},
         {"not JSON", "<html>", QStringLiteral("The reply is not a JSON object"), {}},
     };
@@ -128,7 +130,8 @@ TEST_F(HttpUtilTest, TransportErrorPrintsStatusAndShowsNoToast)
 TEST_F(HttpUtilTest, ATimeoutReplacesTheDefaultLimitForOneRequest)
 {
     server.enqueue({200, R"({"code":0,"data":1})", "application/json", 400});
-    EXPECT_TRUE(failureOf(HttpUtil::instance().get(QStringLiteral("/slow"), {}, 100)).contains(QStringLiteral("timeout")));
+    EXPECT_TRUE(
+        failureOf(HttpUtil::instance().get(QStringLiteral("/slow"), {}, 100)).contains(QStringLiteral("timeout")));
     server.enqueue({200, R"({"code":0,"data":1})", "application/json", 100});
     EXPECT_EQ(failureOf(HttpUtil::instance().get(QStringLiteral("/slow"))), QString());
 }
@@ -157,7 +160,8 @@ TEST_F(HttpUtilTest, ExpiredLoginClearsTheRecordAndPushesLoginAfterTheDelay)
     EXPECT_EQ(Navigator::instance().depth(), 1) << "the login screen waits for the delay";
     EXPECT_TRUE(waitUntil([&] { return firstDone; }));
     EXPECT_EQ(first, QStringLiteral("登录已失效，需重新登录"));
-    EXPECT_EQ(Navigator::instance().routeNames(), (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
+    EXPECT_EQ(Navigator::instance().routeNames(),
+              (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
     run(call(second, nullptr));
     EXPECT_EQ(Navigator::instance().depth(), 3) << "a second expired reply pushes a second login screen";
 }

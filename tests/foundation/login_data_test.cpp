@@ -16,7 +16,10 @@ struct LoginDataTest : ::testing::Test
         SecretStore::instance().setBackend(std::move(backend));
         PreferenceStore::instance().remove(LoginData::kPreferenceKey);
     }
-    static QString stored() { return PreferenceStore::instance().getString(LoginData::kPreferenceKey).value_or(QString()); }
+    static QString stored()
+    {
+        return PreferenceStore::instance().getString(LoginData::kPreferenceKey).value_or(QString());
+    }
     static void store(const QString &text) { PreferenceStore::instance().setString(LoginData::kPreferenceKey, text); }
     static QString future() { return QDateTime::currentDateTime().addSecs(3600).toString(LoginData::kDatePattern); }
 };
@@ -31,8 +34,9 @@ TEST_F(LoginDataTest, StoredFormKeepsMemberOrderAndNeverTheToken)
     r.classId = 3;
     r.examCode = QStringLiteral("13800000001");
     r.expiryDate = QDateTime(QDate(2026, 12, 16), QTime(9, 5, 7));
-    EXPECT_EQ(r.toJson(), QStringLiteral(R"({"token":"","user":"张三","id":20240001,"classId":3,"themeName":"",)"
-                                         R"("examCode":"13800000001","workContent":null,"expiryDate":"2026-12-16 09:05:07"})"));
+    EXPECT_EQ(r.toJson(),
+              QStringLiteral(R"({"token":"","user":"张三","id":20240001,"classId":3,"themeName":"",)"
+                             R"("examCode":"13800000001","workContent":null,"expiryDate":"2026-12-16 09:05:07"})"));
     run(r.save());
     EXPECT_FALSE(stored().contains(QStringLiteral("secret-token")));
     EXPECT_EQ(secrets->entries.value(LoginData::kSecretKey), QStringLiteral("secret-token"));
@@ -50,7 +54,8 @@ TEST_F(LoginDataTest, ReadBackValidityAndBadRecords)
     };
     const Case cases[] = {
         {"valid", QStringLiteral(R"({"user":"李四","id":7,"expiryDate":"%1"})").arg(future()), true, nullptr},
-        {"expired a second ago", QStringLiteral(R"({"user":"李四","expiryDate":"%1"})").arg(past), false, "Data is null or invalid"},
+        {"expired a second ago", QStringLiteral(R"({"user":"李四","expiryDate":"%1"})").arg(past), false,
+         "Data is null or invalid"},
         {"no expiry", QStringLiteral(R"({"user":"李四"})"), false, "Data is null or invalid"},
         {"null expiry", QStringLiteral(R"({"user":"李四","expiryDate":null})"), false, "Data is null or invalid"},
         {"id as text", QStringLiteral(R"({"id":"7","expiryDate":"%1"})").arg(future()), false, "Error decoding JSON: "},
@@ -129,8 +134,9 @@ TEST_F(LoginDataTest, ClearRemovesBothEntries)
     ConsoleCapture console;
     LoginData::clear();
     run(LoginData::read());
-    EXPECT_EQ(console.lines(), (QStringList{QStringLiteral("Login data cleared."), QStringLiteral("Stored login data: null"),
-                                            QStringLiteral("Data is null or invalid")}));
+    EXPECT_EQ(console.lines(),
+              (QStringList{QStringLiteral("Login data cleared."), QStringLiteral("Stored login data: null"),
+                           QStringLiteral("Data is null or invalid")}));
     pump(10);
     EXPECT_FALSE(secrets->entries.contains(LoginData::kSecretKey));
 }
@@ -140,9 +146,18 @@ TEST_F(LoginDataTest, NoSecretServiceKeepsTheTokenInMemoryOnly)
     class Refusing : public SecretBackend
     {
     public:
-        QCoro::Task<SecretResult> read(QString) override { co_return SecretResult{false, {}, QStringLiteral("no service")}; }
-        QCoro::Task<SecretResult> write(QString, QString) override { co_return SecretResult{false, {}, QStringLiteral("no service")}; }
-        QCoro::Task<SecretResult> remove(QString) override { co_return SecretResult{false, {}, QStringLiteral("no service")}; }
+        QCoro::Task<SecretResult> read(QString) override
+        {
+            co_return SecretResult{false, {}, QStringLiteral("no service")};
+        }
+        QCoro::Task<SecretResult> write(QString, QString) override
+        {
+            co_return SecretResult{false, {}, QStringLiteral("no service")};
+        }
+        QCoro::Task<SecretResult> remove(QString) override
+        {
+            co_return SecretResult{false, {}, QStringLiteral("no service")};
+        }
     };
     SecretStore::instance().setBackend(std::make_unique<Refusing>());
     ConsoleCapture console;

@@ -76,11 +76,13 @@ TEST_F(NavigatorTest, BarrierClickClosesOnlyDismissibleDialogs)
     for (const Case &c : {Case{true, 1}, Case{false, 2}}) {
         RouteOptions o{QStringLiteral("D"), RouteKind::Dialog};
         o.barrierDismissible = c.dismissible;
-        const int id = nav.push([] {
-            auto *w = page(QStringLiteral("D"));
-            w->setFixedSize(100, 100);
-            return w;
-        }, o);
+        const int id = nav.push(
+            [] {
+                auto *w = page(QStringLiteral("D"));
+                w->setFixedSize(100, 100);
+                return w;
+            },
+            o);
         QCoreApplication::processEvents();
         QWidget *barrier = nav.content(id)->parentWidget();
         QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
@@ -108,7 +110,8 @@ TEST_F(NavigatorTest, EscapeAsksTheDialogWhichMayRefuse)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(nav.contains(id));
 
-    const int plain = nav.push([] { return page(QStringLiteral("Plain")); }, {QStringLiteral("Plain"), RouteKind::Dialog});
+    const int plain =
+        nav.push([] { return page(QStringLiteral("Plain")); }, {QStringLiteral("Plain"), RouteKind::Dialog});
     QCoreApplication::processEvents();
     QTest::keyClick(nav.content(plain), Qt::Key_Escape);
     EXPECT_FALSE(nav.contains(plain)) << "an ordinary dialog closes on escape";

@@ -17,8 +17,7 @@ public:
 };
 
 class OtherLogic : public Controller
-{
-};
+{ };
 
 struct RegistryTest : ::testing::Test
 {
@@ -60,10 +59,12 @@ TEST_F(RegistryTest, RemovingTheRouteThatRegisteredAControllerDisposesIt)
     auto &nav = Navigator::instance();
     nav.push([] { return new QWidget; }, {QStringLiteral("Base")});
     CounterLogic *owned = nullptr;
-    const int page = nav.push([&] {
-        owned = Registry::instance().put<CounterLogic>();
-        return new QWidget;
-    }, {QStringLiteral("Page")});
+    const int page = nav.push(
+        [&] {
+            owned = Registry::instance().put<CounterLogic>();
+            return new QWidget;
+        },
+        {QStringLiteral("Page")});
     ASSERT_NE(owned, nullptr);
     // A controller created while the base route is on top belongs to it instead.
     nav.pop();
@@ -81,15 +82,19 @@ TEST_F(RegistryTest, RemovingTheRouteThatRegisteredAControllerDisposesIt)
 TEST_F(RegistryTest, ReplacedRouteDisposesItsControllersButNotEarlierOnes)
 {
     auto &nav = Navigator::instance();
-    nav.push([] {
-        Registry::instance().put<OtherLogic>();
-        return new QWidget;
-    }, {QStringLiteral("Home")});
+    nav.push(
+        [] {
+            Registry::instance().put<OtherLogic>();
+            return new QWidget;
+        },
+        {QStringLiteral("Home")});
     nav.push([] { return new QWidget; }, {QStringLiteral("Menu"), RouteKind::Dialog});
-    nav.replace([] {
-        Registry::instance().put<CounterLogic>();
-        return new QWidget;
-    }, {QStringLiteral("Login")});
+    nav.replace(
+        [] {
+            Registry::instance().put<CounterLogic>();
+            return new QWidget;
+        },
+        {QStringLiteral("Login")});
     EXPECT_EQ(nav.routeNames(), (QStringList{QStringLiteral("Home"), QStringLiteral("Login")}));
     EXPECT_NE(Registry::instance().find<OtherLogic>(), nullptr);
     nav.pop();
@@ -103,16 +108,20 @@ TEST_F(RegistryTest, AScreenReplacedByOneOfItsKindStartsWithAFreshController)
     nav.push([] { return new QWidget; }, {QStringLiteral("Launch")});
     QPointer<CounterLogic> first;
     QPointer<CounterLogic> second;
-    nav.push([&] {
-        first = Registry::instance().put<CounterLogic>();
-        return new QWidget;
-    }, {QStringLiteral("Login")});
-    nav.replace([&] {
-        // The old screen's controller is closed before this one is built.
-        EXPECT_EQ(closes, 1);
-        second = Registry::instance().put<CounterLogic>();
-        return new QWidget;
-    }, {QStringLiteral("Login")});
+    nav.push(
+        [&] {
+            first = Registry::instance().put<CounterLogic>();
+            return new QWidget;
+        },
+        {QStringLiteral("Login")});
+    nav.replace(
+        [&] {
+            // The old screen's controller is closed before this one is built.
+            EXPECT_EQ(closes, 1);
+            second = Registry::instance().put<CounterLogic>();
+            return new QWidget;
+        },
+        {QStringLiteral("Login")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     ASSERT_FALSE(second.isNull()) << "the new screen's controller lives on";

@@ -12,8 +12,8 @@ TEST(ScreenAdapter, ChoosesTheLargestOptionStrictlyInsideTheScreen)
         double w, h;
         const char *label;
     };
-    const Case cases[] = {{1920, 1080, "medium"}, {2560, 1440, "large"},  {1920.5, 1080.5, "large"},
-                          {1366, 768, "small"},   {1280, 720, "small"},   {2560, 1080, "medium"},
+    const Case cases[] = {{1920, 1080, "medium"}, {2560, 1440, "large"}, {1920.5, 1080.5, "large"},
+                          {1366, 768, "small"},   {1280, 720, "small"},  {2560, 1080, "medium"},
                           {1000, 2000, "small"}};
     for (const Case &c : cases)
         EXPECT_EQ(ScreenAdapter::instance().getSuitableSize(c.w, c.h).label, QString::fromLatin1(c.label))
@@ -25,10 +25,11 @@ TEST(ScreenAdapter, PrintsItsChoiceAndTheFallback)
     ConsoleCapture console;
     ScreenAdapter::instance().getSuitableSize(1920, 1080);
     ScreenAdapter::instance().getSuitableSize(1280, 720);
-    EXPECT_EQ(console.lines(), (QStringList{QStringLiteral("判断屏幕尺寸: 1920.0x1080.0"),
-                                            QStringLiteral("选择尺寸: 1600.0x900.0 (medium)"),
-                                            QStringLiteral("判断屏幕尺寸: 1280.0x720.0"),
-                                            QStringLiteral("没有合适的尺寸选项，使用最小尺寸: 1280.0x720.0")}));
+    EXPECT_EQ(
+        console.lines(),
+        (QStringList{QStringLiteral("判断屏幕尺寸: 1920.0x1080.0"), QStringLiteral("选择尺寸: 1600.0x900.0 (medium)"),
+                     QStringLiteral("判断屏幕尺寸: 1280.0x720.0"),
+                     QStringLiteral("没有合适的尺寸选项，使用最小尺寸: 1280.0x720.0")}));
 }
 
 TEST(ScreenAdapter, ConversionsFollowTheChosenSize)

@@ -10,7 +10,7 @@ namespace {
 class FakeChannel : public ScreenSizeChannel
 {
 public:
-    explicit FakeChannel(QVariant reply, bool handler = true) : m_reply(std::move(reply)), m_handler(handler) {}
+    explicit FakeChannel(QVariant reply, bool handler = true) : m_reply(std::move(reply)), m_handler(handler) { }
     QCoro::Task<QVariant> invokeMethod(QString method) override
     {
         if (!m_handler)
@@ -47,10 +47,12 @@ TEST(ScreenSize, ChannelRepliesAndFallbacks)
         ConsoleCapture console;
         const QSizeF size = run(getScreenSize());
         EXPECT_EQ(size, c.expected) << c.name;
-        EXPECT_EQ(console.matching(QStringLiteral("获取屏幕尺寸出错，使用默认值: ")).size(), c.errorLine ? 1 : 0) << c.name;
+        EXPECT_EQ(console.matching(QStringLiteral("获取屏幕尺寸出错，使用默认值: ")).size(), c.errorLine ? 1 : 0)
+            << c.name;
         if (!c.errorLine)
             EXPECT_TRUE(console.contains(QStringLiteral("通过平台通道获取的屏幕尺寸: %1.0x%2.0")
-                                             .arg(c.expected.width()).arg(c.expected.height())))
+                                             .arg(c.expected.width())
+                                             .arg(c.expected.height())))
                 << c.name;
     }
     EXPECT_STREQ(kScreenInfoChannel, "com.example.tessary/screen_info");

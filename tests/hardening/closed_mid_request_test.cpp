@@ -11,8 +11,7 @@
 namespace {
 
 struct ClosedMidRequestTest : HardeningTest
-{
-};
+{ };
 
 struct HeldRequest
 {

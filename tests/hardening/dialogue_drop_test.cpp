@@ -71,7 +71,8 @@ TEST_F(DialogueDropTest, ACutConnectionShowsAtTheNextHeartbeatAndAJoinPicksUpThe
     EXPECT_FALSE(ws->connecting()) << "the connect control is offered again";
     EXPECT_TRUE(WSLogic::offersConnect(ws->statusText()));
     pump(2 * kHeartbeatMs);
-    EXPECT_TRUE(console.matching(QStringLiteral("Heartbeat sent to server")).isEmpty()) << "no heartbeat into a dead channel";
+    EXPECT_TRUE(console.matching(QStringLiteral("Heartbeat sent to server")).isEmpty())
+        << "no heartbeat into a dead channel";
     EXPECT_TRUE(console.matching(QStringLiteral("WebSocket is not connected")).isEmpty());
 
     // What the student saw stays; no dialog, no toast, no stored state touched.

@@ -58,8 +58,11 @@ struct DocumentFaultTest : HardeningTest
     }
     bool shows(const QString &u, int timeoutMs = 15000)
     {
-        return waitUntil([&] { return viewer && !viewer->isLoading.get() && viewer->currentUrl() == u
-                                      && viewer->isDocumentLoaded(); }, timeoutMs);
+        return waitUntil(
+            [&] {
+                return viewer && !viewer->isLoading.get() && viewer->currentUrl() == u && viewer->isDocumentLoaded();
+            },
+            timeoutMs);
     }
     bool idle(int timeoutMs = 15000)
     {
@@ -87,8 +90,8 @@ struct BrokenDocument
     const char *name;
     // Makes the second document fail on its next load (the first is on screen).
     std::function<void(DocumentFaultTest &, const QString &path)> breakIt;
-    QString error;             // the start of the failure's text
-    bool copyRemoved = false;  // the damaged copy goes, so the next load downloads
+    QString error;            // the start of the failure's text
+    bool copyRemoved = false; // the damaged copy goes, so the next load downloads
 };
 
 } // namespace

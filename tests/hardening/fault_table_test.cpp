@@ -34,19 +34,40 @@ devserver::Fault always(devserver::Fault fault)
 
 QList<BrokenReply> brokenReplies()
 {
-    const QString timedOut = QStringLiteral("Request timed out after %1 ms (timeout)").arg(HardeningTest::kShortTimeoutMs);
+    const QString timedOut =
+        QStringLiteral("Request timed out after %1 ms (timeout)").arg(HardeningTest::kShortTimeoutMs);
     return {
-        {"Http500", always({.httpStatus = 500}), QStringLiteral("Error [500] => MESSAGE: "),
-         QStringLiteral("Internal Server Error"), {}},
-        {"HeldBack", always({.delayMs = HardeningTest::kHeldBackMs}), QStringLiteral("Error [null] => MESSAGE: ") + timedOut, timedOut, {}},
+        {"Http500",
+         always({.httpStatus = 500}),
+         QStringLiteral("Error [500] => MESSAGE: "),
+         QStringLiteral("Internal Server Error"),
+         {}},
+        {"HeldBack",
+         always({.delayMs = HardeningTest::kHeldBackMs}),
+         QStringLiteral("Error [null] => MESSAGE: ") + timedOut,
+         timedOut,
+         {}},
         {"Dropped", always({.dropConnection = true}), QStringLiteral("Error [null] => MESSAGE: "), {}, {}},
-        {"NotJson", always({.rawBody = QByteArray("<html>busy</html>")}), {},
-         QStringLiteral("The reply is not a JSON object"), {}},
-        {"NotAnObject", always({.rawBody = QByteArray("[0]")}), {}, QStringLiteral("The reply is not a JSON object"), {}},
-        {"CodeAsText", always({.rawBody = QByteArray(R"({"code":"0","data":{},"msg":"ok"})")}), {},
-         QStringLiteral("ok"), QStringLiteral("ok")},
-        {"ErrorEnvelope", always({.code = 7, .msg = QStringLiteral("服务繁忙，请稍后")}), {},
-         QStringLiteral("服务繁忙，请稍后"), QStringLiteral("服务繁忙，请稍后")},
+        {"NotJson",
+         always({.rawBody = QByteArray("<html>busy</html>")}),
+         {},
+         QStringLiteral("The reply is not a JSON object"),
+         {}},
+        {"NotAnObject",
+         always({.rawBody = QByteArray("[0]")}),
+         {},
+         QStringLiteral("The reply is not a JSON object"),
+         {}},
+        {"CodeAsText",
+         always({.rawBody = QByteArray(R"({"code":"0","data":{},"msg":"ok"})")}),
+         {},
+         QStringLiteral("ok"),
+         QStringLiteral("ok")},
+        {"ErrorEnvelope",
+         always({.code = 7, .msg = QStringLiteral("服务繁忙，请稍后")}),
+         {},
+         QStringLiteral("服务繁忙，请稍后"),
+         QStringLiteral("服务繁忙，请稍后")},
     };
 }
 
@@ -57,8 +78,8 @@ struct Request
 {
     const char *name;
     QString path;
-    QString linePrefix;  // the caller's console line, "" when the caller prints none
-    QString finalToast;  // the caller's own toast (its start, when it names the error), "" when none
+    QString linePrefix; // the caller's console line, "" when the caller prints none
+    QString finalToast; // the caller's own toast (its start, when it names the error), "" when none
     // Brings the session to where the request is made (before the fault is in place).
     std::function<void(FaultTable &)> prepare;
     // Runs the request with the fault in place; returns when its failure has shown.
@@ -108,7 +129,10 @@ QString &usedCaptcha()
 
 QList<Request> requests()
 {
-    Request launch{"LaunchTokenCheck", QStringLiteral("/jwt/valid_user"), {}, QStringLiteral("登录已过期，请重新登录"),
+    Request launch{"LaunchTokenCheck",
+                   QStringLiteral("/jwt/valid_user"),
+                   {},
+                   QStringLiteral("登录已过期，请重新登录"),
                    {},
                    [](FaultTable &f) {
                        f.openApp();
@@ -123,47 +147,61 @@ QList<Request> requests()
                    },
                    false};
 
-    Request aiBank{"AiBank", QStringLiteral("/student/subject/ai"), QStringLiteral("加载题目失败 (尝试 2/2): "), {},
-                   {},
-                   [](FaultTable &) {
-                       auto *logic = Registry::instance().put<AISubjectLogic>();
-                       ASSERT_TRUE(waitUntil([&] { return logic->errorMessage.get() == QStringLiteral("加载题目失败"); }, 15000));
-                       ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }));
-                       EXPECT_TRUE(logic->subjects.isEmpty());
-                   },
-                   [](FaultTable &) {
-                       auto *logic = Registry::instance().find<AISubjectLogic>();
-                       run(logic->loadSubjects());
-                       ASSERT_FALSE(logic->subjects.isEmpty());
-                       EXPECT_EQ(logic->errorMessage.get(), QString());
-                       for (const auto &s : logic->subjects)
-                           EXPECT_NE(s.title, subject_bank::kTitleFailedMarker);
-                   }};
+    Request aiBank{
+        "AiBank",
+        QStringLiteral("/student/subject/ai"),
+        QStringLiteral("加载题目失败 (尝试 2/2): "),
+        {},
+        {},
+        [](FaultTable &) {
+            auto *logic = Registry::instance().put<AISubjectLogic>();
+            ASSERT_TRUE(waitUntil([&] { return logic->errorMessage.get() == QStringLiteral("加载题目失败"); }, 15000));
+            ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }));
+            EXPECT_TRUE(logic->subjects.isEmpty());
+        },
+        [](FaultTable &) {
+            auto *logic = Registry::instance().find<AISubjectLogic>();
+            run(logic->loadSubjects());
+            ASSERT_FALSE(logic->subjects.isEmpty());
+            EXPECT_EQ(logic->errorMessage.get(), QString());
+            for (const auto &s : logic->subjects)
+                EXPECT_NE(s.title, subject_bank::kTitleFailedMarker);
+        }};
 
-    Request categorised{"CategorisedBankPage", QStringLiteral("/student/subject/list"), QStringLiteral("加载题目失败: "), {},
-                        {},
-                        [](FaultTable &) {
-                            auto *logic = Registry::instance().put<SelfResearchLogic>();
-                            ASSERT_TRUE(waitUntil([&] { return logic->errorMessage.get() == QStringLiteral("加载题目失败"); }, 15000));
-                            ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }));
-                            EXPECT_TRUE(logic->currentSubjects().isEmpty());
-                        },
-                        [](FaultTable &) {
-                            auto *logic = Registry::instance().find<SelfResearchLogic>();
-                            run(logic->loadSubjects(*logic->currentCategory()));
-                            ASSERT_FALSE(logic->currentSubjects().isEmpty());
-                            EXPECT_EQ(logic->errorMessage.get(), QString());
-                        }};
+    Request categorised{
+        "CategorisedBankPage",
+        QStringLiteral("/student/subject/list"),
+        QStringLiteral("加载题目失败: "),
+        {},
+        {},
+        [](FaultTable &) {
+            auto *logic = Registry::instance().put<SelfResearchLogic>();
+            ASSERT_TRUE(waitUntil([&] { return logic->errorMessage.get() == QStringLiteral("加载题目失败"); }, 15000));
+            ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get(); }));
+            EXPECT_TRUE(logic->currentSubjects().isEmpty());
+        },
+        [](FaultTable &) {
+            auto *logic = Registry::instance().find<SelfResearchLogic>();
+            run(logic->loadSubjects(*logic->currentCategory()));
+            ASSERT_FALSE(logic->currentSubjects().isEmpty());
+            EXPECT_EQ(logic->errorMessage.get(), QString());
+        }};
 
     // A week later the cached K2 is stale, and fetching a new one fails: the encrypted
     // texts show their markers, and the stale entries stay as they were.
-    Request serverKey{"ServerKeyPiece", QStringLiteral("/admin/config/config/encr"),
-                      QStringLiteral("解密题目失败: Error fetching K2: "), {},
+    Request serverKey{"ServerKeyPiece",
+                      QStringLiteral("/admin/config/config/encr"),
+                      QStringLiteral("解密题目失败: Error fetching K2: "),
+                      {},
                       [](FaultTable &f) { f.makeK2Stale(); },
                       [](FaultTable &f) {
                           auto *logic = Registry::instance().put<AISubjectLogic>();
-                          ASSERT_TRUE(waitUntil([&] { return !f.server.requests(QStringLiteral("/student/subject/ai")).isEmpty()
-                                                             && !logic->isLoading.get(); }, 60000));
+                          ASSERT_TRUE(waitUntil(
+                              [&] {
+                                  return !f.server.requests(QStringLiteral("/student/subject/ai")).isEmpty()
+                                      && !logic->isLoading.get();
+                              },
+                              60000));
                           int markers = 0;
                           for (const auto &s : logic->subjects)
                               markers += s.title == subject_bank::kTitleFailedMarker ? 1 : 0;
@@ -177,7 +215,10 @@ QList<Request> requests()
                           EXPECT_GT(*f.kept().k2Expiry, QDateTime::currentMSecsSinceEpoch()) << "a fresh K2 is cached";
                       }};
 
-    Request captcha{"Captcha", QStringLiteral("/base/captcha"), {}, QStringLiteral("网络异常，请重试"),
+    Request captcha{"Captcha",
+                    QStringLiteral("/base/captcha"),
+                    {},
+                    QStringLiteral("网络异常，请重试"),
                     [](FaultTable &) {
                         // The home frame's header brings the login controller, with its first captcha.
                         auto *logic = Registry::instance().put<LoginLogic>();
@@ -197,39 +238,47 @@ QList<Request> requests()
                     }};
     // After a log-out the record keeps the class and exam code: a login that fails
     // stores nothing over it, and takes nothing from the key piece's cache.
-    Request login{"Login", QStringLiteral("/base/student/login"), {}, QStringLiteral("登录失败："),
-                  [](FaultTable &f) {
-                      auto *logic = Registry::instance().put<LoginLogic>();
-                      ASSERT_TRUE(waitUntil([&] { return !logic->captchaId.get().isEmpty(); }));
-                      logic->logout();
-                      const auto asked = f.server.requests(QStringLiteral("/base/captcha")).size();
-                      Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
-                      ASSERT_TRUE(waitUntil([&] { return f.server.requests(QStringLiteral("/base/captcha")).size() > asked; }));
-                      pump(200); // the captcha shown is the one that arrived last
-                      logic->passwordController = devserver::DevServer::students().first().password;
-                      logic->captchaController = f.server.captchaCode(logic->captchaId.get());
-                  },
-                  [](FaultTable &f) {
-                      auto *logic = Registry::instance().find<LoginLogic>();
-                      usedCaptcha() = logic->captchaId.get();
-                      run(logic->login());
-                      EXPECT_EQ(logic->captchaController.get(), QString()) << "the captcha is used up";
-                      EXPECT_FALSE(logic->passwordController.get().isEmpty()) << "the password stays";
-                      EXPECT_EQ(f.topRoute(), QStringLiteral("LoginPage"));
-                  },
-                  [](FaultTable &f) {
-                      auto *logic = Registry::instance().find<LoginLogic>();
-                      ASSERT_TRUE(waitUntil([&] { return logic->captchaId.get() != usedCaptcha(); })) << "a new captcha came";
-                      logic->captchaController = f.server.captchaCode(logic->captchaId.get());
-                      run(logic->login());
-                      ASSERT_TRUE(waitUntil([&] { return f.topRoute() == QStringLiteral("HomePage"); }));
-                      EXPECT_FALSE(f.kept().token.value_or(QString()).isEmpty());
-                  }};
+    Request login{
+        "Login",
+        QStringLiteral("/base/student/login"),
+        {},
+        QStringLiteral("登录失败："),
+        [](FaultTable &f) {
+            auto *logic = Registry::instance().put<LoginLogic>();
+            ASSERT_TRUE(waitUntil([&] { return !logic->captchaId.get().isEmpty(); }));
+            logic->logout();
+            const auto asked = f.server.requests(QStringLiteral("/base/captcha")).size();
+            Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+            ASSERT_TRUE(waitUntil([&] { return f.server.requests(QStringLiteral("/base/captcha")).size() > asked; }));
+            pump(200); // the captcha shown is the one that arrived last
+            logic->passwordController = devserver::DevServer::students().first().password;
+            logic->captchaController = f.server.captchaCode(logic->captchaId.get());
+        },
+        [](FaultTable &f) {
+            auto *logic = Registry::instance().find<LoginLogic>();
+            usedCaptcha() = logic->captchaId.get();
+            run(logic->login());
+            EXPECT_EQ(logic->captchaController.get(), QString()) << "the captcha is used up";
+            EXPECT_FALSE(logic->passwordController.get().isEmpty()) << "the password stays";
+            EXPECT_EQ(f.topRoute(), QStringLiteral("LoginPage"));
+        },
+        [](FaultTable &f) {
+            auto *logic = Registry::instance().find<LoginLogic>();
+            ASSERT_TRUE(waitUntil([&] { return logic->captchaId.get() != usedCaptcha(); })) << "a new captcha came";
+            logic->captchaController = f.server.captchaCode(logic->captchaId.get());
+            run(logic->login());
+            ASSERT_TRUE(waitUntil([&] { return f.topRoute() == QStringLiteral("HomePage"); }));
+            EXPECT_FALSE(f.kept().token.value_or(QString()).isEmpty());
+        }};
 
-    Request rating{"Rating", QStringLiteral("/student/subject/rate"), QStringLiteral("评分失败: "), QStringLiteral("评分失败"),
+    Request rating{"Rating",
+                   QStringLiteral("/student/subject/rate"),
+                   QStringLiteral("评分失败: "),
+                   QStringLiteral("评分失败"),
                    [](FaultTable &) {
                        auto *logic = Registry::instance().put<SelfResearchLogic>();
-                       ASSERT_TRUE(waitUntil([&] { return !logic->currentSubjects().isEmpty() && !logic->isLoading.get(); }, 10000));
+                       ASSERT_TRUE(waitUntil(
+                           [&] { return !logic->currentSubjects().isEmpty() && !logic->isLoading.get(); }, 10000));
                    },
                    [](FaultTable &) {
                        auto *logic = Registry::instance().find<SelfResearchLogic>();
@@ -246,7 +295,9 @@ QList<Request> requests()
                    },
                    true,
                    QStringLiteral("评分成功")};
-    Request lectures{"LectureList", QStringLiteral("/student/lecture/lecture"), QStringLiteral("获取讲义列表失败: "),
+    Request lectures{"LectureList",
+                     QStringLiteral("/student/lecture/lecture"),
+                     QStringLiteral("获取讲义列表失败: "),
                      QStringLiteral("获取讲义列表失败: "),
                      {},
                      [](FaultTable &) {
@@ -258,34 +309,39 @@ QList<Request> requests()
                      [](FaultTable &) {
                          auto *logic = Registry::instance().find<LectureLogic>();
                          logic->find(15, 1);
-                         ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get() && !logic->lectures.isEmpty(); }, 10000));
+                         ASSERT_TRUE(
+                             waitUntil([&] { return !logic->isLoading.get() && !logic->lectures.isEmpty(); }, 10000));
                      }};
 
     // The tree of another lecture fails to load: the one shown stays (no toast; the
     // same lecture is asked for again only after another one was chosen).
-    Request directory{"LectureDirectory", QStringLiteral("/admin/lecture/directory/*"),
-                      QStringLiteral("Failed to load directory tree: "), {},
-                      [](FaultTable &) {
-                          auto *logic = Registry::instance().put<LectureLogic>();
-                          logic->find(15, 1);
-                          ASSERT_TRUE(waitUntil([&] { return logic->lectures.size() >= 2 && !logic->isLoading.get(); }, 10000));
-                          run(logic->loadDirectoryTree(lectureId(logic, 0)));
-                          ASSERT_FALSE(logic->directoryTree.isEmpty());
-                      },
-                      [](FaultTable &) {
-                          auto *logic = Registry::instance().find<LectureLogic>();
-                          const auto shown = logic->directoryTree.get();
-                          run(logic->loadDirectoryTree(lectureId(logic, 1)));
-                          EXPECT_EQ(logic->directoryTree.get(), shown);
-                      },
-                      [](FaultTable &) {
-                          auto *logic = Registry::instance().find<LectureLogic>();
-                          run(logic->loadDirectoryTree(lectureId(logic, 0)));
-                          ConsoleCapture console;
-                          run(logic->loadDirectoryTree(lectureId(logic, 1)));
-                          EXPECT_FALSE(logic->directoryTree.isEmpty());
-                          EXPECT_EQ(console.matching(QStringLiteral("Directory tree of lecture %1: ").arg(lectureId(logic, 1))).size(), 1);
-                      }};
+    Request directory{
+        "LectureDirectory",
+        QStringLiteral("/admin/lecture/directory/*"),
+        QStringLiteral("Failed to load directory tree: "),
+        {},
+        [](FaultTable &) {
+            auto *logic = Registry::instance().put<LectureLogic>();
+            logic->find(15, 1);
+            ASSERT_TRUE(waitUntil([&] { return logic->lectures.size() >= 2 && !logic->isLoading.get(); }, 10000));
+            run(logic->loadDirectoryTree(lectureId(logic, 0)));
+            ASSERT_FALSE(logic->directoryTree.isEmpty());
+        },
+        [](FaultTable &) {
+            auto *logic = Registry::instance().find<LectureLogic>();
+            const auto shown = logic->directoryTree.get();
+            run(logic->loadDirectoryTree(lectureId(logic, 1)));
+            EXPECT_EQ(logic->directoryTree.get(), shown);
+        },
+        [](FaultTable &) {
+            auto *logic = Registry::instance().find<LectureLogic>();
+            run(logic->loadDirectoryTree(lectureId(logic, 0)));
+            ConsoleCapture console;
+            run(logic->loadDirectoryTree(lectureId(logic, 1)));
+            EXPECT_FALSE(logic->directoryTree.isEmpty());
+            EXPECT_EQ(
+                console.matching(QStringLiteral("Directory tree of lecture %1: ").arg(lectureId(logic, 1))).size(), 1);
+        }};
     return {launch, aiBank, categorised, serverKey, captcha, login, rating, lectures, directory};
 }
 
@@ -348,7 +404,8 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
         for (const QString &line : console.lines())
             found = found || (line.startsWith(request.linePrefix) && line.contains(reply.errorText));
         EXPECT_TRUE(found) << "no line \"" << request.linePrefix.toStdString() << "…" << reply.errorText.toStdString()
-                           << "\" in:\n" << console.all().toStdString();
+                           << "\" in:\n"
+                           << console.all().toStdString();
     }
 
     // Nothing the client keeps was touched, and the screen did not move (a failed

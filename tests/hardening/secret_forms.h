@@ -25,7 +25,8 @@ struct Secret
     static Secret bytes(const std::string &name, const QByteArray &value)
     {
         const QString b64 = QString::fromLatin1(value.toBase64());
-        const QString url = QString::fromLatin1(value.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        const QString url =
+            QString::fromLatin1(value.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
         const QString hex = QString::fromLatin1(value.toHex());
         return {name, {b64, url, hex, b64.left(12), url.left(12), hex.left(16)}};
     }

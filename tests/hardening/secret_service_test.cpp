@@ -23,7 +23,10 @@ public:
     QCoro::Task<SecretResult> remove(QString) override { co_return refusal(); }
 
 private:
-    static SecretResult refusal() { return {false, std::nullopt, QStringLiteral("org.freedesktop.secrets was not provided")}; }
+    static SecretResult refusal()
+    {
+        return {false, std::nullopt, QStringLiteral("org.freedesktop.secrets was not provided")};
+    }
 };
 
 struct Absence
@@ -78,15 +81,18 @@ TEST_P(NoSecretServiceTest, SecretsLiveInMemoryForTheRunOnly)
     ConsoleCapture console;
     const QString token = loginDirectly();
     openApp();
-    ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 15000)) << "the token served from memory";
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 15000))
+        << "the token served from memory";
 
     auto *bank = Registry::instance().put<AISubjectLogic>();
     ASSERT_TRUE(waitUntil([&] { return !bank->subjects.isEmpty() && !bank->isLoading.get(); }, 15000));
     for (const auto &s : bank->subjects)
         EXPECT_NE(s.title, subject_bank::kTitleFailedMarker);
-    EXPECT_EQ(console.matching(QStringLiteral("Fetching K2 from server")).size(), 1) << "the key piece is kept for the run";
+    EXPECT_EQ(console.matching(QStringLiteral("Fetching K2 from server")).size(), 1)
+        << "the key piece is kept for the run";
     EXPECT_EQ(console.matching(QStringLiteral("Secret service unavailable")).size(), 1) << console.all().toStdString();
-    EXPECT_EQ(SecretStore::instance().cached(EncryptionUtil::kCachedK2Key), std::optional(std::optional(server.serverKey())));
+    EXPECT_EQ(SecretStore::instance().cached(EncryptionUtil::kCachedK2Key),
+              std::optional(std::optional(server.serverKey())));
 
     // Never the preference store instead, neither its values nor its file.
     const QByteArray file = preferenceFile();

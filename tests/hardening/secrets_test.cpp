@@ -4,9 +4,10 @@
 // the password, the token, K1, K2, the text key and the document key in any of the
 // forms a careless line would print. The protected store holds the token and K2;
 // the preference store never does.
+#include "../support/own_keychain.h"
 #include "app/home/pages/exam/countdown_logic.h"
-#include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/exam/ws_logic.h"
+#include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/login/logic.h"
@@ -18,7 +19,6 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
 #include "deploy_settings.h"
-#include "../support/own_keychain.h"
 #include "hardening_fixture.h"
 #include "secret_forms.h"
 #include "toolkit/registry.h"
@@ -90,7 +90,8 @@ struct SecretsTest : HardeningTest
                                        RouteOptions{QStringLiteral("ViewerPage")});
             lecture->pdfUrl = QString();
             lecture->updateSelectedFile(file);
-            ASSERT_TRUE(waitUntil([&] { return viewer && viewer->isDocumentLoaded() && !viewer->isLoading.get(); }, 15000));
+            ASSERT_TRUE(
+                waitUntil([&] { return viewer && viewer->isDocumentLoaded() && !viewer->isLoading.get(); }, 15000));
             Navigator::instance().pop(); // the working copy goes with the pane
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
@@ -165,7 +166,8 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString fileText = QString::fromUtf8(file.readAll());
     for (const Secret &secret : secrets) {
-        EXPECT_EQ(secret.foundIn(values.join(QLatin1Char('\n'))), QString()) << secret.name << " in the preference values";
+        EXPECT_EQ(secret.foundIn(values.join(QLatin1Char('\n'))), QString())
+            << secret.name << " in the preference values";
         EXPECT_EQ(secret.foundIn(fileText), QString()) << secret.name << " in the preference file";
     }
 

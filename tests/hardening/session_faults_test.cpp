@@ -11,15 +11,11 @@
 #include "hardening_fixture.h"
 #include "toolkit/registry.h"
 
-
 namespace {
 
 struct SessionFaultTest : HardeningTest
 {
-    static QString refusedOrigin()
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort());
-    }
+    static QString refusedOrigin() { return QStringLiteral("http://127.0.0.1:%1").arg(refusedLocalPort()); }
     static QStringList titles(const AISubjectLogic *logic) { return titlesOf(logic->subjects); }
 };
 
@@ -103,8 +99,12 @@ TEST_F(SessionFaultTest, ExpiredLoginMidSessionForgetsTheLoginOnlyAndALoginResum
     EXPECT_EQ(relogged.cachedK2, before.cachedK2);
     const int keyFetches = int(server.requests(QStringLiteral("/admin/config/config/encr")).size());
     bank->switchType(AISubjectLogic::kMajorType);
-    ASSERT_TRUE(waitUntil([&] { return !bank->isLoading.get() && bank->currentType.get() == AISubjectLogic::kMajorType
-                                       && !bank->subjects.isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !bank->isLoading.get() && bank->currentType.get() == AISubjectLogic::kMajorType
+                && !bank->subjects.isEmpty();
+        },
+        10000));
     EXPECT_FALSE(titles(bank).contains(subject_bank::kTitleFailedMarker));
     EXPECT_EQ(server.requests(QStringLiteral("/admin/config/config/encr")).size(), keyFetches);
 }

@@ -72,7 +72,8 @@ TEST_F(CardsTest, CardsOpenTheirTabsWithoutMovingTheSidebarHighlight)
         const char *card;
         const char *tab;
     };
-    const Case cases[] = {{"exam", "面试模拟"}, {"lecture", "讲义学习"}, {"note", "查看题本"}, {"psychology", "心理测试"}};
+    const Case cases[] = {
+        {"exam", "面试模拟"}, {"lecture", "讲义学习"}, {"note", "查看题本"}, {"psychology", "心理测试"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.card);
         closeAll();
@@ -96,7 +97,8 @@ TEST_F(CardsTest, QuestionBookCardAndSidebarEntryGiveTwoTabs)
     QWidget *fromCard = currentPage();
     clickRow(QStringLiteral("题本学习"));
     QWidget *fromSidebar = currentPage();
-    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("查看题本"), QStringLiteral("题本学习")}));
+    EXPECT_EQ(tabNames(),
+              (QStringList{QStringLiteral("数据分析"), QStringLiteral("查看题本"), QStringLiteral("题本学习")}));
     EXPECT_NE(fromCard, fromSidebar);
     EXPECT_TRUE(fromSidebar->isVisible());
     EXPECT_FALSE(fromCard->isVisible());
@@ -128,7 +130,8 @@ TEST_F(CardsTest, MissingPictureShowsTheGreyBoxUnderTheTexts)
 
 TEST_F(CardsTest, LongSubtitleIsCutAfterTwoLines)
 {
-    FeatureCard long_(QString(), QColor(0x2196F3), {}, QStringLiteral("这是一段很长的说明文字，它会换到第二行，然后还有更多的内容需要被省略"),
+    FeatureCard long_(QString(), QColor(0x2196F3), {},
+                      QStringLiteral("这是一段很长的说明文字，它会换到第二行，然后还有更多的内容需要被省略"),
                       QStringLiteral("标题"));
     long_.show();
     EXPECT_TRUE(long_.subtitleLabel()->isElided());

@@ -31,7 +31,8 @@ QWidget *openMenu(HeadMenuTest *test, QWidget *page)
     EXPECT_NE(head, nullptr);
     if (!head)
         return nullptr;
-    QTest::mouseClick(head->window()->windowHandle(), Qt::LeftButton, {}, head->mapTo(head->window(), head->rect().center()));
+    QTest::mouseClick(head->window()->windowHandle(), Qt::LeftButton, {},
+                      head->mapTo(head->window(), head->rect().center()));
     EXPECT_TRUE(waitUntil([] {
         auto *menu = Navigator::instance().topContent();
         return menu && menu->findChild<QLabel *>(QStringLiteral("greeting"));
@@ -42,7 +43,8 @@ QWidget *openMenu(HeadMenuTest *test, QWidget *page)
 
 TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
 {
-    const QString names[] = {QStringLiteral("张三"), QString(), QStringLiteral("<b>李四</b>"), QStringLiteral("Ann Lee")};
+    const QString names[] = {QStringLiteral("张三"), QString(), QStringLiteral("<b>李四</b>"),
+                             QStringLiteral("Ann Lee")};
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         closeAll();
@@ -134,7 +136,8 @@ TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
     ASSERT_FALSE(first.isNull()) << "the first frame stays in the route stack";
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(tabs(), tabLogic);
-    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("题本学习")}));
+    EXPECT_EQ(tabNames(),
+              (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("题本学习")}));
     EXPECT_EQ(currentPage(), notePage);
     EXPECT_TRUE(notePage->isVisible());
     EXPECT_TRUE(home->isAncestorOf(notePage)) << "the frame on screen shows the pages";

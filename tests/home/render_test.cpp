@@ -84,7 +84,8 @@ TEST_F(HomeRenderTest, HeadMenuOpen)
     QWidget *head = currentPage()->findChild<QWidget *>(QStringLiteral("head_image"));
     ASSERT_NE(head, nullptr);
     click(head);
-    ASSERT_TRUE(waitUntil([] { return Navigator::instance().topContent()->findChild<QLabel *>(QStringLiteral("greeting")); }));
+    ASSERT_TRUE(
+        waitUntil([] { return Navigator::instance().topContent()->findChild<QLabel *>(QStringLiteral("greeting")); }));
     pump(450);
     QWidget *menu = Navigator::instance().topContent();
     auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));

@@ -78,7 +78,8 @@ TEST_F(SidebarLogicTest, FindSearchesOnlyTheGivenLevelAndTakesTheFirstMatch)
         bool found;
         SidebarTreePtr appended;
     };
-    const Case cases[] = {{"同名", true, first}, {"上级", true, parent}, {"下级", false, nullptr}, {"没有", false, nullptr}};
+    const Case cases[] = {
+        {"同名", true, first}, {"上级", true, parent}, {"下级", false, nullptr}, {"没有", false, nullptr}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SidebarLogic::breadcrumbList().assign({});

@@ -43,9 +43,10 @@ TEST_F(TabsTest, SidebarShowsTheEightEntriesInOrderWithDrawableIcons)
         EXPECT_TRUE(MaterialIcons::exists(r->entry()->icon)) << r->entry()->icon.toStdString();
         EXPECT_EQ(r->icon()->color(), r->entry()->color) << "unselected rows use the entry's colour";
     }
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("面试模拟"), QStringLiteral("讲义学习"), QStringLiteral("题本学习"),
-                                   QStringLiteral("专业题库"), QStringLiteral("澄枫AI题库"), QStringLiteral("心理测试"),
-                                   QStringLiteral("设置"), QStringLiteral("用户手册")}));
+    EXPECT_EQ(labels,
+              (QStringList{QStringLiteral("面试模拟"), QStringLiteral("讲义学习"), QStringLiteral("题本学习"),
+                           QStringLiteral("专业题库"), QStringLiteral("澄枫AI题库"), QStringLiteral("心理测试"),
+                           QStringLiteral("设置"), QStringLiteral("用户手册")}));
 }
 
 TEST_F(TabsTest, ReopeningAnEntryReusesItsTabByLabel)
@@ -54,7 +55,8 @@ TEST_F(TabsTest, ReopeningAnEntryReusesItsTabByLabel)
     clickRow(QStringLiteral("设置"));
     clickRow(QStringLiteral("面试模拟"));
     clickRow(QStringLiteral("设置"));
-    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("面试模拟")}));
+    EXPECT_EQ(tabNames(),
+              (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("面试模拟")}));
     EXPECT_EQ(tabs()->currentIndex(), 1);
     EXPECT_EQ(currentTitle(), QStringLiteral("设置"));
     EXPECT_TRUE(row(QStringLiteral("设置"))->isSelected());
@@ -135,7 +137,8 @@ TEST_F(TabsTest, AddPageDropsTheNewEntryOfAnOpenLabel)
     openHome();
     clickRow(QStringLiteral("设置"));
     QWidget *open = currentPage();
-    auto duplicate = makeSidebarTree(QStringLiteral("settings"), QStringLiteral("设置"), new QLabel(QStringLiteral("另一个")));
+    auto duplicate =
+        makeSidebarTree(QStringLiteral("settings"), QStringLiteral("设置"), new QLabel(QStringLiteral("另一个")));
     QPointer<QWidget> droppedPage = duplicate->page;
     clickRow(QStringLiteral("面试模拟"));
     TabBarLogic::addPage(duplicate);

@@ -89,7 +89,8 @@ int largestDifference(const QImage &a, const QImage &b)
 QRect cellRect(QSize size, int column, int row)
 {
     const double w = size.width() / 5.0, h = size.height() / 4.0;
-    return QRect(QPoint(qRound(column * w), qRound(row * h)), QPoint(qRound((column + 1) * w) - 1, qRound((row + 1) * h) - 1));
+    return QRect(QPoint(qRound(column * w), qRound(row * h)),
+                 QPoint(qRound((column + 1) * w) - 1, qRound((row + 1) * h) - 1));
 }
 
 TEST(WatermarkPainterTest, TextNamesTheBrandAndTheExamCode)

@@ -15,7 +15,7 @@ namespace {
 class LoggingBackend : public MemoryBackend
 {
 public:
-    explicit LoggingBackend(QStringList *log) : m_log(log) {}
+    explicit LoggingBackend(QStringList *log) : m_log(log) { }
     QCoro::Task<SecretResult> read(QString key) override
     {
         *m_log << QStringLiteral("read ") + key;
@@ -30,7 +30,7 @@ private:
 class PaintLog : public QObject
 {
 public:
-    explicit PaintLog(QStringList *log) : m_log(log) {}
+    explicit PaintLog(QStringList *log) : m_log(log) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -11,8 +11,7 @@
 
 namespace {
 class LoginFlowTest : public BackendFixture
-{
-};
+{ };
 
 void type(QLineEdit *edit, const QString &text)
 {
@@ -92,7 +91,8 @@ TEST_F(LoginFlowTest, AnExpiredTokenEndsOnOneLoginScreenAboveTheLaunchScreen)
     openApp();
     ASSERT_TRUE(waitUntil([&] { return toasts.contains(QStringLiteral("登录已过期，请重新登录")); }, 10000));
     pump(300);
-    EXPECT_EQ(Navigator::instance().routeNames(), (QStringList{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")}));
+    EXPECT_EQ(Navigator::instance().routeNames(),
+              (QStringList{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")}));
     EXPECT_TRUE(toasts.contains(QStringLiteral("登录已失效，需重新登录")));
     EXPECT_FALSE(run(LoginData::read()).isValid()) << "the record was cleared";
 }

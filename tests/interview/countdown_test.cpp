@@ -10,7 +10,8 @@ struct StreamLog
 {
     explicit StreamLog(Countdown &countdown)
     {
-        QObject::connect(&countdown, &Countdown::tickStream, &context, [this](int v) { events << QStringLiteral("tick:%1").arg(v); });
+        QObject::connect(&countdown, &Countdown::tickStream, &context,
+                         [this](int v) { events << QStringLiteral("tick:%1").arg(v); });
         QObject::connect(&countdown, &Countdown::isRunningStream, &context,
                          [this](bool v) { events << QStringLiteral("run:%1").arg(v ? "true" : "false"); });
     }
@@ -43,7 +44,7 @@ TEST_F(CountdownTest, OperationsFollowTheStateTable)
     struct Case
     {
         const char *name;
-        const char *ops; // s start, p pause, x stop, r reset, d dispose
+        const char *ops;    // s start, p pause, x stop, r reset, d dispose
         QStringList events; // after those of the creation
         bool running;
         bool finished;
@@ -72,11 +73,21 @@ TEST_F(CountdownTest, OperationsFollowTheStateTable)
         log.events.clear();
         for (const char *op = c.ops; *op; ++op) {
             switch (*op) {
-            case 's': countdown.startTimer(); break;
-            case 'p': countdown.pause(); break;
-            case 'x': countdown.stop(); break;
-            case 'r': countdown.reset(); break;
-            case 'd': countdown.dispose(); break;
+            case 's':
+                countdown.startTimer();
+                break;
+            case 'p':
+                countdown.pause();
+                break;
+            case 'x':
+                countdown.stop();
+                break;
+            case 'r':
+                countdown.reset();
+                break;
+            case 'd':
+                countdown.dispose();
+                break;
             }
         }
         pump(5);

@@ -15,7 +15,10 @@ json questionList(int count)
 {
     json list = json::array();
     for (int i = 1; i <= count; ++i)
-        list.push_back({{"title", QStringLiteral("第%1题：请结合自身经历谈谈你对基层工作的理解，并说明你将如何开展工作。").arg(i).toStdString()}});
+        list.push_back({{"title",
+                         QStringLiteral("第%1题：请结合自身经历谈谈你对基层工作的理解，并说明你将如何开展工作。")
+                             .arg(i)
+                             .toStdString()}});
     return list;
 }
 
@@ -46,7 +49,8 @@ TEST_F(ExamPageTest, WithNothingOfferedTheWaitingStateShows)
     EXPECT_EQ(info()->codeField()->text(), QString());
     // The designed family resolves to a condensed display face.
     const QFontInfo digitFace(info()->timerPanel()->digits()->digitFont());
-    EXPECT_TRUE(digitFace.family().contains(QStringLiteral("Bebas"), Qt::CaseInsensitive)) << digitFace.family().toStdString();
+    EXPECT_TRUE(digitFace.family().contains(QStringLiteral("Bebas"), Qt::CaseInsensitive))
+        << digitFace.family().toStdString();
 }
 
 TEST_F(ExamPageTest, TheCodeFieldTakesSixDigitsAndNothingElse)
@@ -57,7 +61,8 @@ TEST_F(ExamPageTest, TheCodeFieldTakesSixDigitsAndNothingElse)
         const char *typed;
         QString kept;
     };
-    const Case cases[] = {{"123456", "123456"}, {"12a3b4", "1234"}, {"1234567", "123456"}, {"abc", ""}, {"-1.2 3", "123"}};
+    const Case cases[] = {
+        {"123456", "123456"}, {"12a3b4", "1234"}, {"1234567", "123456"}, {"abc", ""}, {"-1.2 3", "123"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         info()->codeField()->clear();
@@ -81,14 +86,10 @@ TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
     const QColor yellow(0xFF, 0xD5, 0x66);
     const QColor grey(0x9E, 0x9E, 0x9E);
     const Case cases[] = {
-        {WSLogic::kNotConnected, false, true, true, yellow},
-        {WSLogic::kConnecting, true, true, false, grey},
-        {WSLogic::kFailed, false, true, true, yellow},
-        {WSLogic::kDisconnected, false, true, true, yellow},
-        {WSLogic::kTeacherConnected, true, false, false, grey},
-        {WSLogic::kTeacherLeft, true, false, false, grey},
-        {WSLogic::kMatched, true, false, false, grey},
-        {WSLogic::kAbnormal, false, false, true, yellow},
+        {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, true, false, grey},
+        {WSLogic::kFailed, false, true, true, yellow},          {WSLogic::kDisconnected, false, true, true, yellow},
+        {WSLogic::kTeacherConnected, true, false, false, grey}, {WSLogic::kTeacherLeft, true, false, false, grey},
+        {WSLogic::kMatched, true, false, false, grey},          {WSLogic::kAbnormal, false, false, true, yellow},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.toStdString());
@@ -136,7 +137,8 @@ TEST_F(ExamPageTest, QuestionsListInOrderAndTheDiscussedOneIsHighlightedAndScrol
     ASSERT_TRUE(waitUntil([list] { return list->row(12)->isHighlighted(); }));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(list->row(i)->box()->fill(), i == 12 ? QColor(0xEA, 0xF7, 0xFE) : QColor(Qt::white)) << i;
-    ASSERT_TRUE(waitUntil([list] { return list->verticalScrollBar()->value() == list->targetOffset(12, 0.5) && !list->isScrolling(); }));
+    ASSERT_TRUE(waitUntil(
+        [list] { return list->verticalScrollBar()->value() == list->targetOffset(12, 0.5) && !list->isScrolling(); }));
     EXPECT_GT(list->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(rowOnScreen(list, 12));
 
@@ -145,7 +147,8 @@ TEST_F(ExamPageTest, QuestionsListInOrderAndTheDiscussedOneIsHighlightedAndScrol
     EXPECT_EQ(ws()->examLogic->highlighted, QList<int>{10});
     EXPECT_TRUE(list->row(10)->isHighlighted());
     EXPECT_FALSE(list->row(12)->isHighlighted());
-    ASSERT_TRUE(waitUntil([list] { return list->verticalScrollBar()->value() == list->targetOffset(10, 0.5) && !list->isScrolling(); }));
+    ASSERT_TRUE(waitUntil(
+        [list] { return list->verticalScrollBar()->value() == list->targetOffset(10, 0.5) && !list->isScrolling(); }));
 }
 
 TEST_F(ExamPageTest, WhileTheCountdownRunsTheListReturnsToTheHighlightedRow)
@@ -156,12 +159,14 @@ TEST_F(ExamPageTest, WhileTheCountdownRunsTheListReturnsToTheHighlightedRow)
     ASSERT_TRUE(waitUntil([this] { return room()->list() && room()->list()->rowCount() == 20; }));
     QuestionList *list = room()->list();
     server.animate(8);
-    ASSERT_TRUE(waitUntil([list] { return !list->isScrolling() && list->verticalScrollBar()->value() == list->targetOffset(8, 0.5); }));
+    ASSERT_TRUE(waitUntil(
+        [list] { return !list->isScrolling() && list->verticalScrollBar()->value() == list->targetOffset(8, 0.5); }));
     const int target = list->verticalScrollBar()->value();
     // The student scrolls a little; the next tick's redraw brings the row back.
     list->verticalScrollBar()->setValue(target - 60);
     server.timer(QStringLiteral("start"));
-    ASSERT_TRUE(waitUntil([list, target] { return !list->isScrolling() && list->verticalScrollBar()->value() == target; }, 3000));
+    ASSERT_TRUE(waitUntil(
+        [list, target] { return !list->isScrolling() && list->verticalScrollBar()->value() == target; }, 3000));
 }
 
 TEST_F(ExamPageTest, AHighlightBeforeTheQuestionsShowsOnceTheyAreListed)
@@ -265,8 +270,9 @@ TEST_F(ExamPageTest, APickReportsOneOfferedSetAndTheListReturns)
         if (std::to_string(units[i].at("id").get<int>()) == picked)
             index = i;
     ASSERT_GE(index, 0) << picked;
-    EXPECT_EQ(jsonText(done), QStringLiteral(R"({"type":"select_done","code":"%1","user_type":"student","status":3,"message":"%2"})")
-                                  .arg(code, qstr(picked)));
+    EXPECT_EQ(jsonText(done),
+              QStringLiteral(R"({"type":"select_done","code":"%1","user_type":"student","status":3,"message":"%2"})")
+                  .arg(code, qstr(picked)));
     EXPECT_TRUE(toasts.texts().contains(QStringLiteral("选中试题名称为：%1，id：%2")
                                             .arg(qstr(units[index].at("name").get<std::string>()), qstr(picked))));
     ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Questions; }));

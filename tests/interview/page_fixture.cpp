@@ -9,10 +9,12 @@ ExamPage *ExamPageTest::openPage(const ScreenSize &size)
 {
     adapter().currentSize.set(size);
     window->prepare(QSize(qRound(size.width), qRound(size.height)));
-    Navigator::instance().push([this] {
-        page = new ExamPage;
-        return page.data();
-    }, RouteOptions{QStringLiteral("ExamPage")});
+    Navigator::instance().push(
+        [this] {
+            page = new ExamPage;
+            return page.data();
+        },
+        RouteOptions{QStringLiteral("ExamPage")});
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     pump(30);
     EXPECT_TRUE(page && page->hasState());

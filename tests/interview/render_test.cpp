@@ -88,7 +88,8 @@ protected:
             EXPECT_TRUE(windowRect.contains(r)) << name;
         }
         QWidget *panel = page->findChild<QWidget *>(QStringLiteral("info_panel"));
-        for (QWidget *button : {static_cast<QWidget *>(info()->connectButton()), static_cast<QWidget *>(info()->disconnectButton())}) {
+        for (QWidget *button :
+             {static_cast<QWidget *>(info()->connectButton()), static_cast<QWidget *>(info()->disconnectButton())}) {
             if (button->isVisible())
                 EXPECT_LE(button->mapTo(panel, QPoint(button->width(), 0)).x(), panel->width());
         }
@@ -118,13 +119,14 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         server.setStatus(3);
         ASSERT_TRUE(waitUntil([this] { return statusShown() == WSLogic::kMatched; }));
         json questions = json::array();
-        const QStringList titles{QStringLiteral("请做一个简短的自我介绍，并说明你报考这个岗位的原因。"),
-                                 QStringLiteral("有人说“基层工作琐碎繁杂，难以施展才华”，你怎么看？"),
-                                 QStringLiteral("单位要组织一次面向社区老年人的防诈骗宣传活动，领导交给你负责，你会如何组织？"),
-                                 QStringLiteral("你在窗口值班时，一位群众因为办事材料不全情绪激动，大声指责工作人员，你会怎么处理？"),
-                                 QStringLiteral("请谈谈你对“数字政府”建设的理解，并结合实际提出两条建议。"),
-                                 QStringLiteral("同事在工作中多次出错，影响了你负责的项目进度，你会如何沟通？"),
-                                 QStringLiteral("结合你的专业背景，谈谈你入职后的工作规划。")};
+        const QStringList titles{
+            QStringLiteral("请做一个简短的自我介绍，并说明你报考这个岗位的原因。"),
+            QStringLiteral("有人说“基层工作琐碎繁杂，难以施展才华”，你怎么看？"),
+            QStringLiteral("单位要组织一次面向社区老年人的防诈骗宣传活动，领导交给你负责，你会如何组织？"),
+            QStringLiteral("你在窗口值班时，一位群众因为办事材料不全情绪激动，大声指责工作人员，你会怎么处理？"),
+            QStringLiteral("请谈谈你对“数字政府”建设的理解，并结合实际提出两条建议。"),
+            QStringLiteral("同事在工作中多次出错，影响了你负责的项目进度，你会如何沟通？"),
+            QStringLiteral("结合你的专业背景，谈谈你入职后的工作规划。")};
         for (const QString &t : titles)
             questions.push_back({{"title", t.toStdString()}});
         server.sendQuestions(questions);
@@ -132,7 +134,9 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         server.animate(4);
         ASSERT_TRUE(waitUntil([this] { return room()->list()->row(4)->isHighlighted(); }));
         QuestionList *list = room()->list();
-        ASSERT_TRUE(waitUntil([list] { return !list->isScrolling() && list->verticalScrollBar()->value() == list->targetOffset(4, 0.5); }));
+        ASSERT_TRUE(waitUntil([list] {
+            return !list->isScrolling() && list->verticalScrollBar()->value() == list->targetOffset(4, 0.5);
+        }));
         EXPECT_GT(list->verticalScrollBar()->value(), 0);
         expectFits();
         keep(QStringLiteral("exam_questions_%1").arg(size.label));

@@ -42,7 +42,8 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
 {
     SimpleRoulette::drawMs = 80;
     QList<json> reported;
-    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette roulette(
+        items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
     roulette.show();
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
     EXPECT_TRUE(roulette.button()->isEnabled());
@@ -69,7 +70,8 @@ TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
     countdown.startTimer();
     ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() <= 897; }));
     QList<json> reported;
-    SimpleRoulette roulette(items(2), [&](const json &id) { reported.append(id); }, &countdown);
+    SimpleRoulette roulette(
+        items(2), [&](const json &id) { reported.append(id); }, &countdown);
     roulette.button()->click();
     EXPECT_FALSE(countdown.isRunning());
     EXPECT_FALSE(countdown.isFinished());
@@ -86,9 +88,11 @@ TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
 {
     SimpleRoulette::drawMs = 60;
     QList<json> reported;
-    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette roulette(
+        items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
     roulette.button()->click();
-    roulette.configure({json{{"id", 7}, {"name", "新"}}}, [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    roulette.configure(
+        {json{{"id", 7}, {"name", "新"}}}, [&](const json &id) { reported.append(id); }, &Countdown::instance());
     ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
     EXPECT_EQ(reported, QList<json>{json(7)});
 }
@@ -96,7 +100,8 @@ TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
 TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
 {
     QList<json> reported;
-    SimpleRoulette single(items(1), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette single(
+        items(1), [&](const json &id) { reported.append(id); }, &Countdown::create());
     for (int i = 0; i < 20; ++i)
         draw(single, reported);
     EXPECT_EQ(reported, QList<json>(20, json(100)));
@@ -104,7 +109,8 @@ TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
     reported.clear();
     constexpr int kItems = 4;
     constexpr int kDraws = 400;
-    SimpleRoulette many(items(kItems), [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    SimpleRoulette many(
+        items(kItems), [&](const json &id) { reported.append(id); }, &Countdown::instance());
     for (int i = 0; i < kDraws; ++i)
         draw(many, reported);
     ASSERT_EQ(reported.size(), kDraws);
@@ -117,7 +123,8 @@ TEST_F(RouletteTest, APickerDestroyedDuringTheDrawReportsNothing)
 {
     SimpleRoulette::drawMs = 60;
     QList<json> reported;
-    auto *roulette = new SimpleRoulette(items(2), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    auto *roulette = new SimpleRoulette(
+        items(2), [&](const json &id) { reported.append(id); }, &Countdown::create());
     roulette->button()->click();
     delete roulette;
     pump(150);

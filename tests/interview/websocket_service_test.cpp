@@ -32,13 +32,14 @@ TEST(WebSocketAddress, QueryValuesAreEncodedSoInputKeepsTheAddressShape)
         {"digits", QStringLiteral("123456"), QStringLiteral("7"), base + QStringLiteral("&code=123456&class_id=7")},
         {"query characters", QStringLiteral("1&type=teacher"), QStringLiteral("7#x"),
          base + QStringLiteral("&code=1%26type%3Dteacher&class_id=7%23x")},
-        {"space and path", QStringLiteral("1 2/3"), QStringLiteral("-1"), base + QStringLiteral("&code=1%202%2F3&class_id=-1")},
+        {"space and path", QStringLiteral("1 2/3"), QStringLiteral("-1"),
+         base + QStringLiteral("&code=1%202%2F3&class_id=-1")},
         {"empty", QString(), QStringLiteral("0"), base + QStringLiteral("&code=&class_id=0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString address =
-            WebSocketService::endpointAddress(QStringLiteral("ws://h.example"), QStringLiteral("9000"), c.code, c.classId);
+        const QString address = WebSocketService::endpointAddress(QStringLiteral("ws://h.example"),
+                                                                  QStringLiteral("9000"), c.code, c.classId);
         EXPECT_EQ(address, c.expected);
         const QUrlQuery query{QUrl(address)};
         EXPECT_EQ(query.queryItems(QUrl::FullyDecoded).size(), 3);
@@ -62,8 +63,10 @@ TEST_F(WebSocketServiceTest, JoinIsFlaggedAtOnceAndFramesArriveOnALaterTurn)
     // A handler connected after the service's own runs in the same emission: the
     // service must not have delivered the frame yet.
     int heardWhenFrameArrived = -1;
-    QObject::connect(service().channel(), &QWebSocket::textMessageReceived,
-                     [&](const QString &) { if (heardWhenFrameArrived < 0) heardWhenFrameArrived = int(heard.size()); });
+    QObject::connect(service().channel(), &QWebSocket::textMessageReceived, [&](const QString &) {
+        if (heardWhenFrameArrived < 0)
+            heardWhenFrameArrived = int(heard.size());
+    });
     ASSERT_TRUE(waitUntil([&] { return heard.size() >= 2; }));
     EXPECT_EQ(heardWhenFrameArrived, 0);
     ASSERT_EQ(joined.size(), 1);
@@ -143,7 +146,8 @@ TEST_F(WebSocketServiceTest, FramesArePassedOnUnchangedAndBinaryFramesAreDropped
     QObject::connect(&service(), &WebSocketService::messages, [&](const QString &text) { heard << text; });
     run(service().connect(QStringLiteral("1"), QStringLiteral("7")));
     ASSERT_TRUE(raw.waitClient());
-    const QStringList frames{QStringLiteral("plain text"), QStringLiteral("{\"a\":1}{\"b\":2}"), QStringLiteral("[1,2]")};
+    const QStringList frames{QStringLiteral("plain text"), QStringLiteral("{\"a\":1}{\"b\":2}"),
+                             QStringLiteral("[1,2]")};
     raw.sendText(frames.at(0));
     raw.client()->sendBinaryMessage(QByteArray("\x01\x02", 2));
     raw.sendText(frames.at(1));
@@ -163,7 +167,8 @@ TEST_F(WebSocketServiceTest, SendingNeedsAnOpenChannelAndKeepsMemberOrder)
 
     run(service().connect(server.issueLoginCode(), QStringLiteral("7")));
     // Sent before the handshake has finished: held until it has.
-    const json message{{"type", "select_done"}, {"code", "1"}, {"user_type", "student"}, {"status", 3}, {"message", "5"}};
+    const json message{
+        {"type", "select_done"}, {"code", "1"}, {"user_type", "student"}, {"status", 3}, {"message", "5"}};
     service().sendMessage(message);
     EXPECT_TRUE(console.contains(QStringLiteral("send message: ") + jsonText(message)));
     ASSERT_TRUE(waitUntil([&] { return studentMessages(server).size() == 1; }));

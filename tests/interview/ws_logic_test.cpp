@@ -67,27 +67,48 @@ TEST_F(WSLogicTest, EachMessageTypeHasItsEffectAndLine)
         std::function<void(WSLogic *)> check;
     };
     const Case cases[] = {
-        {"confirm", R"({"type":"confirm","student":"学生1（7班）"})", {},
-         {QStringLiteral("Student: 学生1（7班） has confirmed the connection.")}, nullptr},
+        {"confirm",
+         R"({"type":"confirm","student":"学生1（7班）"})",
+         {},
+         {QStringLiteral("Student: 学生1（7班） has confirmed the connection.")},
+         nullptr},
         {"unknown type", R"({"type":"hello"})", QStringLiteral("Unknown message type: hello"), {}, nullptr},
-        {"no type", R"({"status":3})", QStringLiteral("Unknown message type: null"), {},
+        {"no type",
+         R"({"status":3})",
+         QStringLiteral("Unknown message type: null"),
+         {},
          [](WSLogic *ws) { EXPECT_EQ(ws->statusText(), WSLogic::kNotConnected); }},
-        {"error with other text", R"({"type":"error","message":"教师已结束面试"})", {}, {QStringLiteral("教师已结束面试")},
+        {"error with other text",
+         R"({"type":"error","message":"教师已结束面试"})",
+         {},
+         {QStringLiteral("教师已结束面试")},
          [](WSLogic *) { EXPECT_TRUE(run(LoginData::read()).isValid()); }},
-        {"question without a title", R"({"type":"question","questions":[{"title":"自我介绍"},{"id":2},{"title":null}]})",
-         QStringLiteral("question: [{\"title\":\"自我介绍\"},{\"id\":2},{\"title\":null}] seconds remaining."), {},
+        {"question without a title",
+         R"({"type":"question","questions":[{"title":"自我介绍"},{"id":2},{"title":null}]})",
+         QStringLiteral("question: [{\"title\":\"自我介绍\"},{\"id\":2},{\"title\":null}] seconds remaining."),
+         {},
          [](WSLogic *ws) {
-             EXPECT_EQ(titles(ws->examLogic), (QStringList{QStringLiteral("自我介绍"), QStringLiteral("未知标题"), QStringLiteral("未知标题")}));
+             EXPECT_EQ(
+                 titles(ws->examLogic),
+                 (QStringList{QStringLiteral("自我介绍"), QStringLiteral("未知标题"), QStringLiteral("未知标题")}));
          }},
-        {"select_start", R"({"type":"select_start","units":[{"id":1,"name":"甲","extra":true},{"id":2,"name":"乙"}]})",
-         QStringLiteral("Received units: [{\"id\":1,\"name\":\"甲\",\"extra\":true},{\"id\":2,\"name\":\"乙\"}]"), {},
+        {"select_start",
+         R"({"type":"select_start","units":[{"id":1,"name":"甲","extra":true},{"id":2,"name":"乙"}]})",
+         QStringLiteral("Received units: [{\"id\":1,\"name\":\"甲\",\"extra\":true},{\"id\":2,\"name\":\"乙\"}]"),
+         {},
          [](WSLogic *ws) {
              ASSERT_EQ(ws->units.size(), 2);
              EXPECT_EQ(ws->units.at(0), (json{{"id", 1}, {"name", "甲"}, {"extra", true}}));
          }},
-        {"animate beyond the list", R"({"type":"animate","message":"7"})", QStringLiteral("Received animate message: 7"), {},
+        {"animate beyond the list",
+         R"({"type":"animate","message":"7"})",
+         QStringLiteral("Received animate message: 7"),
+         {},
          [](WSLogic *ws) { EXPECT_EQ(ws->examLogic->highlighted, QList<int>{7}); }},
-        {"animate without index", R"({"type":"animate","message":null})", QStringLiteral("Index is null, cannot animate."), {},
+        {"animate without index",
+         R"({"type":"animate","message":null})",
+         QStringLiteral("Index is null, cannot animate."),
+         {},
          [](WSLogic *ws) { EXPECT_TRUE(ws->examLogic->highlighted.isEmpty()); }},
     };
     for (const Case &c : cases) {
@@ -131,7 +152,8 @@ TEST_F(WSLogicTest, MalformedMessagesAreDroppedAndTheNextIsHandled)
         ConsoleCapture console;
         ToastLog toasts;
         ws->handleIncomingText(QString::fromUtf8(frame));
-        EXPECT_EQ(console.matching(QStringLiteral("Failed to handle message: ")).size(), 1) << console.all().toStdString();
+        EXPECT_EQ(console.matching(QStringLiteral("Failed to handle message: ")).size(), 1)
+            << console.all().toStdString();
         EXPECT_TRUE(toasts.texts().isEmpty());
         EXPECT_TRUE(ws->units.isEmpty());
         EXPECT_EQ(titles(ws->examLogic), QStringList{QStringLiteral("题一")});
@@ -151,12 +173,8 @@ TEST_F(WSLogicTest, TimerMessagesDriveTheSharedCountdown)
         bool finished;
     };
     const Case cases[] = {
-        {{"start"}, true, false},
-        {{"start", "start"}, true, false},
-        {{"pause"}, false, false},
-        {{"start", "pause"}, false, false},
-        {{"start", "stop"}, false, true},
-        {{"stop", "reset"}, false, false},
+        {{"start"}, true, false},           {{"start", "start"}, true, false}, {{"pause"}, false, false},
+        {{"start", "pause"}, false, false}, {{"start", "stop"}, false, true},  {{"stop", "reset"}, false, false},
         {{"start", "later"}, true, false},
     };
     Countdown::tickMs = 60000;
@@ -193,7 +211,8 @@ TEST_F(WSLogicTest, JoiningWithATeacherCodeReachesAMatch)
 
     server.sendQuestions(json::array({{{"title", "第一题"}}, {{"title", "第二题"}}, {{"title", "第三题"}}}));
     ASSERT_TRUE(waitUntil([ws] { return ws->examLogic->questions.size() == 3; }));
-    EXPECT_EQ(titles(ws->examLogic), (QStringList{QStringLiteral("第一题"), QStringLiteral("第二题"), QStringLiteral("第三题")}));
+    EXPECT_EQ(titles(ws->examLogic),
+              (QStringList{QStringLiteral("第一题"), QStringLiteral("第二题"), QStringLiteral("第三题")}));
     server.animate(1);
     ASSERT_TRUE(waitUntil([ws] { return ws->examLogic->highlighted == QList<int>{1}; }));
 
@@ -202,7 +221,9 @@ TEST_F(WSLogicTest, JoiningWithATeacherCodeReachesAMatch)
     ws->sendStudentSelect(12);
     ASSERT_TRUE(waitUntil([this] { return studentMessages(server).size() == 1; }));
     const json done = studentMessages(server).first();
-    EXPECT_EQ(jsonText(done), QStringLiteral(R"({"type":"select_done","code":"%1","user_type":"student","status":3,"message":"12"})").arg(code));
+    EXPECT_EQ(jsonText(done),
+              QStringLiteral(R"({"type":"select_done","code":"%1","user_type":"student","status":3,"message":"12"})")
+                  .arg(code));
 }
 
 TEST_F(WSLogicTest, AnEmptyCodeOnlyAsksForIt)
@@ -294,7 +315,9 @@ TEST_F(WSLogicTest, AnExpiredCodeSendsTheStudentToTheLoginScreen)
     clock.start();
     server.expireLoginCode(code);
     ASSERT_TRUE(waitUntil([&] { return toasts.texts().size() >= 2; }));
-    EXPECT_EQ(toasts.texts(), (QStringList{QStringLiteral("登录已失效，需重新登录"), QStringLiteral("登录码已过期，请向老师重新获取")}));
+    EXPECT_EQ(
+        toasts.texts(),
+        (QStringList{QStringLiteral("登录已失效，需重新登录"), QStringLiteral("登录码已过期，请向老师重新获取")}));
     EXPECT_FALSE(run(LoginData::read()).isValid()) << "the record is removed";
     EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));
     ASSERT_TRUE(waitUntil([] { return Navigator::instance().topName() == QStringLiteral("LoginPage"); }));
@@ -303,7 +326,8 @@ TEST_F(WSLogicTest, AnExpiredCodeSendsTheStudentToTheLoginScreen)
     // A second report while the login screen is on top opens no second one.
     server.expireLoginCode(code);
     pump(3 * kExpiredMs);
-    EXPECT_EQ(Navigator::instance().routeNames(), (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
+    EXPECT_EQ(Navigator::instance().routeNames(),
+              (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
 }
 
 TEST_F(WSLogicTest, BadFramesOnTheWireNeverStopLaterMessages)
@@ -313,12 +337,15 @@ TEST_F(WSLogicTest, BadFramesOnTheWireNeverStopLaterMessages)
     WSLogic *ws = logic();
     run(ws->connectStudent(QStringLiteral("123456")));
     ASSERT_TRUE(raw.waitClient());
-    EXPECT_TRUE(raw.lastRequestUrl().endsWith(QStringLiteral("/ws/dialogue?type=student&code=123456&class_id=%1").arg(kClassId)));
+    EXPECT_TRUE(raw.lastRequestUrl().endsWith(
+        QStringLiteral("/ws/dialogue?type=student&code=123456&class_id=%1").arg(kClassId)));
     ConsoleCapture console;
-    const QStringList bad{QStringLiteral("not json"), QStringLiteral("[{\"type\":\"status\",\"status\":3}]"),
+    const QStringList bad{QStringLiteral("not json"),
+                          QStringLiteral("[{\"type\":\"status\",\"status\":3}]"),
                           QStringLiteral(R"({"type":"select_start","units":"x"})"),
                           QStringLiteral(R"({"type":"animate","message":"abc"})"),
-                          QStringLiteral(R"({"type":"status","status":"3"})"), QStringLiteral(R"({"type":"teacher_note"})")};
+                          QStringLiteral(R"({"type":"status","status":"3"})"),
+                          QStringLiteral(R"({"type":"teacher_note"})")};
     for (const QString &frame : bad)
         raw.sendText(frame);
     raw.sendText(QStringLiteral(R"({"type":"question","questions":[{"title":"最后一题"}]})"));
@@ -339,7 +366,8 @@ TEST_F(WSLogicTest, AtMostOneErrorDialogIsShown)
     QWidget *dialog = Navigator::instance().topContent();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("alert_title"))->text(), QStringLiteral("错误"));
-    EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("alert_text"))->text(), QStringLiteral("连接 WebSocket 失败，请重试。"));
+    EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("alert_text"))->text(),
+              QStringLiteral("连接 WebSocket 失败，请重试。"));
     dialog->findChild<QPushButton *>(QStringLiteral("alert_ok"))->click();
     pump(20);
     EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));

@@ -59,7 +59,8 @@ TEST_F(LaunchTest, ARefusedTokenEndsOnOneWorkingLoginScreen)
     server.onReply("/jwt/valid_user", {200, R"({"code":10,"msg":"登录已过期"})"});
     launch();
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 2; }));
-    EXPECT_EQ(toasts, (QStringList{QStringLiteral("登录已失效，需重新登录"), QStringLiteral("登录已过期，请重新登录")}));
+    EXPECT_EQ(toasts,
+              (QStringList{QStringLiteral("登录已失效，需重新登录"), QStringLiteral("登录已过期，请重新登录")}));
     pump(100);
     EXPECT_EQ(routes(), (QStringList{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")}));
     EXPECT_FALSE(PreferenceStore::instance().contains(LoginData::kPreferenceKey));
@@ -85,7 +86,8 @@ TEST_F(LaunchTest, RefusalsOfEveryKindOpenTheLoginScreen)
         QStringList toasts;
     };
     const Case cases[] = {
-        {"error envelope", {200, R"({"code":7,"msg":"用户不存在"})"},
+        {"error envelope",
+         {200, R"({"code":7,"msg":"用户不存在"})"},
          {QStringLiteral("用户不存在"), QStringLiteral("登录已过期，请重新登录")}},
         {"server error", {500, "down", "text/plain"}, {QStringLiteral("登录已过期，请重新登录")}},
         {"not JSON", {200, "<html>", "text/html"}, {QStringLiteral("登录已过期，请重新登录")}},
@@ -116,7 +118,9 @@ TEST_F(LaunchTest, ANewerVersionHoldsTheStudentInTheUpdateDialog)
     server.onData("/admin/config/version", R"({"app_version":"v1.4.0","app_url_win":"http://h/setup.exe"})");
     server.onData("/jwt/valid_user", "null");
     launch();
-    ASSERT_TRUE(waitUntil([&] { return routes() == QStringList{QStringLiteral("LaunchPage"), QStringLiteral("UpdateDialog")}; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return routes() == QStringList{QStringLiteral("LaunchPage"), QStringLiteral("UpdateDialog")};
+    }));
     pump(100);
     EXPECT_EQ(server.count("/jwt/valid_user"), 0) << "the token check waits behind the dialog";
     auto *dialog = qobject_cast<UpdateDialog *>(Navigator::instance().topContent());

@@ -161,10 +161,12 @@ TEST_F(LayoutTest, UpdateDialogStatesKeepTheirPlainSize)
         env.downloadFolder = QDir::tempPath();
         UpdateDialog *dialog = nullptr;
         auto open = [&](const QString &path) {
-            Navigator::instance().push([&] {
-                dialog = new UpdateDialog(VersionInfo{QStringLiteral("1.4.0"), server.origin() + path}, env);
-                return dialog;
-            }, UpdateDialog::routeOptions());
+            Navigator::instance().push(
+                [&] {
+                    dialog = new UpdateDialog(VersionInfo{QStringLiteral("1.4.0"), server.origin() + path}, env);
+                    return dialog;
+                },
+                UpdateDialog::routeOptions());
             pump(20);
         };
         open(QStringLiteral("/files/setup.exe"));

@@ -71,17 +71,11 @@ struct LoginFixture : ::testing::Test
     {
         server.on("/base/captcha", [n = 0](const StubRequest &) mutable {
             ++n;
-            return RouteReply{200, R"({"code":0,"data":)" + captchaData(QStringLiteral("c%1").arg(n),
-                                                                        QStringLiteral("pic-%1").arg(n))
-                                       + "}"};
+            return RouteReply{200,
+                              R"({"code":0,"data":)"
+                                  + captchaData(QStringLiteral("c%1").arg(n), QStringLiteral("pic-%1").arg(n)) + "}"};
         });
     }
-    static QByteArray envelope(const QByteArray &data)
-    {
-        return R"({"code":0,"data":)" + data + R"(,"msg":"ok"})";
-    }
-    static LoginData stored()
-    {
-        return run(LoginData::read());
-    }
+    static QByteArray envelope(const QByteArray &data) { return R"({"code":0,"data":)" + data + R"(,"msg":"ok"})"; }
+    static LoginData stored() { return run(LoginData::read()); }
 };

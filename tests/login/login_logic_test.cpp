@@ -23,7 +23,8 @@ struct LoginLogicTest : LoginFixture
     // Fetches one captcha so that the controller holds "c{n}" / "pic-{n}".
     void fetchOne() { run(logic.fetchCaptcha()); }
 
-    void fillFields(const QString &password = QStringLiteral("s3cret-pw"), const QString &captcha = QStringLiteral("AB12"))
+    void fillFields(const QString &password = QStringLiteral("s3cret-pw"),
+                    const QString &captcha = QStringLiteral("AB12"))
     {
         logic.passwordController.set(password);
         logic.captchaController.set(captcha);
@@ -50,7 +51,8 @@ TEST_F(LoginLogicTest, LoginRefusesAMissingRequiredMemberWithoutSending)
             run(UserApi::login(json::parse(c.params)));
             ADD_FAILURE() << c.params << " was accepted";
         } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Missing required field: %1").arg(QLatin1String(c.missing))) << c.params;
+            EXPECT_EQ(e.message(), QStringLiteral("Missing required field: %1").arg(QLatin1String(c.missing)))
+                << c.params;
         }
     }
     EXPECT_EQ(server.count("/base/student/login"), 0);
@@ -99,11 +101,18 @@ TEST_F(LoginLogicTest, CaptchaFailuresToastAndKeepTheCurrentCaptcha)
     const Case cases[] = {
         {"empty identifier", {200, envelope(R"({"captchaId":"","picPath":"x"})")}, {QStringLiteral("获取验证码失败")}},
         {"identifier absent", {200, envelope(R"({"picPath":"x"})")}, {QStringLiteral("网络异常，请重试")}},
-        {"identifier null", {200, envelope(R"({"captchaId":null,"picPath":"x"})")}, {QStringLiteral("网络异常，请重试")}},
-        {"identifier a number", {200, envelope(R"({"captchaId":5,"picPath":"x"})")}, {QStringLiteral("网络异常，请重试")}},
-        {"picture a number", {200, envelope(R"({"captchaId":"c9","picPath":5})")}, {QStringLiteral("网络异常，请重试")}},
+        {"identifier null",
+         {200, envelope(R"({"captchaId":null,"picPath":"x"})")},
+         {QStringLiteral("网络异常，请重试")}},
+        {"identifier a number",
+         {200, envelope(R"({"captchaId":5,"picPath":"x"})")},
+         {QStringLiteral("网络异常，请重试")}},
+        {"picture a number",
+         {200, envelope(R"({"captchaId":"c9","picPath":5})")},
+         {QStringLiteral("网络异常，请重试")}},
         {"data null", {200, envelope("null")}, {QStringLiteral("网络异常，请重试")}},
-        {"error envelope", {200, R"({"code":7,"msg":"服务繁忙"})"},
+        {"error envelope",
+         {200, R"({"code":7,"msg":"服务繁忙"})"},
          {QStringLiteral("服务繁忙"), QStringLiteral("网络异常，请重试")}},
         {"server error", {500, "oops", "text/plain"}, {QStringLiteral("网络异常，请重试")}},
     };
@@ -207,15 +216,21 @@ TEST_F(LoginLogicTest, FailedAttemptsStoreNothingAndUseUpTheCaptcha)
         {"empty token", {200, envelope(R"({"token":"","user":)" + kUser + "}")}, {QStringLiteral("登录失败")}},
         {"token absent", {200, envelope(R"({"user":)" + kUser + "}")}, {prefixed}},
         {"token a number", {200, envelope(R"({"token":5,"user":)" + kUser + "}")}, {prefixed}},
-        {"wrong captcha", {200, R"({"code":7,"msg":"验证码错误"})"},
+        {"wrong captcha",
+         {200, R"({"code":7,"msg":"验证码错误"})"},
          {QStringLiteral("验证码错误"), QStringLiteral("登录失败：验证码错误")}},
-        {"email not decimal", {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"x@y.cn"}})")},
+        {"email not decimal",
+         {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"x@y.cn"}})")},
          {prefixed}},
-        {"email with letters", {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"12a"}})")},
+        {"email with letters",
+         {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"12a"}})")},
          {prefixed}},
-        {"email a number", {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":12}})")}, {prefixed}},
+        {"email a number",
+         {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":12}})")},
+         {prefixed}},
         {"user absent", {200, envelope(R"({"token":"t"})")}, {prefixed}},
-        {"class id as text", {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"1","classId":"3"}})")},
+        {"class id as text",
+         {200, envelope(R"({"token":"t","user":{"userName":"a","phone":"b","email":"1","classId":"3"}})")},
          {prefixed}},
         {"server error", {500, "down", "text/plain"}, {prefixed}},
     };

@@ -17,7 +17,7 @@ namespace {
 class FakeVerifier : public InstallerVerifier
 {
 public:
-    explicit FakeVerifier(bool accept) : m_accept(accept) {}
+    explicit FakeVerifier(bool accept) : m_accept(accept) { }
     void verify(const QString &path) override
     {
         checked << path;
@@ -133,13 +133,26 @@ TEST_F(UpdateDialogTest, FailuresShowTheirToastAndLeaveNoFile)
         QString toast; // a trailing "*" checks the prefix only
     };
     const Case cases[] = {
-        {"empty body", url(QStringLiteral("/files/setup.exe")), {200, "", "application/octet-stream"},
+        {"empty body",
+         url(QStringLiteral("/files/setup.exe")),
+         {200, "", "application/octet-stream"},
          QStringLiteral("下载失败：下载文件大小为0")},
-        {"not found", url(QStringLiteral("/files/setup.exe")), {404, "missing", "text/plain"}, QStringLiteral("下载失败：文件不存在")},
-        {"forbidden", url(QStringLiteral("/files/setup.exe")), {403, "no", "text/plain"}, QStringLiteral("下载失败：没有访问权限")},
-        {"other client error", url(QStringLiteral("/files/setup.exe")), {401, "who", "text/plain"},
+        {"not found",
+         url(QStringLiteral("/files/setup.exe")),
+         {404, "missing", "text/plain"},
+         QStringLiteral("下载失败：文件不存在")},
+        {"forbidden",
+         url(QStringLiteral("/files/setup.exe")),
+         {403, "no", "text/plain"},
+         QStringLiteral("下载失败：没有访问权限")},
+        {"other client error",
+         url(QStringLiteral("/files/setup.exe")),
+         {401, "who", "text/plain"},
          QStringLiteral("下载失败：服务器返回错误: 401")},
-        {"server error", url(QStringLiteral("/files/setup.exe")), {502, "bad", "text/plain"}, QStringLiteral("下载失败：*")},
+        {"server error",
+         url(QStringLiteral("/files/setup.exe")),
+         {502, "bad", "text/plain"},
+         QStringLiteral("下载失败：*")},
         {"not an address", QStringLiteral("not a url"), {}, QStringLiteral("下载失败：无效的下载链接")},
         {"relative address", QStringLiteral("/files/setup.exe"), {}, QStringLiteral("下载失败：无效的下载链接")},
     };
@@ -152,7 +165,8 @@ TEST_F(UpdateDialogTest, FailuresShowTheirToastAndLeaveNoFile)
         ASSERT_FALSE(shown.isEmpty()) << c.name;
         const QString toast = shown.last().first;
         if (c.toast.endsWith(QLatin1Char('*')))
-            EXPECT_TRUE(toast.startsWith(c.toast.chopped(1)) && toast.size() > c.toast.size()) << c.name << ": " << toast.toStdString();
+            EXPECT_TRUE(toast.startsWith(c.toast.chopped(1)) && toast.size() > c.toast.size())
+                << c.name << ": " << toast.toStdString();
         else
             EXPECT_EQ(toast, c.toast) << c.name;
         EXPECT_EQ(shown.last().second, Toast::Kind::Plain) << c.name;
@@ -176,7 +190,8 @@ TEST_F(UpdateDialogTest, AnUnverifiedFileNeverRunsAndIsDeleted)
     };
     const Case cases[] = {
         {"refused signature", std::make_shared<FakeVerifier>(false)},
-        {"this platform's verifier", std::shared_ptr<InstallerVerifier>(platformInstallerVerifier(QStringLiteral("Any")))},
+        {"this platform's verifier",
+         std::shared_ptr<InstallerVerifier>(platformInstallerVerifier(QStringLiteral("Any")))},
     };
     for (const Case &c : cases) {
         UpdateEnvironment env = environment();
@@ -244,8 +259,8 @@ TEST_F(UpdateDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
     UpdateEnvironment env = environment();
     env.downloadFolder = outer.filePath(QStringLiteral("tmp"));
     QDir().mkpath(env.downloadFolder);
-    const char *paths[] = {"/files/..%2Fevil.exe", "/files/%2E%2E", "/files/.", "/files/a%5Cevil.exe",
-                           "/files/", "/files/c%3Aevil.exe", "/files/evil%00.exe"};
+    const char *paths[] = {"/files/..%2Fevil.exe", "/files/%2E%2E",     "/files/.", "/files/a%5Cevil.exe", "/files/",
+                           "/files/c%3Aevil.exe",  "/files/evil%00.exe"};
     for (const char *path : paths) {
         shown.clear();
         auto dialog = dialogFor(url(QString::fromLatin1(path)), env);
@@ -289,8 +304,11 @@ TEST_F(UpdateDialogTest, NeitherTheBarrierNorEscapeClosesIt)
     auto &nav = Navigator::instance();
     nav.pushNamed(QStringLiteral("LoginPage"));
     const UpdateEnvironment env = environment();
-    nav.push([&] { return new UpdateDialog(VersionInfo{QStringLiteral("1.4.0"), url(QStringLiteral("/x.exe"))}, env); },
-             UpdateDialog::routeOptions());
+    nav.push(
+        [&] {
+            return new UpdateDialog(VersionInfo{QStringLiteral("1.4.0"), url(QStringLiteral("/x.exe"))}, env);
+        },
+        UpdateDialog::routeOptions());
     QWidget *barrier = nav.topContent()->parentWidget();
     ASSERT_NE(barrier, &host);
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));

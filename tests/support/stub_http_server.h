@@ -2,9 +2,9 @@
 // A scripted HTTP/1.1 server on loopback for unit tests of the HTTP client: each
 // request is recorded and answered with the next scripted reply (or a default).
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <functional>
 #include <optional>
@@ -12,7 +12,7 @@
 struct StubRequest
 {
     QByteArray method;
-    QByteArray target; // path and query as sent
+    QByteArray target;                    // path and query as sent
     QMap<QByteArray, QByteArray> headers; // lower-case names
     QByteArray body;
     qint64 atMs = 0; // when it arrived, ms since the server started

@@ -1,8 +1,8 @@
 // Test main: an offscreen application with private preference and secret stores,
 // so no test touches the user's stores or waits on a keyring prompt.
 #include "common/preference_store.h"
-#include "deploy_settings.h"
 #include "common/secret_store.h"
+#include "deploy_settings.h"
 #include "toolkit/fonts.h"
 
 #include <QApplication>
@@ -12,7 +12,8 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     qSetMessagePattern(QStringLiteral("%{message}"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

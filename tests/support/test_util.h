@@ -2,9 +2,9 @@
 // Helpers for tests: console capture, waiting on the event loop, running tasks.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QStringList>
 #include <QTest>
-#include <QEventLoop>
 #include <exception>
 #include <functional>
 #include <optional>

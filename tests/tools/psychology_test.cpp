@@ -55,7 +55,10 @@ protected:
         });
         return name;
     }
-    AnswerButton *answer(int i) const { return shown<AnswerButton>(page, QStringLiteral("answer_%1").arg(QLatin1String(kLetters[i]))); }
+    AnswerButton *answer(int i) const
+    {
+        return shown<AnswerButton>(page, QStringLiteral("answer_%1").arg(QLatin1String(kLetters[i])));
+    }
     QString questionText() const
     {
         auto *label = shown<QLabel>(page, QStringLiteral("question_text"));
@@ -77,8 +80,8 @@ protected:
                 const bool offers = text && text->is_string() && !text->get<std::string>().empty();
                 EXPECT_EQ(answer(i) != nullptr, offers) << kLetters[i] << " of " << q.dump();
                 if (offers && answer(i)) {
-                    EXPECT_EQ(answer(i)->text(), QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]),
-                                                                            qstr(text->get<std::string>())));
+                    EXPECT_EQ(answer(i)->text(),
+                              QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), qstr(text->get<std::string>())));
                     offered << i;
                 }
             }
@@ -162,8 +165,9 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
     ASSERT_EQ(pulls.size(), 3);
     for (int i = 1; i < pulls.size(); ++i)
         EXPECT_GE(pulls.at(i).atMs - pulls.at(i - 1).atMs, kRetryMs - 5) << "attempts wait between them";
-    const QStringList expected = {QStringLiteral("Attempt 1 failed, retrying..."), QStringLiteral("Attempt 2 failed, retrying..."),
-                                  QStringLiteral("All attempts failed: 题库维护中"), QStringLiteral("Error in studentList: 题库维护中")};
+    const QStringList expected = {
+        QStringLiteral("Attempt 1 failed, retrying..."), QStringLiteral("Attempt 2 failed, retrying..."),
+        QStringLiteral("All attempts failed: 题库维护中"), QStringLiteral("Error in studentList: 题库维护中")};
     QStringList seen;
     for (const QString &line : console.lines())
         if (expected.contains(line))
@@ -188,8 +192,13 @@ TEST_F(PsychologyTest, APullThatSucceedsOnItsLastAttemptShowsTheQuestion)
 
 TEST_F(PsychologyTest, MalformedRepliesReportTheFaultAndKeepThePreviousQuestion)
 {
-    const json cases[] = {nullptr, json::array({1}), "题目", 5, json{{"questions", "第一题"}},
-                          json{{"questions", json::array({question(1, "题")})}}, json{{"questions", 7}},
+    const json cases[] = {nullptr,
+                          json::array({1}),
+                          "题目",
+                          5,
+                          json{{"questions", "第一题"}},
+                          json{{"questions", json::array({question(1, "题")})}},
+                          json{{"questions", 7}},
                           json{{"questions", question(9, "题")}, {"complete_count", "两次"}}};
     for (const json &data : cases) {
         SCOPED_TRACE(data.dump());

@@ -1,12 +1,12 @@
 // The screenshot tour of the three pages inside the home frame, at each design
 // size, filled with the backend's data. Set TESSARY_SHOTS_DIR to keep the pictures.
 #include "../home/home_fixture.h"
+#include "api/student_api.h"
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
+#include "app/home/pages/settings/view.h"
 #include "app/home/pages/user_guide/logic.h"
 #include "app/home/pages/user_guide/url_launcher.h"
-#include "app/home/pages/settings/view.h"
-#include "api/student_api.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "toolkit/registry.h"
@@ -54,7 +54,8 @@ protected:
             EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("%1_%2.png").arg(name, size))));
         }
     }
-    void inject(const QString &path, std::optional<json> data, int delayMs = 0, std::optional<int> code = {}, int times = 1)
+    void inject(const QString &path, std::optional<json> data, int delayMs = 0, std::optional<int> code = {},
+                int times = 1)
     {
         devserver::Fault fault;
         fault.data = std::move(data);
@@ -87,7 +88,8 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         closeAll();
         useDesignSize(design);
         logInAsStudent(*backend, 0, QStringLiteral("本地记录"));
-        const QString address = QStringLiteral("https://docs.example.com/tessary/student/") + QStringLiteral("user-guide-").repeated(12);
+        const QString address =
+            QStringLiteral("https://docs.example.com/tessary/student/") + QStringLiteral("user-guide-").repeated(12);
         inject(QStringLiteral("/student/info"), json{{"work_content", sstr(kTwentyOne)}}, 1500);
         inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", sstr(address)}}, 1500);
         openHome();
@@ -134,14 +136,17 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         auto *psy = Registry::instance().find<PsychologyLogic>();
         ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, 5000));
         // The page is built when its tab first shows, so its layout settles a moment later.
-        EXPECT_TRUE(waitUntil([&] {
-            for (const char *letter : {"A", "B", "C"}) {
-                auto *button = find<AnswerButton>(QStringLiteral("answer_%1").arg(QLatin1String(letter)));
-                if (button->height() < button->heightForWidth(button->width()))
-                    return false;
-            }
-            return true;
-        }, 2000)) << "the whole answer shows";
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                for (const char *letter : {"A", "B", "C"}) {
+                    auto *button = find<AnswerButton>(QStringLiteral("answer_%1").arg(QLatin1String(letter)));
+                    if (button->height() < button->heightForWidth(button->width()))
+                        return false;
+                }
+                return true;
+            },
+            2000))
+            << "the whole answer shows";
         EXPECT_LE(find(QStringLiteral("psy_question"))->width(), adapter().w(1000));
         Toast::instance().closeAll();
         keep(QStringLiteral("psy_question"));
@@ -162,7 +167,8 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         keep(QStringLiteral("psy_finished_retest"));
         inject(QStringLiteral("/student/psyc/pull"), json{{"questions", nullptr}, {"complete_count", 2}});
         psy->resetTest();
-        ASSERT_TRUE(waitUntil([&] { return psy->allPassesFinished() && visible(QStringLiteral("psy_finished")); }, 5000));
+        ASSERT_TRUE(
+            waitUntil([&] { return psy->allPassesFinished() && visible(QStringLiteral("psy_finished")); }, 5000));
         EXPECT_FALSE(visible(QStringLiteral("retest")));
         keep(QStringLiteral("psy_finished_final"));
     }

@@ -6,9 +6,9 @@
 #include "toolkit/navigator.h"
 #include "tools_fixture.h"
 
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QInputMethodEvent>
 
 namespace {
 
@@ -35,7 +35,10 @@ protected:
         pump(10);
     }
     QLineEdit *edit() const { return page->findChild<QLineEdit *>(QStringLiteral("work_content")); }
-    WorkContentField *field() const { return page->findChild<WorkContentField *>(QStringLiteral("work_content_field")); }
+    WorkContentField *field() const
+    {
+        return page->findChild<WorkContentField *>(QStringLiteral("work_content_field"));
+    }
     SaveButton *saveButton() const { return page->findChild<SaveButton *>(QStringLiteral("save")); }
     // Chinese text arrives from the input method, one committed character at a time.
     void typeText(const QString &text)
@@ -166,16 +169,19 @@ TEST_F(SettingsTest, TheFieldTakesNoMoreThanTwentyCharacters)
     {
         const char *name;
         QString start;
-        QString typed;   // typed key by key
-        QString pasted;  // inserted at once at the cursor
+        QString typed;  // typed key by key
+        QString pasted; // inserted at once at the cursor
         QString expected;
     };
     const QString nineteen = kTwenty + QStringLiteral("岗");
     const Case cases[] = {
         {"the 21st key", QString(), kTwenty + QStringLiteral("岗位多"), QString(), kTwenty + QStringLiteral("岗位")},
-        {"a paste cut to the room left", nineteen, QString(), QStringLiteral("位一二三"), nineteen + QStringLiteral("位")},
-        {"a paste into a full field", kTwenty + QStringLiteral("岗位"), QString(), QStringLiteral("多"), kTwenty + QStringLiteral("岗位")},
-        {"emoji count once each", QString(), QStringLiteral("😀").repeated(21), QString(), QStringLiteral("😀").repeated(20)},
+        {"a paste cut to the room left", nineteen, QString(), QStringLiteral("位一二三"),
+         nineteen + QStringLiteral("位")},
+        {"a paste into a full field", kTwenty + QStringLiteral("岗位"), QString(), QStringLiteral("多"),
+         kTwenty + QStringLiteral("岗位")},
+        {"emoji count once each", QString(), QStringLiteral("😀").repeated(21), QString(),
+         QStringLiteral("😀").repeated(20)},
     };
     openPage();
     for (const Case &c : cases) {
@@ -203,7 +209,8 @@ TEST_F(SettingsTest, SavingChecksTheFieldFirst)
     const QString longText = kTwenty + QStringLiteral("岗位多");
     const Case cases[] = {
         {"empty", std::nullopt, QString(), QStringLiteral("请输入工作内容")},
-        {"loaded past the limit", json{{"work_content", sstr(longText)}}, QString(), QStringLiteral("工作内容不能超过20字")},
+        {"loaded past the limit", json{{"work_content", sstr(longText)}}, QString(),
+         QStringLiteral("工作内容不能超过20字")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

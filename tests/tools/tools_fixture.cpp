@@ -59,9 +59,8 @@ void logInAsStudent(devserver::DevServer &server, int index, std::optional<QStri
     const json captcha = run(UserApi::captcha());
     const QString id = qstr(captcha.at("captchaId").get<std::string>());
     const devserver::SeededStudent student = devserver::DevServer::students().at(index);
-    const json reply = run(UserApi::login(json{{"password", sstr(student.password)},
-                                               {"captcha", sstr(server.captchaCode(id))},
-                                               {"captchaId", sstr(id)}}));
+    const json reply = run(UserApi::login(json{
+        {"password", sstr(student.password)}, {"captcha", sstr(server.captchaCode(id))}, {"captchaId", sstr(id)}}));
     LoginData record;
     record.token = qstr(reply.at("token").get<std::string>());
     record.user = student.userName;

@@ -96,12 +96,17 @@ TEST_F(UserGuideTest, EachReplyEndsInItsView)
     dropped.dropConnection = true;
     dropped.times = 2;
     const Case cases[] = {
-        {"empty address", dataFault(json{{"user_guide", ""}}), QStringLiteral("guide_empty"), QStringLiteral("用户手册链接为空")},
-        {"no address", dataFault(json::object()), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
-        {"null address", dataFault(json{{"user_guide", nullptr}}), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
+        {"empty address", dataFault(json{{"user_guide", ""}}), QStringLiteral("guide_empty"),
+         QStringLiteral("用户手册链接为空")},
+        {"no address", dataFault(json::object()), QStringLiteral("guide_error"),
+         QStringLiteral("未获取到用户手册链接")},
+        {"null address", dataFault(json{{"user_guide", nullptr}}), QStringLiteral("guide_error"),
+         QStringLiteral("未获取到用户手册链接")},
         {"no data", dataFault(nullptr), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
-        {"number", dataFault(json{{"user_guide", 5}}), QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
-        {"list", dataFault(json::array({"http://a.example"})), QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
+        {"number", dataFault(json{{"user_guide", 5}}), QStringLiteral("guide_error"),
+         QStringLiteral("加载用户手册配置失败")},
+        {"list", dataFault(json::array({"http://a.example"})), QStringLiteral("guide_error"),
+         QStringLiteral("加载用户手册配置失败")},
         {"error envelope", refused, QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
         {"unreachable", dropped, QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
     };
@@ -161,8 +166,8 @@ TEST_F(UserGuideTest, LaterVisitsShowTheStoredAddressWithoutFetching)
 
 TEST_F(UserGuideTest, ALongAddressIsCutOnScreenButOpenedWhole)
 {
-    const QString address = QStringLiteral("https://docs.example.com/student/guide/") + QStringLiteral("chapter-").repeated(40)
-        + QStringLiteral("end?lang=zh-CN#安装");
+    const QString address = QStringLiteral("https://docs.example.com/student/guide/")
+        + QStringLiteral("chapter-").repeated(40) + QStringLiteral("end?lang=zh-CN#安装");
     server->injectFault(kConfig, dataFault(json{{"user_guide", sstr(address)}}));
     openPage();
     auto *strip = shown<ElidedLabel>(page, QStringLiteral("guide_address"));
@@ -184,12 +189,9 @@ TEST_F(UserGuideTest, AddressesTheBrowserCannotTakeGiveTheSnackBar)
         bool reachesOpener;
     };
     const Case cases[] = {
-        {"file:///etc/passwd", true, false},
-        {"file:///C:/Windows/System32/calc.exe", true, false},
-        {"javascript:alert(1)", true, false},
-        {"ftp://files.example.com/guide.pdf", true, false},
-        {"www.example.com/guide", true, false},
-        {"https:///no-host", true, false},
+        {"file:///etc/passwd", true, false},        {"file:///C:/Windows/System32/calc.exe", true, false},
+        {"javascript:alert(1)", true, false},       {"ftp://files.example.com/guide.pdf", true, false},
+        {"www.example.com/guide", true, false},     {"https:///no-host", true, false},
         {"https://guide.example.com", false, true}, // the system refused it
     };
     for (const Case &c : cases) {

@@ -94,9 +94,15 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
             bar->setValue(bar->maximum());
             break;
         }
-        case Move::BackToTwo: viewer->controller()->jumpToPage(2); break;
-        case Move::BackToOne: viewer->controller()->jumpToPage(1); break;
-        case Move::BackToThree: viewer->controller()->jumpToPage(3); break;
+        case Move::BackToTwo:
+            viewer->controller()->jumpToPage(2);
+            break;
+        case Move::BackToOne:
+            viewer->controller()->jumpToPage(1);
+            break;
+        case Move::BackToThree:
+            viewer->controller()->jumpToPage(3);
+            break;
         }
         pump(10);
         EXPECT_EQ(host.nextMoves, c.next);

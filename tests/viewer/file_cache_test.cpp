@@ -1,8 +1,8 @@
 // The copies' names, places and seven-day validity.
 #include "../support/test_util.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
-#include "toolkit/app_error.h"
 #include "support/qstring_print.h"
+#include "toolkit/app_error.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -65,8 +65,10 @@ TEST_F(FileCacheTest, CopiesLiveInTheirSubfoldersOfTheDocumentsFolder)
 {
     const QString url = QStringLiteral("http://h/doc.pdf");
     const QString name = PdfFileCache::_generateUrlHash(url);
-    EXPECT_EQ(PdfFileCache::_getDecryptedFilePath(url), QDir(dir.path()).filePath(QStringLiteral("pdf_decrypted/") + name + ".pdf"));
-    EXPECT_EQ(PdfFileCache::_getEncryptedFilePath(url), QDir(dir.path()).filePath(QStringLiteral("pdf_cache/") + name + ".encrypted"));
+    EXPECT_EQ(PdfFileCache::_getDecryptedFilePath(url),
+              QDir(dir.path()).filePath(QStringLiteral("pdf_decrypted/") + name + ".pdf"));
+    EXPECT_EQ(PdfFileCache::_getEncryptedFilePath(url),
+              QDir(dir.path()).filePath(QStringLiteral("pdf_cache/") + name + ".encrypted"));
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("pdf_decrypted"))).exists());
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("pdf_cache"))).exists());
 

@@ -42,7 +42,10 @@ struct FullScreenTest : ViewerTest
         ASSERT_TRUE(b->isEnabled()) << name;
         b->click();
     }
-    static QString label(QWidget *root, const char *name) { return root->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    static QString label(QWidget *root, const char *name)
+    {
+        return root->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    }
     PdfFullScreenPage *page() const { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()); }
 
     // Opens full screen from the viewer at `startPage` and `startZoomSteps` tenths above 100 %.
@@ -65,7 +68,8 @@ TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
     ASSERT_NE(fs, nullptr);
     EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("PdfFullScreenPage"));
     EXPECT_TRUE(viewer->isFullScreen.get());
-    EXPECT_EQ(viewer->findChild<QToolButton *>(QStringLiteral("pdf_fullscreen"))->toolTip(), QStringLiteral("退出全屏"));
+    EXPECT_EQ(viewer->findChild<QToolButton *>(QStringLiteral("pdf_fullscreen"))->toolTip(),
+              QStringLiteral("退出全屏"));
     EXPECT_EQ(fs->filePath, viewer->pdfPath());
     EXPECT_EQ(fs->initialPage, 7);
     EXPECT_DOUBLE_EQ(fs->initialZoom, 1.5);
@@ -74,7 +78,8 @@ TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
     EXPECT_DOUBLE_EQ(fs->controller()->zoomLevel(), 1.0);
     ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 7; }));
     EXPECT_EQ(label(fs, "full_screen_zoom_label"), QStringLiteral("100%"));
-    EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_fullscreen"))->toolTip(), QStringLiteral("退出全屏"));
+    EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_fullscreen"))->toolTip(),
+              QStringLiteral("退出全屏"));
     EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_in"))->toolTip(), QStringLiteral("放大"));
     EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_out"))->toolTip(), QStringLiteral("缩小"));
 }
@@ -159,8 +164,11 @@ TEST_F(FullScreenTest, ThePageReportsEachPageAndExitsOnce)
 {
     QList<int> pages;
     QList<std::pair<int, double>> exits;
-    auto *fs = new PdfFullScreenPage(viewer->pdfPath(), 3, 1.2, Qt::darkGray, [&](int p) { pages << p; },
-                                     [&](int p, double z) { exits.append({p, z}); });
+    auto *fs = new PdfFullScreenPage(
+        viewer->pdfPath(), 3, 1.2, Qt::darkGray, [&](int p) { pages << p; },
+        [&](int p, double z) {
+            exits.append({p, z});
+        });
     fs->resize(1280, 720);
     fs->show();
     ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 3; }));

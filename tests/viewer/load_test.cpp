@@ -331,7 +331,8 @@ TEST_F(ViewerTest, AFileThatIsNotAPdfIsDroppedAndFetchedWhenChosenAgain)
 
     const QStringList lines = console.matching(QStringLiteral("PDF 加载失败: "));
     ASSERT_EQ(lines.size(), 1) << console.all().toStdString();
-    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("PDF 加载失败: InvalidFileFormat"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("PDF 加载失败: InvalidFileFormat")))
+        << lines.first().toStdString();
     EXPECT_TRUE(dialogText().isEmpty());
     EXPECT_FALSE(viewer->isDocumentLoaded());
     EXPECT_TRUE(isShown(viewer, "pdf_unreadable"));

@@ -18,8 +18,8 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
     const struct
     {
         const char *what;
-        QList<int> delays;       // of a, b, c
-        QStringList sequence;    // paths set one after the other, without waiting
+        QList<int> delays;    // of a, b, c
+        QStringList sequence; // paths set one after the other, without waiting
     } cases[] = {
         {"a, b, c with the later answering first", {300, 150, 0}, {a.path, b.path, c.path}},
         {"a, b, then a again", {0, 250, 0}, {a.path, b.path, a.path}},

@@ -25,7 +25,7 @@ struct PageCacheTest : ViewerTest
         savedBudget = PdfPagesView::cacheBudgetBytes();
         viewer = makeViewer(url);
         url = urlOf(devserver::DevServer::longDocumentPath()); // many pages
-        ASSERT_TRUE(waitShown(viewer, url, 60000)); // the backend draws it on first request
+        ASSERT_TRUE(waitShown(viewer, url, 60000));            // the backend draws it on first request
         view = qobject_cast<PdfPagesView *>(viewer->pdfView());
         ASSERT_NE(view, nullptr);
         renderer = view->findChild<QPdfPageRenderer *>();

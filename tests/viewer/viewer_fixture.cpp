@@ -80,8 +80,11 @@ CommonPdfViewer *ViewerTest::makeViewer(Observable<QString> &source, PdfViewerCo
 bool ViewerTest::waitShown(CommonPdfViewer *viewer, const QString &expected, int timeoutMs)
 {
     QPointer<CommonPdfViewer> guard(viewer);
-    return waitUntil([&] { return guard && !guard->isLoading.get() && guard->currentUrl() == expected && guard->isDocumentLoaded(); },
-                     timeoutMs);
+    return waitUntil(
+        [&] {
+            return guard && !guard->isLoading.get() && guard->currentUrl() == expected && guard->isDocumentLoaded();
+        },
+        timeoutMs);
 }
 
 bool ViewerTest::waitIdle(CommonPdfViewer *viewer, int timeoutMs)

@@ -16,8 +16,7 @@ void drawBrandMark(QPainter &p, QRectF r)
     QPainterPath tile;
     tile.addRoundedRect(r, 0.23 * s, 0.23 * s);
     p.setPen(Qt::NoPen);
-    p.setBrush(art::linear(r.topLeft(), r.bottomRight(),
-                           {{0, QColor(0x5A, 0x9A, 0xD2)}, {1, pal::waterDeep}}));
+    p.setBrush(art::linear(r.topLeft(), r.bottomRight(), {{0, QColor(0x5A, 0x9A, 0xD2)}, {1, pal::waterDeep}}));
     p.drawPath(tile);
     p.save();
     p.setClipPath(tile);
@@ -40,8 +39,7 @@ void drawBrandMark(QPainter &p, QRectF r)
     p.drawPath(pages.translated(0, 0.035 * s));
     p.setBrush(art::linear(at(0, 0.52), at(0, 0.82), {{0, pal::paper}, {1, pal::sand}}));
     p.drawPath(pages);
-    p.setPen(QPen(pal::alpha(pal::woodDark, 0.55), std::max(1.0, 0.012 * s), Qt::SolidLine,
-                  Qt::RoundCap));
+    p.setPen(QPen(pal::alpha(pal::woodDark, 0.55), std::max(1.0, 0.012 * s), Qt::SolidLine, Qt::RoundCap));
     p.drawLine(at(0.5, 0.605), at(0.5, 0.81));
     for (double side : {-1.0, 1.0})
         for (int i = 0; i < 3; ++i) {
@@ -49,8 +47,7 @@ void drawBrandMark(QPainter &p, QRectF r)
             QPainterPath line;
             line.moveTo(at(0.5 + side * 0.07, y + 0.01));
             line.quadTo(at(0.5 + side * 0.17, y - 0.015), at(0.5 + side * 0.28, y - 0.005));
-            p.setPen(QPen(pal::alpha(pal::water, 0.35), std::max(1.0, 0.014 * s), Qt::SolidLine,
-                          Qt::RoundCap));
+            p.setPen(QPen(pal::alpha(pal::water, 0.35), std::max(1.0, 0.014 * s), Qt::SolidLine, Qt::RoundCap));
             p.drawPath(line);
         }
 
@@ -61,8 +58,7 @@ void drawBrandMark(QPainter &p, QRectF r)
     p.drawPath(leaf.translated(0, 0.012 * s));
     p.setBrush(art::linear(at(0.5, 0.1), at(0.5, 0.6), {{0, pal::amber}, {1, pal::maple}}));
     p.drawPath(leaf);
-    p.setPen(QPen(pal::alpha(pal::mapleDeep, 0.55), std::max(1.0, 0.01 * s), Qt::SolidLine,
-                  Qt::RoundCap));
+    p.setPen(QPen(pal::alpha(pal::mapleDeep, 0.55), std::max(1.0, 0.01 * s), Qt::SolidLine, Qt::RoundCap));
     p.drawLine(at(0.5, 0.39), at(0.5, 0.17));
     p.drawLine(at(0.5, 0.36), at(0.39, 0.27));
     p.drawLine(at(0.5, 0.36), at(0.61, 0.27));
@@ -89,26 +85,28 @@ QImage bannerLogo()
     QImage img = art::canvas({w, h}, false);
     QPainter p(&img);
     art::setupPainter(p);
-    p.fillRect(img.rect(), art::linear({0, 0}, {double(w), 0},
-                                       {{0, QColor(0xDA, 0xE9, 0xF7)},
-                                        {0.45, QColor(0xEE, 0xF5, 0xFB)},
-                                        {1, QColor(0xFB, 0xF7, 0xF1)}}));
+    p.fillRect(
+        img.rect(),
+        art::linear({0, 0}, {double(w), 0},
+                    {{0, QColor(0xDA, 0xE9, 0xF7)}, {0.45, QColor(0xEE, 0xF5, 0xFB)}, {1, QColor(0xFB, 0xF7, 0xF1)}}));
     art::glow(p, {760, 20}, 520, pal::alpha(Qt::white, 0.55));
 
     // Water lines that fade out well before the head image on the right.
-    const QLinearGradient fade = art::linear({0, 0}, {2500, 0},
-                                             {{0, pal::alpha(pal::water, 0.10)},
-                                              {0.7, pal::alpha(pal::water, 0.06)},
-                                              {1, pal::alpha(pal::water, 0.0)}});
+    const QLinearGradient fade = art::linear(
+        {0, 0}, {2500, 0},
+        {{0, pal::alpha(pal::water, 0.10)}, {0.7, pal::alpha(pal::water, 0.06)}, {1, pal::alpha(pal::water, 0.0)}});
     p.setPen(Qt::NoPen);
     p.setBrush(fade);
     p.drawPath(art::wave(0, 2500, 132, 7, 640, 0.6, h));
     p.drawPath(art::wave(0, 2500, 142, 6, 420, 2.1, h));
 
     // A few drifting leaves in the middle of the band.
-    struct Leaf { double x, y, size, turn, alpha; };
-    const Leaf leaves[] = {{1480, 52, 22, -18, 0.16}, {1700, 104, 15, 24, 0.12},
-                           {1960, 60, 18, 40, 0.10}, {2230, 96, 12, -30, 0.08}};
+    struct Leaf
+    {
+        double x, y, size, turn, alpha;
+    };
+    const Leaf leaves[] = {
+        {1480, 52, 22, -18, 0.16}, {1700, 104, 15, 24, 0.12}, {1960, 60, 18, 40, 0.10}, {2230, 96, 12, -30, 0.08}};
     for (const Leaf &l : leaves) {
         p.setBrush(pal::alpha(pal::maple, l.alpha));
         p.drawPath(art::mapleLeaf({l.x, l.y}, l.size, l.turn));

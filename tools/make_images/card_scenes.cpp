@@ -81,8 +81,7 @@ void interviewDesk(QPainter &p)
     head.addRoundedRect(QRectF(-22, -38, 44, 66), 22, 22);
     p.setPen(Qt::NoPen);
     p.setBrush(art::linear({-22, 0}, {22, 0},
-                           {{0, QColor(0x6E, 0x80, 0x96)}, {0.45, QColor(0x8E, 0x9E, 0xB2)},
-                            {1, pal::slate}}));
+                           {{0, QColor(0x6E, 0x80, 0x96)}, {0.45, QColor(0x8E, 0x9E, 0xB2)}, {1, pal::slate}}));
     p.drawPath(head);
     p.setPen(roundPen(pal::alpha(Qt::white, 0.35), 2));
     for (double y = -24; y <= 10; y += 8)
@@ -207,16 +206,15 @@ void questionBooklet(QPainter &p)
     QPainterPath bandFoot;
     bandFoot.addRect(QRectF(sheet.left(), sheet.top() + 22, sheet.width(), 22));
     band = band.united(bandFoot);
-    p.setBrush(art::linear({sheet.left(), 0}, {sheet.right(), 0},
-                           {{0, pal::water}, {1, QColor(0x5A, 0x9A, 0xD2)}}));
+    p.setBrush(art::linear({sheet.left(), 0}, {sheet.right(), 0}, {{0, pal::water}, {1, QColor(0x5A, 0x9A, 0xD2)}}));
     p.drawPath(band);
     p.setBrush(pal::alpha(Qt::white, 0.9));
     p.drawEllipse(QPointF(sheet.left() + 26, sheet.top() + 22), 12, 12);
     p.setPen(roundPen(pal::water, 3.5));
     QPainterPath q;
     q.moveTo(sheet.left() + 21.5, sheet.top() + 18.5);
-    q.cubicTo(sheet.left() + 21.5, sheet.top() + 12, sheet.left() + 31, sheet.top() + 12,
-              sheet.left() + 30.5, sheet.top() + 18.5);
+    q.cubicTo(sheet.left() + 21.5, sheet.top() + 12, sheet.left() + 31, sheet.top() + 12, sheet.left() + 30.5,
+              sheet.top() + 18.5);
     q.quadTo(sheet.left() + 30, sheet.top() + 22, sheet.left() + 26, sheet.top() + 24);
     q.lineTo(sheet.left() + 26, sheet.top() + 26);
     p.setBrush(Qt::NoBrush);
@@ -312,8 +310,7 @@ void mindAndHeart(QPainter &p)
     head.closeSubpath();
     art::shadow(p, head, {0, 8}, 12, pal::alpha(shade, 0.14));
     p.setPen(Qt::NoPen);
-    p.setBrush(art::linear(at(0.2, 0), at(0.9, 1.3),
-                           {{0, QColor(0xCF, 0xC2, 0xEE)}, {1, pal::lavenderDeep}}));
+    p.setBrush(art::linear(at(0.2, 0), at(0.9, 1.3), {{0, QColor(0xCF, 0xC2, 0xEE)}, {1, pal::lavenderDeep}}));
     p.drawPath(head);
 
     // A soft glow where the thoughts are, and the heart in it.
@@ -324,7 +321,8 @@ void mindAndHeart(QPainter &p)
     const QPainterPath h = art::heart(at(0.56, 0.43), 84);
     art::shadow(p, h, {0, 4}, 6, pal::alpha(QColor(0x7A, 0x3E, 0x6A), 0.25));
     p.setPen(Qt::NoPen);
-    p.setBrush(art::linear(at(0.4, 0.25), at(0.7, 0.65), {{0, QColor(0xF7, 0xB8, 0xC6)}, {1, QColor(0xE5, 0x73, 0x92)}}));
+    p.setBrush(
+        art::linear(at(0.4, 0.25), at(0.7, 0.65), {{0, QColor(0xF7, 0xB8, 0xC6)}, {1, QColor(0xE5, 0x73, 0x92)}}));
     p.drawPath(h);
     p.setBrush(pal::alpha(Qt::white, 0.6));
     p.drawEllipse(at(0.47, 0.36), 7, 5);

@@ -7,7 +7,8 @@
 namespace pictures {
 namespace {
 
-struct CardTone {
+struct CardTone
+{
     QColor top, bottom, glow, sparkle;
 };
 
@@ -45,29 +46,25 @@ QImage card(const CardTone &tone, Scene scene)
 
 QImage examCard()
 {
-    return card({QColor(0xFF, 0xFA, 0xF6), QColor(0xFB, 0xE6, 0xDD), QColor(0xFF, 0xFF, 0xFF),
-                 pal::coral},
+    return card({QColor(0xFF, 0xFA, 0xF6), QColor(0xFB, 0xE6, 0xDD), QColor(0xFF, 0xFF, 0xFF), pal::coral},
                 scenes::interviewDesk);
 }
 
 QImage lectureCard()
 {
-    return card({QColor(0xF7, 0xFB, 0xFF), QColor(0xDF, 0xEC, 0xF9), QColor(0xFF, 0xFF, 0xFF),
-                 pal::water},
+    return card({QColor(0xF7, 0xFB, 0xFF), QColor(0xDF, 0xEC, 0xF9), QColor(0xFF, 0xFF, 0xFF), pal::water},
                 scenes::openBook);
 }
 
 QImage noteCard()
 {
-    return card({QColor(0xF6, 0xFB, 0xFC), QColor(0xDC, 0xEE, 0xF2), QColor(0xFF, 0xFF, 0xFF),
-                 pal::sage},
+    return card({QColor(0xF6, 0xFB, 0xFC), QColor(0xDC, 0xEE, 0xF2), QColor(0xFF, 0xFF, 0xFF), pal::sage},
                 scenes::questionBooklet);
 }
 
 QImage psychologyCard()
 {
-    return card({QColor(0xFC, 0xF9, 0xFF), QColor(0xEC, 0xE3, 0xF8), QColor(0xFF, 0xFF, 0xFF),
-                 pal::lavenderDeep},
+    return card({QColor(0xFC, 0xF9, 0xFF), QColor(0xEC, 0xE3, 0xF8), QColor(0xFF, 0xFF, 0xFF), pal::lavenderDeep},
                 scenes::mindAndHeart);
 }
 

@@ -22,8 +22,7 @@ QImage canvas(QSize size, bool withAlpha, QColor fill)
 
 void setupPainter(QPainter &p)
 {
-    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
-                     | QPainter::SmoothPixmapTransform);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
 QFont brandFont(int pixelSize, QFont::Weight weight)
@@ -56,7 +55,11 @@ QPointF polar(double deg, double r)
 
 QPainterPath mapleLeaf(QPointF centre, double size, double rotationDeg)
 {
-    struct Lobe { double angle, length; bool teeth; };
+    struct Lobe
+    {
+        double angle, length;
+        bool teeth;
+    };
     // Right half, top to bottom; the left half mirrors it.
     const Lobe lobes[] = {{0, 1.0, true}, {60, 0.92, true}, {122, 0.56, false}};
     const double notch[] = {0.34, 0.30};
@@ -66,17 +69,17 @@ QPainterPath mapleLeaf(QPointF centre, double size, double rotationDeg)
         const auto [a, len, teeth] = lobes[i];
         if (i > 0) {
             if (teeth)
-                right.push_back(polar(a - 21, 0.74 * len));  // tooth on the upper side
+                right.push_back(polar(a - 21, 0.74 * len)); // tooth on the upper side
             right.push_back(polar(a - 9, 0.58 * len));
         }
-        right.push_back(polar(a, len));                      // lobe tip
+        right.push_back(polar(a, len)); // lobe tip
         right.push_back(polar(a + 9, 0.58 * len));
         if (teeth)
             right.push_back(polar(a + 21, 0.74 * len));
         if (i < 2)
             right.push_back(polar((a + lobes[i + 1].angle) / 2 + 2, notch[i]));
     }
-    right.push_back(polar(170, 0.20));                   // where the stem leaves
+    right.push_back(polar(170, 0.20)); // where the stem leaves
 
     QPainterPath path;
     path.moveTo(right.front());
@@ -126,14 +129,13 @@ QPainterPath sparkle(QPointF c, double s)
     return path;
 }
 
-QPainterPath wave(double left, double right, double baseline, double amplitude,
-                  double wavelength, double phase, double bottom)
+QPainterPath wave(double left, double right, double baseline, double amplitude, double wavelength, double phase,
+                  double bottom)
 {
     QPainterPath path;
     path.moveTo(left, bottom);
     for (double x = left; x <= right + 4; x += 4) {
-        const double y = baseline
-            + amplitude * std::sin(2 * std::numbers::pi * x / wavelength + phase);
+        const double y = baseline + amplitude * std::sin(2 * std::numbers::pi * x / wavelength + phase);
         path.lineTo(x, y);
     }
     path.lineTo(right + 4, bottom);
@@ -158,11 +160,9 @@ void glow(QPainter &p, QPointF centre, double radius, QColor colour)
     p.restore();
 }
 
-void shadow(QPainter &p, const QPainterPath &shape, QPointF offset, int blurRadius,
-            QColor colour)
+void shadow(QPainter &p, const QPainterPath &shape, QPointF offset, int blurRadius, QColor colour)
 {
-    const QRectF area = shape.boundingRect().adjusted(-3 * blurRadius, -3 * blurRadius,
-                                                      3 * blurRadius, 3 * blurRadius);
+    const QRectF area = shape.boundingRect().adjusted(-3 * blurRadius, -3 * blurRadius, 3 * blurRadius, 3 * blurRadius);
     QImage layer(area.size().toSize() + QSize(1, 1), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     {
@@ -219,8 +219,7 @@ void blur(QImage &image, int radius)
 {
     if (radius <= 0)
         return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied
-        && image.format() != QImage::Format_RGB32)
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int r = std::max(1, radius / 2);
     for (int pass = 0; pass < 3; ++pass) {
@@ -230,7 +229,8 @@ void blur(QImage &image, int radius)
 }
 
 namespace {
-struct ColourCount {
+struct ColourCount
+{
     QRgb rgb;
     qint64 count;
 };
@@ -255,12 +255,14 @@ QImage toPalette(const QImage &image, int tolerance, double *farOff)
     for (auto it = histogram.cbegin(); it != histogram.cend(); ++it)
         colours.push_back({it.key(), it.value()});
     // QHash order changes from run to run; the same drawing must give the same file.
-    std::sort(colours.begin(), colours.end(),
-              [](const ColourCount &a, const ColourCount &b) { return a.rgb < b.rgb; });
+    std::sort(colours.begin(), colours.end(), [](const ColourCount &a, const ColourCount &b) { return a.rgb < b.rgb; });
 
     // Boxes are ranges of `colours`; split the box with the widest channel range
     // (weighted by its pixel count) at its weighted median until there are 256.
-    struct Box { size_t begin, end; };
+    struct Box
+    {
+        size_t begin, end;
+    };
     std::vector<Box> boxes{{0, colours.size()}};
     auto spread = [&](const Box &b, int *axisOut) {
         int best = -1;
@@ -299,9 +301,9 @@ QImage toPalette(const QImage &image, int tolerance, double *farOff)
             break;
         Box &b = boxes[bestBox];
         std::stable_sort(colours.begin() + b.begin, colours.begin() + b.end,
-                  [&](const ColourCount &a, const ColourCount &c) {
-                      return channel(a.rgb, bestAxis) < channel(c.rgb, bestAxis);
-                  });
+                         [&](const ColourCount &a, const ColourCount &c) {
+                             return channel(a.rgb, bestAxis) < channel(c.rgb, bestAxis);
+                         });
         qint64 total = 0, half = 0;
         for (size_t j = b.begin; j < b.end; ++j)
             total += colours[j].count;

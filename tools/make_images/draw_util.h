@@ -29,15 +29,14 @@ QPainterPath heart(QPointF centre, double size);
 // Four-pointed sparkle.
 QPainterPath sparkle(QPointF centre, double size);
 // The area under a gentle sine wave from x = left to right, closed at `bottom`.
-QPainterPath wave(double left, double right, double baseline, double amplitude,
-                  double wavelength, double phase, double bottom);
+QPainterPath wave(double left, double right, double baseline, double amplitude, double wavelength, double phase,
+                  double bottom);
 
 // A soft round light that fades to nothing at `radius`.
 void glow(QPainter &p, QPointF centre, double radius, QColor colour);
 // A blurred shadow of `shape`, moved by `offset`, drawn with the painter's
 // current transform ignored (coordinates are the picture's own).
-void shadow(QPainter &p, const QPainterPath &shape, QPointF offset, int blurRadius,
-            QColor colour);
+void shadow(QPainter &p, const QPainterPath &shape, QPointF offset, int blurRadius, QColor colour);
 
 // Box blur repeated three times (close to a Gaussian), in place.
 void blur(QImage &image, int radius);

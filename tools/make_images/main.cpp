@@ -13,10 +13,11 @@
 
 namespace {
 
-struct Picture {
+struct Picture
+{
     const char *file;
     QImage (*draw)();
-    int quality;  // JPEG quality; PNGs are written with the strongest compression
+    int quality; // JPEG quality; PNGs are written with the strongest compression
 };
 
 const Picture kPictures[] = {
@@ -50,8 +51,7 @@ bool write(const Picture &pic, const QDir &dir)
     QImageReader reader(path);
     const QImage back = reader.read();
     if (back.isNull() || back.size() != image.size()) {
-        std::fprintf(stderr, "%s: written file does not read back (%s)\n", pic.file,
-                     qPrintable(reader.errorString()));
+        std::fprintf(stderr, "%s: written file does not read back (%s)\n", pic.file, qPrintable(reader.errorString()));
         return false;
     }
     std::printf("%-24s %5dx%-4d %7lld bytes\n", pic.file, image.width(), image.height(),

@@ -4,8 +4,8 @@
 #include <QColor>
 
 namespace pal {
-inline const QColor ink{0x23, 0x3A, 0x52};        // brand text
-inline const QColor inkSoft{0x5A, 0x6F, 0x86};    // secondary text, outlines
+inline const QColor ink{0x23, 0x3A, 0x52};     // brand text
+inline const QColor inkSoft{0x5A, 0x6F, 0x86}; // secondary text, outlines
 inline const QColor waterDeep{0x2A, 0x5F, 0x93};
 inline const QColor water{0x3D, 0x7C, 0xB8};
 inline const QColor sky{0x8D, 0xBB, 0xE3};

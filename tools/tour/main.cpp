@@ -23,8 +23,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(deploy::kClientVersion));
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Output folder"), QStringLiteral("dir"), QStringLiteral("out/tour")});
-    parser.addOption({QStringLiteral("size"), QStringLiteral("Design size"), QStringLiteral("WxH"), QStringLiteral("1600x900")});
+    parser.addOption(
+        {QStringLiteral("out"), QStringLiteral("Output folder"), QStringLiteral("dir"), QStringLiteral("out/tour")});
+    parser.addOption(
+        {QStringLiteral("size"), QStringLiteral("Design size"), QStringLiteral("WxH"), QStringLiteral("1600x900")});
     parser.addOption({QStringLiteral("screen"), QStringLiteral("Only this screen"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("list"), QStringLiteral("List the screens")});
     parser.addHelpOption();
@@ -61,7 +63,8 @@ int main(int argc, char *argv[])
     ConfigUtil::wsUrl = server.wsUrl();
     ConfigUtil::wsPort = QString::number(server.wsPort());
 
-    const QString outDir = QStringLiteral("%1/%2x%3").arg(parser.value(QStringLiteral("out"))).arg(size.width).arg(size.height);
+    const QString outDir =
+        QStringLiteral("%1/%2x%3").arg(parser.value(QStringLiteral("out"))).arg(size.width).arg(size.height);
     Tour tour(server, outDir, QSize(int(size.width), int(size.height)));
     const QString only = parser.value(QStringLiteral("screen"));
     for (const TourScreen &screen : screens) {

@@ -9,7 +9,8 @@
 QList<TourScreen> coreTourScreens()
 {
     return {
-        {QStringLiteral("launch"), [](Tour &t) {
+        {QStringLiteral("launch"),
+         [](Tour &t) {
              // A slow version reply keeps the launch screen up long enough to see it.
              devserver::Fault slow;
              slow.delayMs = 1500;
@@ -18,25 +19,29 @@ QList<TourScreen> coreTourScreens()
              t.settle(500);
              t.shoot(QStringLiteral("launch"));
          }},
-        {QStringLiteral("login"), [](Tour &t) {
+        {QStringLiteral("login"),
+         [](Tour &t) {
              t.waitFor([] { return Navigator::instance().topName() == QLatin1String("LoginPage"); });
              t.waitFor([] { return !Toast::instance().isShowing(); });
              t.settle(300);
              t.shoot(QStringLiteral("login"));
          }},
-        {QStringLiteral("home"), [](Tour &t) {
+        {QStringLiteral("home"),
+         [](Tour &t) {
              t.logIn();
              t.settle(500);
              t.shoot(QStringLiteral("home"));
          }},
-        {QStringLiteral("home_folded"), [](Tour &t) {
+        {QStringLiteral("home_folded"),
+         [](Tour &t) {
              t.click(t.find(QStringLiteral("sidebar_toggle")));
              t.settle(900);
              t.shoot(QStringLiteral("home_folded"));
              t.click(t.find(QStringLiteral("sidebar_toggle")));
              t.settle(900);
          }},
-        {QStringLiteral("head_menu"), [](Tour &t) {
+        {QStringLiteral("head_menu"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("设置"));
              Registry::instance().put<HeadLogic>()->clickHeadImage();
              t.settle(600);

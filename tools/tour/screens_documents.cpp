@@ -51,16 +51,18 @@ CommonPdfViewer *lectureViewer(Tour &t)
 QList<TourScreen> documentTourScreens()
 {
     return {
-        {QStringLiteral("lecture"), [](Tour &t) {
+        {QStringLiteral("lecture"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("讲义学习"));
              t.waitFor([&t] { return lectureTable(t) && lectureTable(t)->model()->rowCount() > 0; });
-             t.settle(300); // the pager's recount
+             t.settle(300);      // the pager's recount
              clickLecture(t, 3); // the fourth lecture: a nested tree with several chapters
              t.waitFor([&t] { return documentShown(t); });
              t.settle(800); // pages render in the background
              t.shoot(QStringLiteral("lecture"));
          }},
-        {QStringLiteral("lecture_full_screen"), [](Tour &t) {
+        {QStringLiteral("lecture_full_screen"),
+         [](Tour &t) {
              t.click(t.find(QStringLiteral("pdf_fullscreen")));
              t.waitFor([] { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()) != nullptr; });
              t.settle(800);
@@ -69,22 +71,26 @@ QList<TourScreen> documentTourScreens()
              t.waitFor([] { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()) == nullptr; });
              t.settle(200);
          }},
-        {QStringLiteral("lecture_loading"), [](Tour &t) {
+        {QStringLiteral("lecture_loading"),
+         [](Tour &t) {
              // The second lecture opens with a large scanned document, not cached yet:
              // shot part-way through its download.
              clickLecture(t, 1);
-             t.waitFor([&t] {
-                 CommonPdfViewer *viewer = lectureViewer(t);
-                 auto *loading = viewer ? viewer->findChild<PdfLoadingState *>() : nullptr;
-                 static const QRegularExpression percent(QStringLiteral("\\((\\d+)%\\)"));
-                 const QRegularExpressionMatch m = percent.match(loading ? loading->text() : QString());
-                 return loading && loading->isVisible() && m.hasMatch() && m.captured(1).toInt() >= 20;
-             }, 60000);
+             t.waitFor(
+                 [&t] {
+                     CommonPdfViewer *viewer = lectureViewer(t);
+                     auto *loading = viewer ? viewer->findChild<PdfLoadingState *>() : nullptr;
+                     static const QRegularExpression percent(QStringLiteral("\\((\\d+)%\\)"));
+                     const QRegularExpressionMatch m = percent.match(loading ? loading->text() : QString());
+                     return loading && loading->isVisible() && m.hasMatch() && m.captured(1).toInt() >= 20;
+                 },
+                 60000);
              t.shoot(QStringLiteral("lecture_loading"));
              t.waitFor([&t] { return documentShown(t); }, 60000);
              t.settle(300);
          }},
-        {QStringLiteral("question_book"), [](Tour &t) {
+        {QStringLiteral("question_book"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("题本学习"));
              t.waitFor([&t] { return t.find(QStringLiteral("unfold_1")) != nullptr; });
              t.click(t.find(QStringLiteral("unfold_1")));

@@ -13,12 +13,14 @@ using devserver::json;
 QList<TourScreen> examTourScreens()
 {
     return {
-        {QStringLiteral("interview_waiting"), [](Tour &t) {
+        {QStringLiteral("interview_waiting"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("面试模拟"));
              t.waitFor([&t] { return t.find(QStringLiteral("waiting_room")) != nullptr; });
              t.shoot(QStringLiteral("interview_waiting"));
          }},
-        {QStringLiteral("interview_questions"), [](Tour &t) {
+        {QStringLiteral("interview_questions"),
+         [](Tour &t) {
              QWidget *field = t.find(QStringLiteral("code_field"));
              if (!field)
                  return;
@@ -28,11 +30,12 @@ QList<TourScreen> examTourScreens()
              t.settle(300);
              t.server.setStatus(3);
              json questions = json::array();
-             for (const char *title : {"请做一个简短的自我介绍，并说明你报考这个岗位的原因。",
-                                       "有人说“基层工作琐碎繁杂，难以施展才华”，你怎么看？",
-                                       "单位要组织一次面向社区老年人的防诈骗宣传活动，领导交给你负责，你会如何组织？",
-                                       "你在窗口值班时，一位群众因为办事材料不全情绪激动，大声指责工作人员，你会怎么处理？",
-                                       "请谈谈你对“数字政府”建设的理解，并结合实际提出两条建议。"})
+             for (const char *title :
+                  {"请做一个简短的自我介绍，并说明你报考这个岗位的原因。",
+                   "有人说“基层工作琐碎繁杂，难以施展才华”，你怎么看？",
+                   "单位要组织一次面向社区老年人的防诈骗宣传活动，领导交给你负责，你会如何组织？",
+                   "你在窗口值班时，一位群众因为办事材料不全情绪激动，大声指责工作人员，你会怎么处理？",
+                   "请谈谈你对“数字政府”建设的理解，并结合实际提出两条建议。"})
                  questions.push_back({{"title", title}});
              t.server.sendQuestions(questions);
              t.waitFor([&t] { return t.find(QStringLiteral("question_row_4")) != nullptr; });

@@ -6,12 +6,14 @@
 QList<TourScreen> toolTourScreens()
 {
     return {
-        {QStringLiteral("psychology"), [](Tour &t) {
+        {QStringLiteral("psychology"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("心理测试"));
              t.waitFor([&t] { return t.find(QStringLiteral("psy_question")) != nullptr; });
              t.shoot(QStringLiteral("psychology"));
          }},
-        {QStringLiteral("psychology_done"), [](Tour &t) {
+        {QStringLiteral("psychology_done"),
+         [](Tour &t) {
              // Answers every question of the pass, always the first answer.
              for (int i = 0; i < 30 && !t.find(QStringLiteral("psy_finished")); ++i) {
                  if (QWidget *answer = t.find(QStringLiteral("answer_A")))
@@ -20,19 +22,22 @@ QList<TourScreen> toolTourScreens()
              }
              t.shoot(QStringLiteral("psychology_done"));
          }},
-        {QStringLiteral("settings"), [](Tour &t) {
+        {QStringLiteral("settings"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("设置"));
              t.waitFor([&t] { return t.find(QStringLiteral("settings_form")) != nullptr; });
              t.shoot(QStringLiteral("settings"));
          }},
-        {QStringLiteral("settings_message"), [](Tour &t) {
+        {QStringLiteral("settings_message"),
+         [](Tour &t) {
              if (auto *edit = qobject_cast<QLineEdit *>(t.find(QStringLiteral("work_content"))))
                  edit->clear();
              t.click(t.find(QStringLiteral("save")));
              t.settle(200);
              t.shoot(QStringLiteral("settings_message"));
          }},
-        {QStringLiteral("user_guide"), [](Tour &t) {
+        {QStringLiteral("user_guide"),
+         [](Tour &t) {
              t.openSidebarEntry(QStringLiteral("用户手册"));
              t.waitFor([&t] { return t.find(QStringLiteral("guide_card_view")) != nullptr; });
              t.shoot(QStringLiteral("user_guide"));

@@ -46,4 +46,3 @@ void FoldHandle::paintEvent(QPaintEvent *)
     const QSizeF size = QSizeF(arrow.size()) / arrow.devicePixelRatio();
     p.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), arrow);
 }
-

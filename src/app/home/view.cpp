@@ -78,8 +78,8 @@ QWidget *HomePage::body()
     m_sidebarHolder->setObjectName(QStringLiteral("sidebar_holder"));
     auto *holderLayout = new QVBoxLayout(m_sidebarHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
-    m_slot = new AccordionX(m_sidebarHolder, adapter().getAdaptiveWidth(144),
-                            [] { appState().sidebarShow.set(true); }, scaffold);
+    m_slot = new AccordionX(
+        m_sidebarHolder, adapter().getAdaptiveWidth(144), [] { appState().sidebarShow.set(true); }, scaffold);
     m_slot->setObjectName(QStringLiteral("sidebar_slot"));
     if (!appState().sidebarExpanded())
         m_slot->setFixedWidth(0);

@@ -68,7 +68,7 @@ QCoro::Task<bool> resizeWindow(QWidget *window, QSize size, int timeoutMs)
     const bool reached = co_await qCoro(watch, &ResizeWatch::done);
     if (guard)
         guard->deleteLater();
-    co_return reached && target && target->size() == size;
+    co_return reached &&target && target->size() == size;
 }
 
 #include "window_resize.moc"

@@ -21,9 +21,7 @@ QImage readPicture(const QString &asset)
 
 } // namespace
 
-LaunchLogo::LaunchLogo(const QString &asset, QWidget *parent) : QWidget(parent), m_picture(readPicture(asset))
-{
-}
+LaunchLogo::LaunchLogo(const QString &asset, QWidget *parent) : QWidget(parent), m_picture(readPicture(asset)) { }
 
 void LaunchLogo::paintEvent(QPaintEvent *)
 {

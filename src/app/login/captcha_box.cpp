@@ -83,7 +83,8 @@ void CaptchaBox::paintEvent(QPaintEvent *)
         const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
         p.drawImage(target, m_image);
     } else if (m_state == State::Error) {
-        const QPixmap icon = MaterialIcons::pixmap(QStringLiteral("error"), m_iconSize, UiTheme::error(), devicePixelRatioF());
+        const QPixmap icon =
+            MaterialIcons::pixmap(QStringLiteral("error"), m_iconSize, UiTheme::error(), devicePixelRatioF());
         const QSizeF logical = QSizeF(icon.size()) / icon.devicePixelRatio();
         p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), icon);
     }

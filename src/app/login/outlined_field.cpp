@@ -32,7 +32,7 @@ void OutlinedField::setMetrics(const Metrics &metrics)
     font.setPixelSize(metrics.fontPx);
     m_edit->setFont(font);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; color: %1;"
-                                             " lineedit-password-character: 8226; }")
+                                         " lineedit-password-character: 8226; }")
                               .arg(UiTheme::onBackground().name()));
     setFixedHeight(topInset() + 2 * metrics.paddingY + QFontMetrics(font).height());
     placeEdit();
@@ -107,7 +107,8 @@ void OutlinedField::paintEvent(QPaintEvent *)
     const bool focused = m_edit->hasFocus();
     const bool floating = labelFloats();
     const qreal border = focused ? m_metrics.focusedBorder : 1.0;
-    const QColor outline = focused ? UiTheme::primary() : (m_hovered ? UiTheme::onBackground() : UiTheme::onBackgroundCopy(0.5));
+    const QColor outline =
+        focused ? UiTheme::primary() : (m_hovered ? UiTheme::onBackground() : UiTheme::onBackgroundCopy(0.5));
 
     const QFont small = labelFont(true);
     const QFontMetrics smallMetrics(small);

@@ -32,7 +32,7 @@ public:
 class ProcessInstallerRunner : public InstallerRunner
 {
 public:
-    explicit ProcessInstallerRunner(QStringList launcher = {}) : m_launcher(std::move(launcher)) {}
+    explicit ProcessInstallerRunner(QStringList launcher = {}) : m_launcher(std::move(launcher)) { }
     QCoro::Task<> run(QString path) override;
 
 private:
@@ -51,9 +51,9 @@ struct UpdateEnvironment
     std::shared_ptr<InstallerVerifier> verifier;
     std::shared_ptr<InstallerRunner> runner;
     std::function<void(int)> exitProcess;
-    QString downloadFolder;              // the temporary folder
-    int receiveTimeoutMs = 1800 * 1000;  // the download's receive limit
-    int finishDelayMs = 2000;            // toast shown before the process ends
+    QString downloadFolder;             // the temporary folder
+    int receiveTimeoutMs = 1800 * 1000; // the download's receive limit
+    int finishDelayMs = 2000;           // toast shown before the process ends
 
     // The real environment: the platform verifier for the deployment's publisher, a
     // QProcess runner, QCoreApplication::exit and the system's temporary folder.

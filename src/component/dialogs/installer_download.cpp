@@ -34,7 +34,8 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
     bool unsafe = name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."));
     for (const QChar c : name)
-        unsafe = unsafe || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20;
+        unsafe =
+            unsafe || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20;
     if (unsafe)
         throw AppError(QStringLiteral("无效的安装程序文件名：%1").arg(name));
     return name;
@@ -91,10 +92,12 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
             || error == QNetworkReply::ProtocolInvalidOperationError);
     if (error != QNetworkReply::NoError && !statusOnly) {
         if (error == QNetworkReply::OperationCanceledError)
-            throw AppError(QStringLiteral("Receive timeout: no data for %1 s (timeout)").arg(m_receiveTimeoutMs / 1000.0));
+            throw AppError(
+                QStringLiteral("Receive timeout: no data for %1 s (timeout)").arg(m_receiveTimeoutMs / 1000.0));
         if (status >= 500)
-            throw AppError(QStringLiteral("HTTP %1 %2").arg(status).arg(
-                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+            throw AppError(QStringLiteral("HTTP %1 %2")
+                               .arg(status)
+                               .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
         throw AppError(reply->errorString());
     }
     if (status != 200)

@@ -26,7 +26,7 @@ constexpr int kExitPollMs = 250;
 class AuthenticodeVerifier : public InstallerVerifier
 {
 public:
-    explicit AuthenticodeVerifier(QString publisher) : m_publisher(std::move(publisher)) {}
+    explicit AuthenticodeVerifier(QString publisher) : m_publisher(std::move(publisher)) { }
 
     void verify(const QString &path) override
     {

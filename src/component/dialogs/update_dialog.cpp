@@ -73,8 +73,10 @@ QPushButton *filledButton(const QString &name, QWidget *parent)
 } // namespace
 
 UpdateDialog::UpdateDialog(VersionInfo info, UpdateEnvironment environment, QWidget *parent)
-    : QWidget(parent), m_info(std::move(info)), m_env(std::move(environment)),
-      m_download(new InstallerDownload(m_env.receiveTimeoutMs, this))
+    : QWidget(parent)
+    , m_info(std::move(info))
+    , m_env(std::move(environment))
+    , m_download(new InstallerDownload(m_env.receiveTimeoutMs, this))
 {
     setObjectName(QStringLiteral("update_dialog"));
     setAttribute(Qt::WA_StyledBackground);
@@ -96,8 +98,8 @@ UpdateDialog::~UpdateDialog()
 QSize UpdateDialog::sizeHint() const
 {
     // Fixed width; the height that the wrapped texts need at that width.
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth)
-                                                     : layout()->totalSizeHint().height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(kWidth) : layout()->totalSizeHint().height();
     return QSize(kWidth, height);
 }
 

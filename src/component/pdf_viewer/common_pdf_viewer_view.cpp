@@ -44,8 +44,9 @@ void CommonPdfViewer::_buildMainContent()
 
     m_emptyState = makePdfEmptyState(this);
     m_loadingState = new PdfLoadingState(this);
-    m_loadFailedState = makePdfFailureState(QStringLiteral("pdf_load_failed"), Qt::white, UiTheme::onBackground(),
-                                            QStringLiteral("文档加载失败"), QStringLiteral("请稍后重新选择该文件"), this);
+    m_loadFailedState =
+        makePdfFailureState(QStringLiteral("pdf_load_failed"), Qt::white, UiTheme::onBackground(),
+                            QStringLiteral("文档加载失败"), QStringLiteral("请稍后重新选择该文件"), this);
 
     m_documentArea = new QWidget(this);
     m_documentArea->setObjectName(QStringLiteral("pdf_document_area"));
@@ -144,8 +145,9 @@ void CommonPdfViewer::_buildPdfContent()
 void CommonPdfViewer::_buildPdfViewer()
 {
     if (m_unreadableKey == m_viewKey) {
-        m_failureState = makePdfFailureState(QStringLiteral("pdf_unreadable"), m_config.backgroundColor, Qt::white,
-                                             QStringLiteral("无法打开此文档"), QStringLiteral("请稍后重新选择该文件"), m_pagesFrame);
+        m_failureState =
+            makePdfFailureState(QStringLiteral("pdf_unreadable"), m_config.backgroundColor, Qt::white,
+                                QStringLiteral("无法打开此文档"), QStringLiteral("请稍后重新选择该文件"), m_pagesFrame);
         m_pagesFrame->layout()->addWidget(m_failureState);
         return;
     }
@@ -208,7 +210,8 @@ bool CommonPdfViewer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_documentArea && event->type() == QEvent::Resize)
         _placeControls();
-    if (m_view && watched == m_view->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (m_view && watched == m_view->verticalScrollBar()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         _placeControls();
     return QWidget::eventFilter(watched, event);
 }

@@ -16,9 +16,7 @@ namespace {
 constexpr qint64 kPieceBytes = 512 * 1024;
 } // namespace
 
-PdfDownload::PdfDownload(QObject *parent) : QObject(parent)
-{
-}
+PdfDownload::PdfDownload(QObject *parent) : QObject(parent) { }
 
 int &PdfDownload::idleTimeoutMs()
 {

@@ -44,7 +44,8 @@ int showPdfErrorDialog(const QString &message)
             titleFont.setPixelSize(22);
             titleFont.setBold(true);
             title->setFont(titleFont);
-            title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
+            title->setStyleSheet(
+                QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
 
             auto *text = new QLabel(message, dialog);
             text->setObjectName(QStringLiteral("pdf_error_text"));
@@ -64,7 +65,8 @@ int showPdfErrorDialog(const QString &message)
                                              "QPushButton:hover { background: rgba(103, 80, 164, 20); }"
                                              "QPushButton:pressed { background: rgba(103, 80, 164, 40); }")
                                   .arg(UiTheme::primary().name()));
-            QObject::connect(ok, &QPushButton::clicked, dialog, [routeId] { Navigator::instance().removeRoute(*routeId); });
+            QObject::connect(ok, &QPushButton::clicked, dialog,
+                             [routeId] { Navigator::instance().removeRoute(*routeId); });
             auto *buttons = new QHBoxLayout;
             buttons->addStretch(1);
             buttons->addWidget(ok);

@@ -148,7 +148,8 @@ void StagedFile::commit()
     std::error_code error;
     std::filesystem::rename(m_file.fileName().toStdWString(), m_path.toStdWString(), error);
     if (error)
-        throw AppError(QStringLiteral("写入文件失败 %1: %2").arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
+        throw AppError(QStringLiteral("写入文件失败 %1: %2")
+                           .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
 }
 
 void StagedFile::fail(const QString &what) const

@@ -29,9 +29,14 @@ PdfFullScreenPage::Timing &PdfFullScreenPage::timing()
 PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double initialZoom_, QColor backgroundColor_,
                                      std::function<void(int)> onPageChanged, std::function<void(int, double)> onExit,
                                      QWidget *parent)
-    : QWidget(parent), filePath(std::move(filePath_)), initialPage(initialPage_), initialZoom(initialZoom_),
-      backgroundColor(backgroundColor_), m_onPageChanged(std::move(onPageChanged)), m_onExit(std::move(onExit)),
-      m_controller(new PdfViewController(this))
+    : QWidget(parent)
+    , filePath(std::move(filePath_))
+    , initialPage(initialPage_)
+    , initialZoom(initialZoom_)
+    , backgroundColor(backgroundColor_)
+    , m_onPageChanged(std::move(onPageChanged))
+    , m_onExit(std::move(onExit))
+    , m_controller(new PdfViewController(this))
 {
     setObjectName(QStringLiteral("pdf_full_screen_page"));
     setFocusPolicy(Qt::StrongFocus);
@@ -76,7 +81,8 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
         console(QStringLiteral("PDF 加载失败: %1").arg(pdfErrorText(error)));
         m_view->hide();
         row->addWidget(makePdfFailureState(QStringLiteral("full_screen_unreadable"), backgroundColor, Qt::white,
-                                           QStringLiteral("无法打开此文档"), QStringLiteral("请退出全屏后重新选择该文件"), m_box));
+                                           QStringLiteral("无法打开此文档"),
+                                           QStringLiteral("请退出全屏后重新选择该文件"), m_box));
     }
     m_panel->raise();
 }

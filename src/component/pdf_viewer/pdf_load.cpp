@@ -20,9 +20,7 @@ QHash<QString, QPointer<PdfLoad>> &running()
 
 } // namespace
 
-PdfLoad::PdfLoad(QString url) : m_url(std::move(url))
-{
-}
+PdfLoad::PdfLoad(QString url) : m_url(std::move(url)) { }
 
 PdfLoad *PdfLoad::start(const QString &url)
 {

@@ -48,7 +48,7 @@ private:
     qint64 m_heldBytes = 0;
     bool m_trimQueued = false;
     int m_trims = 0;
-    QPixmap m_snapshot;      // what was on screen when the cache was dropped
-    QSet<int> m_awaited;     // pages on screen at the last trim, not drawn again yet
-    QTimer m_snapshotLimit;  // never hold a snapshot longer than this
+    QPixmap m_snapshot;     // what was on screen when the cache was dropped
+    QSet<int> m_awaited;    // pages on screen at the last trim, not drawn again yet
+    QTimer m_snapshotLimit; // never hold a snapshot longer than this
 };

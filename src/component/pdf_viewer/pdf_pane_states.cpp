@@ -139,7 +139,8 @@ QWidget *makePdfFailureState(const QString &objectName, const QColor &background
     column->setSpacing(adapter().h(12));
     QColor soft = foreground;
     soft.setAlphaF(0.7);
-    column->addWidget(new IconLabel(QStringLiteral("broken_image"), adapter().icon(48), soft, state), 0, Qt::AlignHCenter);
+    column->addWidget(new IconLabel(QStringLiteral("broken_image"), adapter().icon(48), soft, state), 0,
+                      Qt::AlignHCenter);
     column->addWidget(centredLabel(title, adapter().f(16), true, foreground, state));
     column->addWidget(centredLabel(hint, adapter().f(13), false, soft, state));
     return state;

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QMetaEnum>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -58,9 +58,7 @@ PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
     return view;
 }
 
-PdfViewController::PdfViewController(QObject *parent) : QObject(parent)
-{
-}
+PdfViewController::PdfViewController(QObject *parent) : QObject(parent) { }
 
 void PdfViewController::attach(PdfPagesView *view)
 {

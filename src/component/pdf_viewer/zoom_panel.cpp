@@ -45,7 +45,8 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
     font.setPixelSize(m_style.labelPixelSize);
     font.setBold(true);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
+    m_label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
     // Wide enough for "300%", so the card keeps its width while zooming.
     m_label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("300%")) + 4);
     m_zoomOut = button(QStringLiteral("zoom_out"), QStringLiteral("remove"), m_style.zoomOutTip);

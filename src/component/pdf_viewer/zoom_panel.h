@@ -9,7 +9,7 @@ class QToolButton;
 
 struct ZoomPanelStyle
 {
-    double iconSize = 24;  // pixels
+    double iconSize = 24; // pixels
     int labelPixelSize = 12;
     int radius = 12;
     int padding = 4;

@@ -12,7 +12,7 @@
 class _HalfClipper
 {
 public:
-    explicit _HalfClipper(double fraction = 0) : m_fraction(fraction) {}
+    explicit _HalfClipper(double fraction = 0) : m_fraction(fraction) { }
     double fraction() const { return m_fraction; }
     QRectF getClip(const QSizeF &size) const { return {0, 0, size.width() * m_fraction, size.height()}; }
     bool shouldReclip(const _HalfClipper &old) const { return old.m_fraction != m_fraction; }

@@ -13,8 +13,8 @@ class LectureLogic;
 
 struct ColumnData
 {
-    QString label; // header caption
-    QString key;   // the field of a row map
+    QString label;    // header caption
+    QString key;      // the field of a row map
     double width = 0; // design width; 0: the column takes no room
 };
 

@@ -5,7 +5,7 @@
 #include <QStaticText>
 #include <QtMath>
 
-WatermarkPainter::WatermarkPainter(LoginData loginData) : m_loginData(std::move(loginData)) {}
+WatermarkPainter::WatermarkPainter(LoginData loginData) : m_loginData(std::move(loginData)) { }
 
 QString WatermarkPainter::text(const QString &examCode)
 {

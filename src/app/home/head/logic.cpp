@@ -7,7 +7,7 @@
 #include "toolkit/navigator.h"
 #include "view.h"
 
-HeadLogic::HeadLogic() : loginLogic(Registry::instance().put<LoginLogic>()) {}
+HeadLogic::HeadLogic() : loginLogic(Registry::instance().put<LoginLogic>()) { }
 
 void HeadLogic::onInit()
 {

@@ -69,10 +69,12 @@ void HeadMenu::rebuild()
         column->addWidget(greeting);
         column->addSpacing(gap);
         QPointer<HeadLogic> logic = m_logic;
-        auto *button = toBtn([logic] {
-            if (logic)
-                logic->logout();
-        }, box);
+        auto *button = toBtn(
+            [logic] {
+                if (logic)
+                    logic->logout();
+            },
+            box);
         column->addWidget(button, 0, Qt::AlignHCenter);
         column->addSpacing(gap);
         m_content = toFadeInWithMoveX(box);

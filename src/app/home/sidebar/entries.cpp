@@ -6,11 +6,11 @@
 #include "app/home/pages/note/view.h"
 #include "app/home/pages/psyc/view.h"
 #include "app/home/pages/settings/view.h"
-#include "app/home/pages/user_guide/view.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/ai_subject/view.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/self_research/view.h"
+#include "app/home/pages/user_guide/view.h"
 
 // One line per entry. A study page replaces its placeholder here: the page object
 // in treeList() and its own newThis() for the landing cards.
@@ -18,17 +18,34 @@ QList<SidebarTreePtr> SidebarEntries::treeList()
 {
     return {
         makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage, QColor(0xFFB74D)),
-        makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage, QColor(0x66BB6A)),
-        makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new NotePage, QColor(0x42A5F5)),
-        makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage, QColor(0x1976D2)),
+        makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage,
+                        QColor(0x66BB6A)),
+        makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new NotePage,
+                        QColor(0x42A5F5)),
+        makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
+                        QColor(0x1976D2)),
         makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, QColor(0xAB47BC)),
-        makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage, QColor(0xAB47BC)),
-        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage, QColor(0x757575)),
+        makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage,
+                        QColor(0xAB47BC)),
+        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage,
+                        QColor(0x757575)),
         makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage, QColor(0x1E88E5)),
     };
 }
 
-SidebarTreePtr SidebarEntries::newExam() { return ExamPage::newThis(); }
-SidebarTreePtr SidebarEntries::newLecture() { return LecturePage::newThis(); }
-SidebarTreePtr SidebarEntries::newNote() { return NotePage::newThis(); }
-SidebarTreePtr SidebarEntries::newPsychology() { return PsychologyPage::newThis(); }
+SidebarTreePtr SidebarEntries::newExam()
+{
+    return ExamPage::newThis();
+}
+SidebarTreePtr SidebarEntries::newLecture()
+{
+    return LecturePage::newThis();
+}
+SidebarTreePtr SidebarEntries::newNote()
+{
+    return NotePage::newThis();
+}
+SidebarTreePtr SidebarEntries::newPsychology()
+{
+    return PsychologyPage::newThis();
+}

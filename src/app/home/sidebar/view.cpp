@@ -13,8 +13,11 @@
 #include <QVBoxLayout>
 
 SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWidget *parent)
-    : TapArea(parent), m_entry(std::move(entry)), m_logic(logic),
-      m_icon(new AnimIcon(m_entry->icon, adapter().icon(24), m_entry->color, this)), m_label(new QLabel(m_entry->name, this))
+    : TapArea(parent)
+    , m_entry(std::move(entry))
+    , m_logic(logic)
+    , m_icon(new AnimIcon(m_entry->icon, adapter().icon(24), m_entry->color, this))
+    , m_label(new QLabel(m_entry->name, this))
 {
     setObjectName(QStringLiteral("sidebar_row"));
     const int marginX = adapter().f(8);

@@ -1,8 +1,8 @@
 #pragma once
 // The sidebar: one row per entry; the selected row is filled with the primary
 // colour, the icon of the hovered row shakes.
-#include "toolkit/tap_area.h"
 #include "sidebar_tree.h"
+#include "toolkit/tap_area.h"
 
 #include <QPointer>
 #include <QWidget>

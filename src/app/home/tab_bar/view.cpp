@@ -25,8 +25,10 @@ protected:
 } // namespace
 
 TabBarPage::TabBarPage(QWidget *parent)
-    : QWidget(parent), m_logic(Registry::instance().put<TabBarLogic>()), m_empty(new QLabel(this)),
-      m_stack(new PageStack(this))
+    : QWidget(parent)
+    , m_logic(Registry::instance().put<TabBarLogic>())
+    , m_empty(new QLabel(this))
+    , m_stack(new PageStack(this))
 {
     setObjectName(QStringLiteral("tab_bar_page"));
     m_stack->setObjectName(QStringLiteral("tab_stack"));

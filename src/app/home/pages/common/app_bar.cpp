@@ -22,7 +22,7 @@ const QString kHead = QStringLiteral(":/assets/images/cat.jpeg");
 class BannerBar : public QWidget
 {
 public:
-    explicit BannerBar(QWidget *parent) : QWidget(parent), m_banner(assetPixmap(kBanner)) {}
+    explicit BannerBar(QWidget *parent) : QWidget(parent), m_banner(assetPixmap(kBanner)) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -81,8 +81,8 @@ void HeadImage::paintEvent(QPaintEvent *)
         p.drawPixmap(rect(), m_picture);
     } else {
         p.fillRect(rect(), UiTheme::primary().lighter(170));
-        const QPixmap icon = MaterialIcons::pixmap(QStringLiteral("person"), height() * 0.7, UiTheme::primary(),
-                                                   devicePixelRatioF());
+        const QPixmap icon =
+            MaterialIcons::pixmap(QStringLiteral("person"), height() * 0.7, UiTheme::primary(), devicePixelRatioF());
         const QSizeF iconSize = QSizeF(icon.size()) / icon.devicePixelRatio();
         p.drawPixmap(QPointF((width() - iconSize.width()) / 2, (height() - iconSize.height()) / 2), icon);
     }
@@ -90,4 +90,3 @@ void HeadImage::paintEvent(QPaintEvent *)
     if (isPressed() || isHovered())
         p.fillRect(rect(), QColor(0, 0, 0, isPressed() ? 40 : 18));
 }
-

@@ -68,8 +68,10 @@ void GradientButton::paintEvent(QPaintEvent *)
 }
 
 CodeField::CodeField(QSize size, QWidget *parent)
-    : QLineEdit(parent), m_hint(QStringLiteral("请输入登录码")), m_radius(adapter().getAdaptiveWidth(8)),
-      m_hintPx(adapter().f(14))
+    : QLineEdit(parent)
+    , m_hint(QStringLiteral("请输入登录码"))
+    , m_radius(adapter().getAdaptiveWidth(8))
+    , m_hintPx(adapter().f(14))
 {
     setFixedSize(size);
     setMaxLength(kMaxLength);

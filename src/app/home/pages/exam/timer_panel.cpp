@@ -34,8 +34,8 @@ QList<TimerDigits::Run> TimerDigits::runs() const
 {
     const QString minutes = twoDigits(m_seconds / 60);
     const QString seconds = twoDigits(m_seconds % 60);
-    return {{minutes.left(1), false}, {QStringLiteral(" "), true}, {minutes.mid(1), false},
-            {QStringLiteral(" : "), false}, {seconds.left(1), false}, {QStringLiteral(" "), true},
+    return {{minutes.left(1), false},       {QStringLiteral(" "), true}, {minutes.mid(1), false},
+            {QStringLiteral(" : "), false}, {seconds.left(1), false},    {QStringLiteral(" "), true},
             {seconds.mid(1), false}};
 }
 

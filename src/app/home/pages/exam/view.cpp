@@ -26,7 +26,7 @@ const QString kPanelPicture = QStringLiteral(":/assets/images/exam_page_bg.png")
 class PanelBox : public QWidget
 {
 public:
-    explicit PanelBox(QWidget *parent) : QWidget(parent), m_picture(assetPixmap(kPanelPicture)) {}
+    explicit PanelBox(QWidget *parent) : QWidget(parent), m_picture(assetPixmap(kPanelPicture)) { }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -201,7 +201,8 @@ void ExamPage::_onPicked(const json &id)
             break;
         }
     }
-    toHint(QStringLiteral("选中试题名称为：%1，id：%2").arg(display(jsonMember(unit, "name")), display(jsonMember(unit, "id"))));
+    toHint(QStringLiteral("选中试题名称为：%1，id：%2")
+               .arg(display(jsonMember(unit, "name")), display(jsonMember(unit, "id"))));
     // Only an integer id can be reported; the picker stays on offer otherwise.
     const bool integer = id.is_number_integer()
         && !(id.is_number_unsigned() && id.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max()));

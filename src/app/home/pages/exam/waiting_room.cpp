@@ -35,7 +35,7 @@ WaitingRoom::WaitingRoom(ExamLogic *examLogic, QWidget *parent) : QWidget(parent
 }
 
 void WaitingRoom::showCase(const QList<json> &units, const QList<Question> &questions,
-                       std::function<void(const json &)> onPicked, Countdown *countdown)
+                           std::function<void(const json &)> onPicked, Countdown *countdown)
 {
     const Case wanted = !units.isEmpty() ? Case::Picker : !questions.isEmpty() ? Case::Questions : Case::Waiting;
     if (!m_built || wanted != m_case) {

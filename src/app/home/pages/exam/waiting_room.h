@@ -22,7 +22,7 @@ public:
 
     // Shows the case that applies to these values (rebuilding only what changed).
     void showCase(const QList<json> &units, const QList<Question> &questions,
-              std::function<void(const json &)> onPicked, Countdown *countdown);
+                  std::function<void(const json &)> onPicked, Countdown *countdown);
     Case currentCase() const { return m_case; }
     // The height the card needs for the question list; 0 when the case fills the card.
     int preferredCardHeight() const;

@@ -47,7 +47,7 @@ bool WSLogic::offersConnect(const QString &status)
     return status == kNotConnected || status == kFailed || status == kDisconnected || status == kConnecting;
 }
 
-WSLogic::WSLogic() : service(&WebSocketService::instance()), examLogic(Registry::instance().put<ExamLogic>()) {}
+WSLogic::WSLogic() : service(&WebSocketService::instance()), examLogic(Registry::instance().put<ExamLogic>()) { }
 
 void WSLogic::onInit()
 {
@@ -190,7 +190,8 @@ void WSLogic::handleIncomingMessage(const json &message)
     const json *type = jsonMember(message, "type");
     const std::string kind = type && type->is_string() ? type->get<std::string>() : std::string();
     if (kind == "confirm") {
-        toHint(QStringLiteral("Student: %1 has confirmed the connection.").arg(display(jsonMember(message, "student"))));
+        toHint(
+            QStringLiteral("Student: %1 has confirmed the connection.").arg(display(jsonMember(message, "student"))));
     } else if (kind == "timer") {
         handleTimer(message);
     } else if (kind == "status") {
@@ -232,7 +233,8 @@ void WSLogic::handleStatus(const json &message)
     if (status && status->is_number_unsigned())
         value = status->get<std::uint64_t>() <= 3 ? int(status->get<std::uint64_t>()) : -1;
     else if (status && status->is_number_integer())
-        value = status->get<std::int64_t>() >= 0 && status->get<std::int64_t>() <= 3 ? int(status->get<std::int64_t>()) : -1;
+        value = status->get<std::int64_t>() >= 0 && status->get<std::int64_t>() <= 3 ? int(status->get<std::int64_t>())
+                                                                                     : -1;
     switch (value) {
     case 0:
         statusText = kNotConnected;

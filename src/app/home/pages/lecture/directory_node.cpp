@@ -9,8 +9,9 @@ namespace {
 
 [[noreturn]] void wrongMember(const char *key, const char *expected, const json &value)
 {
-    throw AppError(QStringLiteral("directory entry member \"%1\" is %2, not %3")
-                       .arg(QString::fromLatin1(key), QString::fromLatin1(value.type_name()), QString::fromLatin1(expected)));
+    throw AppError(
+        QStringLiteral("directory entry member \"%1\" is %2, not %3")
+            .arg(QString::fromLatin1(key), QString::fromLatin1(value.type_name()), QString::fromLatin1(expected)));
 }
 
 qint64 integerOf(const char *key, const json &value)
@@ -38,7 +39,8 @@ const json &required(const json &object, const char *key)
 DirectoryNodePtr DirectoryNode::fromJson(const json &object)
 {
     if (!object.is_object())
-        throw AppError(QStringLiteral("directory entry is %1, not an object").arg(QString::fromLatin1(object.type_name())));
+        throw AppError(
+            QStringLiteral("directory entry is %1, not an object").arg(QString::fromLatin1(object.type_name())));
     auto node = std::make_shared<DirectoryNode>();
     node->id = integerOf("id", required(object, "id"));
     if (const json *parent = jsonMember(object, "parent_id"); parent && !parent->is_null())
@@ -103,9 +105,10 @@ QList<DirectoryNodePtr> build(const json &data)
             continue;
         }
         if (wouldBeOwnAncestor(id, *node->parentId)) {
-            console(QStringLiteral("Directory entry %1 would be its own ancestor through parent %2; shown as a top entry")
-                        .arg(id)
-                        .arg(*node->parentId));
+            console(
+                QStringLiteral("Directory entry %1 would be its own ancestor through parent %2; shown as a top entry")
+                    .arg(id)
+                    .arg(*node->parentId));
             top << node;
             continue;
         }

@@ -62,11 +62,13 @@ QCoro::Task<> LectureLogic::_find(int size, int page, quint64 request)
             co_return;
         }
         if (!list->is_array())
-            throw AppError(QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
+            throw AppError(
+                QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
         QList<json> rows;
         for (const json &item : *list) {
             if (!item.is_object())
-                throw AppError(QStringLiteral("a lecture is %1, not an object").arg(QString::fromLatin1(item.type_name())));
+                throw AppError(
+                    QStringLiteral("a lecture is %1, not an object").arg(QString::fromLatin1(item.type_name())));
             rows << item;
         }
         total = int(std::clamp<qint64>(jsonInt(data, "total", 0), 0, std::numeric_limits<int>::max()));

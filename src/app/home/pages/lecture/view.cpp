@@ -22,7 +22,6 @@ namespace {
 const QString kBackground = QStringLiteral(":/assets/images/lecture_page_bg.png");
 const QColor kSidebarColor(0x66, 0xBB, 0x6A);
 
-
 // A fixed-width pane with inner spacing around one child.
 QWidget *pane(QWidget *child, int width, int top, int inner, QWidget *parent, const QString &name = {})
 {
@@ -71,7 +70,8 @@ void LecturePage::initState()
     // 1. The lecture list, the full height.
     m_table = new LectureTableView;
     m_table->setObjectName(QStringLiteral("lectureT_table"));
-    row->addWidget(pane(m_table, adapter().w(300), adapter().h(20), adapter().f(16), body, QStringLiteral("lecture_list_pane")));
+    row->addWidget(
+        pane(m_table, adapter().w(300), adapter().h(20), adapter().f(16), body, QStringLiteral("lecture_list_pane")));
     // 2. Gap.
     row->addSpacing(adapter().w(30));
 
@@ -81,7 +81,8 @@ void LecturePage::initState()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("chapter_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("QWidget#chapter_panel{background:white;border-radius:%1px;}").arg(adapter().f(8)));
+    panel->setStyleSheet(
+        QStringLiteral("QWidget#chapter_panel{background:white;border-radius:%1px;}").arg(adapter().f(8)));
     auto *panelLayout = new QVBoxLayout(panel);
     const int inner = adapter().f(16);
     panelLayout->setContentsMargins(inner, 0, inner, inner);

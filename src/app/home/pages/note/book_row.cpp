@@ -47,7 +47,8 @@ QList<int> BookRow::columnWidths()
     return {adapter().w(260), adapter().w(130), adapter().w(90)};
 }
 
-BookRow::BookRow(const json &book, Kind kind, QWidget *parent) : QWidget(parent), m_id(NoteLogic::idOf(book)), m_kind(kind)
+BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
+    : QWidget(parent), m_id(NoteLogic::idOf(book)), m_kind(kind)
 {
     setObjectName(QStringLiteral("book_row_%1").arg(m_id));
     setAttribute(Qt::WA_Hover);
@@ -161,7 +162,8 @@ QWidget *bookTableHeader(QWidget *parent)
     auto *header = new QWidget(parent);
     header->setObjectName(QStringLiteral("book_table_header"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("QWidget#book_table_header{background:#F5F5F5;border-bottom:1px solid #E0E0E0;}"));
+    header->setStyleSheet(
+        QStringLiteral("QWidget#book_table_header{background:#F5F5F5;border-bottom:1px solid #E0E0E0;}"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 1);
     row->setSpacing(0);

@@ -24,7 +24,8 @@ void checkBook(const json &book, bool withChildren)
     if (!children || children->is_null())
         return;
     if (!children->is_array())
-        throw AppError(QStringLiteral("member \"Children\" is %1, not an array").arg(QString::fromLatin1(children->type_name())));
+        throw AppError(
+            QStringLiteral("member \"Children\" is %1, not an array").arg(QString::fromLatin1(children->type_name())));
     for (const json &child : *children)
         checkBook(child, false);
 }
@@ -71,7 +72,8 @@ QCoro::Task<> NoteLogic::_fetch(quint64 request)
         if (!list || list->is_null())
             co_return;
         if (!list->is_array())
-            throw AppError(QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
+            throw AppError(
+                QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
         QList<json> copy;
         for (const json &book : *list) {
             checkBook(book, true);

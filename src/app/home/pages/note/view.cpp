@@ -18,7 +18,6 @@ namespace {
 
 const QString kBackground = QStringLiteral(":/assets/images/note_page_bg.png");
 
-
 } // namespace
 
 NotePage::NotePage(const QString &title, QWidget *parent) : LazyPage(parent)
@@ -37,7 +36,8 @@ NotePage::~NotePage()
 
 SidebarTreePtr NotePage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本"), new NotePage(QStringLiteral("查看题本")));
+    return makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本"),
+                           new NotePage(QStringLiteral("查看题本")));
 }
 
 void NotePage::initState()

@@ -1,11 +1,11 @@
 #include "view.h"
 
 #include "answer_button.h"
-#include "centred_column.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
+#include "centred_column.h"
 #include "common/app_providers.h"
 #include "logic.h"
 #include "toolkit/icons.h"
@@ -118,8 +118,8 @@ void PsychologyPage::initState()
     scroll->widget()->setAutoFillBackground(false); // the background picture shows through
     column->addWidget(scroll, 1);
 
-    for (ObservableBase *source : std::initializer_list<ObservableBase *>{
-             &m_logic->isLoading, &m_logic->passFinished, &m_logic->currentQuestion})
+    for (ObservableBase *source : std::initializer_list<ObservableBase *>{&m_logic->isLoading, &m_logic->passFinished,
+                                                                          &m_logic->currentQuestion})
         onChange(*source, this, [this] { showCurrentView(); });
     onChange(m_logic->currentQuestion, this, [this] { showQuestion(); });
     bindNow(m_logic->allPassesFinished, this, [this] { m_retest->setVisible(!m_logic->allPassesFinished()); });

@@ -65,8 +65,9 @@ void SaveButton::paintEvent(QPaintEvent *)
     p.fillPath(box, fill);
     if (m_busy) {
         const qreal stroke = 3;
-        const QRectF arc(width() / 2.0 - kSpinnerSide / 2.0 + stroke / 2, height() / 2.0 - kSpinnerSide / 2.0 + stroke / 2,
-                         kSpinnerSide - stroke, kSpinnerSide - stroke);
+        const QRectF arc(width() / 2.0 - kSpinnerSide / 2.0 + stroke / 2,
+                         height() / 2.0 - kSpinnerSide / 2.0 + stroke / 2, kSpinnerSide - stroke,
+                         kSpinnerSide - stroke);
         p.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(arc, -m_angle * 16, 270 * 16);
         return;

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int kBoxHeight = 56;
-constexpr int kTop = 8;         // room above the box for the floating label
-constexpr int kPadding = 14;    // text inset from the box's sides
+constexpr int kTop = 8;      // room above the box for the floating label
+constexpr int kPadding = 14; // text inset from the box's sides
 constexpr int kRadius = 4;
 constexpr int kTextPx = 16;
 constexpr int kSmallPx = 12;
@@ -48,7 +48,7 @@ QColor greyText()
 class LengthLimit : public QValidator
 {
 public:
-    LengthLimit(int maxChars, QObject *parent) : QValidator(parent), m_max(maxChars) {}
+    LengthLimit(int maxChars, QObject *parent) : QValidator(parent), m_max(maxChars) { }
 
     bool programmatic = false;
     QString previous;
@@ -179,8 +179,8 @@ void WorkContentField::resizeEvent(QResizeEvent *)
 {
     const QRect box = boxRect();
     const int editHeight = m_edit->sizeHint().height();
-    m_edit->setGeometry(box.left() + kPadding, box.top() + (box.height() - editHeight) / 2,
-                        box.width() - 2 * kPadding, editHeight);
+    m_edit->setGeometry(box.left() + kPadding, box.top() + (box.height() - editHeight) / 2, box.width() - 2 * kPadding,
+                        editHeight);
     const int helperTop = box.bottom() + 1 + kHelperGap;
     const int helperHeight = QFontMetrics(m_counter->font()).height() + 2;
     const int counterWidth = QFontMetrics(m_counter->font()).horizontalAdvance(QStringLiteral("000/000")) + 4;

@@ -13,13 +13,34 @@
 
 namespace subject_bank {
 
-Accent purpleAccent() { return {QColor(0x8E, 0x24, 0xAA), QColor(0xF3, 0xE5, 0xF5)}; }
-Accent blueAccent() { return {QColor(0x19, 0x76, 0xD2), QColor(0xE3, 0xF2, 0xFD)}; }
-QColor answerGreen() { return {0x2E, 0x7D, 0x32}; }
-QColor answerGround() { return {0xE8, 0xF5, 0xE9}; }
-QColor mutedGrey() { return {0x9E, 0x9E, 0x9E}; }
-QColor errorRed() { return {0xD3, 0x2F, 0x2F}; }
-QColor pageGround() { return {0xF5, 0xF6, 0xFA}; }
+Accent purpleAccent()
+{
+    return {QColor(0x8E, 0x24, 0xAA), QColor(0xF3, 0xE5, 0xF5)};
+}
+Accent blueAccent()
+{
+    return {QColor(0x19, 0x76, 0xD2), QColor(0xE3, 0xF2, 0xFD)};
+}
+QColor answerGreen()
+{
+    return {0x2E, 0x7D, 0x32};
+}
+QColor answerGround()
+{
+    return {0xE8, 0xF5, 0xE9};
+}
+QColor mutedGrey()
+{
+    return {0x9E, 0x9E, 0x9E};
+}
+QColor errorRed()
+{
+    return {0xD3, 0x2F, 0x2F};
+}
+QColor pageGround()
+{
+    return {0xF5, 0xF6, 0xFA};
+}
 
 // ---- Spinner --------------------------------------------------------------------
 
@@ -60,16 +81,18 @@ void Spinner::paintEvent(QPaintEvent *)
 
 // ---- pills and areas ------------------------------------------------------------------
 
-PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold, QWidget *parent)
+PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold,
+                     QWidget *parent)
     : QLabel(text, parent), m_ground(ground)
 {
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
-                      .arg(cssColor(ink))
-                      .arg(adapter().f(fontSize))
-                      .arg(bold ? 700 : 500)
-                      .arg(qMax(2, adapter().h(4)))
-                      .arg(adapter().w(12)));
+    setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
+            .arg(cssColor(ink))
+            .arg(adapter().f(fontSize))
+            .arg(bold ? 700 : 500)
+            .arg(qMax(2, adapter().h(4)))
+            .arg(adapter().w(12)));
 }
 
 void PillLabel::paintEvent(QPaintEvent *event)
@@ -90,13 +113,13 @@ void styleListArea(QScrollArea *area)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral(
-        "QScrollArea{background:transparent;}"
-        "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
-        "QScrollBar::handle:vertical{background:rgba(0,0,0,55);border-radius:4px;min-height:40px;}"
-        "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,95);}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea{background:transparent;}"
+                       "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
+                       "QScrollBar::handle:vertical{background:rgba(0,0,0,55);border-radius:4px;min-height:40px;}"
+                       "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,95);}"
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
 }
 
 // ---- panels and buttons ------------------------------------------------------------
@@ -175,7 +198,8 @@ QFrame *headerPanel(const QString &icon, const QString &title, const Accent &acc
     iconBox->setObjectName(QStringLiteral("header_icon"));
     iconBox->setFixedSize(badge, badge);
     iconBox->setAlignment(Qt::AlignCenter);
-    iconBox->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;").arg(cssColor(accent.soft)).arg(badge / 2));
+    iconBox->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:%2px;").arg(cssColor(accent.soft)).arg(badge / 2));
     row->addWidget(iconBox);
 
     auto *titleLabel = new QLabel(title, frame);

@@ -22,11 +22,11 @@ struct Accent
 Accent purpleAccent();
 Accent blueAccent();
 
-QColor answerGreen();   // check icon, caption, rated line
-QColor answerGround();  // the answer panel's ground
-QColor mutedGrey();     // unselected and disabled texts
+QColor answerGreen();  // check icon, caption, rated line
+QColor answerGround(); // the answer panel's ground
+QColor mutedGrey();    // unselected and disabled texts
 QColor errorRed();
-QColor pageGround();    // behind the panels
+QColor pageGround(); // behind the panels
 
 // A turning arc, running only while visible.
 class Spinner : public QWidget

@@ -66,9 +66,10 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
 
     m_answerPanel = new QFrame(this);
     m_answerPanel->setObjectName(QStringLiteral("answer_panel"));
-    m_answerPanel->setStyleSheet(QStringLiteral("QFrame#answer_panel{background:%1;border:1px solid #C8E6C9;border-radius:%2px;}")
-                                     .arg(cssColor(answerGround()))
-                                     .arg(adapter().w(10)));
+    m_answerPanel->setStyleSheet(
+        QStringLiteral("QFrame#answer_panel{background:%1;border:1px solid #C8E6C9;border-radius:%2px;}")
+            .arg(cssColor(answerGround()))
+            .arg(adapter().w(10)));
     auto *answerColumn = new QVBoxLayout(m_answerPanel);
     answerColumn->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
     answerColumn->setSpacing(adapter().h(6));
@@ -107,9 +108,11 @@ void SubjectCard::setAnswerShown(bool shown)
         return;
     m_shown = shown;
     if (shown)
-        styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"), mutedGrey(), QColor(0, 0, 0, 12));
+        styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"), mutedGrey(),
+                        QColor(0, 0, 0, 12));
     else
-        styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong, m_accent.soft);
+        styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
+                        m_accent.soft);
     m_answerPanel->setVisible(shown);
 }
 

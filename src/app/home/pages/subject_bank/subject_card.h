@@ -15,7 +15,8 @@ class SubjectCard : public QFrame
 {
     Q_OBJECT
 public:
-    SubjectCard(int number, const QString &title, const QString &answer, const Accent &accent, QWidget *parent = nullptr);
+    SubjectCard(int number, const QString &title, const QString &answer, const Accent &accent,
+                QWidget *parent = nullptr);
 
     // The top row after the badge: widgets added here sit left of the stretch, the
     // trailing ones at the right end.

@@ -46,8 +46,10 @@ QCoro::Task<QString> openText(QString plain, QString encrypted, QString logPrefi
 template <typename Record>
 QCoro::Task<Record> decryptRecord(Record record)
 {
-    record.title = co_await openText(record.title, record.titleEncr, QStringLiteral("解密题目失败: "), kTitleFailedMarker);
-    record.answer = co_await openText(record.answer, record.answerEncr, QStringLiteral("解密答案失败: "), kAnswerFailedMarker);
+    record.title =
+        co_await openText(record.title, record.titleEncr, QStringLiteral("解密题目失败: "), kTitleFailedMarker);
+    record.answer =
+        co_await openText(record.answer, record.answerEncr, QStringLiteral("解密答案失败: "), kAnswerFailedMarker);
     co_return record;
 }
 

@@ -119,8 +119,8 @@ void UserGuidePage::initState()
 
     m_snackBar = new SnackBar(this);
 
-    for (ObservableBase *source : std::initializer_list<ObservableBase *>{
-             &m_logic->isLoading, &m_logic->errorMessage, &m_logic->userGuideUrl})
+    for (ObservableBase *source :
+         std::initializer_list<ObservableBase *>{&m_logic->isLoading, &m_logic->errorMessage, &m_logic->userGuideUrl})
         onChange(*source, this, [this] { showCurrentView(); });
     showCurrentView();
     resizeEvent(nullptr);
@@ -135,7 +135,8 @@ QWidget *UserGuidePage::buildErrorView(QWidget *parent)
         if (m_logic)
             m_logic->loadUserGuide();
     });
-    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), kRed, m_errorText, retry, parent);
+    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), kRed, m_errorText, retry,
+                       parent);
 }
 
 QWidget *UserGuidePage::buildEmptyView(QWidget *parent)
@@ -179,7 +180,8 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     badge->setObjectName(QStringLiteral("guide_badge"));
     badge->setFixedSize(badgeSide, badgeSide);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(kLightBlue.name()).arg(badgeSide / 2));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: %2px;").arg(kLightBlue.name()).arg(badgeSide / 2));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     layout->addSpacing(a.h(20));
 
@@ -202,22 +204,22 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     openFont.setPixelSize(a.f(16));
     openFont.setWeight(QFont::Medium);
     open->setFont(openFont);
-    open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                                       "QPushButton:hover { background: %3; }"
-                                       "QPushButton:pressed { background: %4; }")
-                            .arg(kBlue.name())
-                            .arg(a.f(12))
-                            .arg(kBlue.darker(110).name())
-                            .arg(kBlue.darker(125).name()));
+    open->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
+                       "QPushButton:hover { background: %3; }"
+                       "QPushButton:pressed { background: %4; }")
+            .arg(kBlue.name())
+            .arg(a.f(12))
+            .arg(kBlue.darker(110).name())
+            .arg(kBlue.darker(125).name()));
     connect(open, &QPushButton::clicked, this, &UserGuidePage::openGuide);
     layout->addWidget(open);
     layout->addSpacing(a.h(20));
 
     auto *strip = new QFrame(card);
     strip->setObjectName(QStringLiteral("guide_address_strip"));
-    strip->setStyleSheet(QStringLiteral("#guide_address_strip { background: %1; border-radius: %2px; }")
-                             .arg(kStrip.name())
-                             .arg(a.f(8)));
+    strip->setStyleSheet(
+        QStringLiteral("#guide_address_strip { background: %1; border-radius: %2px; }").arg(kStrip.name()).arg(a.f(8)));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(a.f(12), a.f(10), a.f(12), a.f(10));
     stripRow->setSpacing(a.f(8));

@@ -3,9 +3,9 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "app/home/sidebar/entries.h"
 #include "app/home/tab_bar/logic.h"
+#include "theme/ui_theme.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/icons.h"
-#include "theme/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,8 +39,11 @@ QFont cardFont(int pixelSize, QFont::Weight weight)
 
 FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                          const QString &title, QWidget *parent)
-    : TapArea(parent), m_image(assetPixmap(image)), m_accent(accent), m_title(new ElidedLabel(title, this)),
-      m_subtitle(new ElidedLabel(subtitle, this))
+    : TapArea(parent)
+    , m_image(assetPixmap(image))
+    , m_accent(accent)
+    , m_title(new ElidedLabel(title, this))
+    , m_subtitle(new ElidedLabel(subtitle, this))
 {
     setFixedSize(kSide, kSide);
     if (onTap)
@@ -88,8 +91,8 @@ void FeatureCard::paintEvent(QPaintEvent *)
         // In the picture's corner, clear of the title and subtitle drawn over it.
         const QPixmap icon = MaterialIcons::pixmap(QStringLiteral("broken_image"), kBrokenIconSize, UiTheme::icon(),
                                                    devicePixelRatioF());
-        p.drawPixmap(QPointF(width() - kBrokenIconInset - kBrokenIconSize, height() - kBrokenIconInset - kBrokenIconSize),
-                     icon);
+        p.drawPixmap(
+            QPointF(width() - kBrokenIconInset - kBrokenIconSize, height() - kBrokenIconInset - kBrokenIconSize), icon);
     }
     // The tap area's highlight: a light veil while hovered, a little more when pressed.
     if (m_highlight > 0)

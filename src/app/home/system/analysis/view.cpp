@@ -8,8 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-AnalysisPage::AnalysisPage(QWidget *parent)
-    : QWidget(parent), m_tabBarLogic(Registry::instance().put<TabBarLogic>())
+AnalysisPage::AnalysisPage(QWidget *parent) : QWidget(parent), m_tabBarLogic(Registry::instance().put<TabBarLogic>())
 {
     setObjectName(QStringLiteral("analysis_page"));
     auto *column = new QVBoxLayout(this);

@@ -53,7 +53,8 @@ void AISubjectPage::initState()
     body->setContentsMargins(adapter().w(24), adapter().h(16), adapter().w(24), adapter().h(14));
     body->setSpacing(adapter().h(12));
     m_total = totalPill(accent, this);
-    body->addWidget(headerPanel(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库学习"), accent, {m_total}, this));
+    body->addWidget(
+        headerPanel(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库学习"), accent, {m_total}, this));
     body->addWidget(buildTypeSwitch());
     body->addWidget(buildContent(), 1);
 
@@ -67,7 +68,8 @@ void AISubjectPage::initState()
     column->addLayout(body, 1);
 
     AISubjectLogic *logic = m_logic;
-    bindNow(logic->total, this, [this, logic] { m_total->setText(QStringLiteral("共 %1 题").arg(logic->total.get())); });
+    bindNow(logic->total, this,
+            [this, logic] { m_total->setText(QStringLiteral("共 %1 题").arg(logic->total.get())); });
     bindNow(logic->currentType, this, [this] { showType(); });
     bindNow(logic->subjects, this, [this] {
         rebuildCards();
@@ -123,9 +125,8 @@ QWidget *AISubjectPage::buildContent()
     loadingRow->addWidget(new Spinner(accent.strong, adapter().icon(28), m_loading));
     auto *loadingText = new QLabel(QStringLiteral("澄枫AI出题中"), m_loading);
     loadingText->setObjectName(QStringLiteral("loading_text"));
-    loadingText->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:600;")
-                                   .arg(cssColor(accent.strong))
-                                   .arg(adapter().f(17)));
+    loadingText->setStyleSheet(
+        QStringLiteral("color:%1;font-size:%2px;font-weight:600;").arg(cssColor(accent.strong)).arg(adapter().f(17)));
     loadingRow->addSpacing(adapter().w(12));
     loadingRow->addWidget(loadingText);
     loadingRow->addStretch(1);
@@ -169,14 +170,16 @@ void AISubjectPage::showType()
         const bool selected = i + 1 == current;
         QPushButton *button = m_typeButtons[i];
         button->setStyleSheet(
-            selected ? QStringLiteral("QPushButton{background:white;color:%1;font-weight:700;font-size:%2px;border:1px solid %3;"
-                                      "border-bottom:2px solid %4;border-radius:%5px;}")
+            selected ? QStringLiteral(
+                           "QPushButton{background:white;color:%1;font-weight:700;font-size:%2px;border:1px solid %3;"
+                           "border-bottom:2px solid %4;border-radius:%5px;}")
                            .arg(cssColor(accent.strong))
                            .arg(adapter().f(16))
                            .arg(cssColor(QColor(0, 0, 0, 18)), cssColor(QColor(0, 0, 0, 30)))
                            .arg(adapter().w(9))
-                     : QStringLiteral("QPushButton{background:transparent;color:%1;font-weight:500;font-size:%2px;border:none;"
-                                      "border-radius:%3px;}QPushButton:hover{background:rgba(255,255,255,110);}")
+                     : QStringLiteral(
+                           "QPushButton{background:transparent;color:%1;font-weight:500;font-size:%2px;border:none;"
+                           "border-radius:%3px;}QPushButton:hover{background:rgba(255,255,255,110);}")
                            .arg(cssColor(mutedGrey().darker(115)))
                            .arg(adapter().f(16))
                            .arg(adapter().w(9)));

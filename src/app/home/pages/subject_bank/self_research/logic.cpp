@@ -31,7 +31,8 @@ QCoro::Task<> SelfResearchLogic::loadCategories()
             QList<qint64> codes;
             for (const json &code : data) {
                 if (!code.is_number_integer())
-                    throw AppError(QStringLiteral("category code is %1, not an integer").arg(QString::fromLatin1(code.type_name())));
+                    throw AppError(QStringLiteral("category code is %1, not an integer")
+                                       .arg(QString::fromLatin1(code.type_name())));
                 codes << code.get<qint64>();
             }
             categories.assign(codes);

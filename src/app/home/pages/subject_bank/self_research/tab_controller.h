@@ -7,7 +7,7 @@ class TabController : public QObject
 {
     Q_OBJECT
 public:
-    explicit TabController(int length, QObject *parent = nullptr) : QObject(parent), m_length(length) {}
+    explicit TabController(int length, QObject *parent = nullptr) : QObject(parent), m_length(length) { }
 
     int length() const { return m_length; }
     int index() const { return m_index; }

@@ -70,7 +70,8 @@ SelfResearchPage::SelfResearchPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr SelfResearchPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage, kSidebarColor);
+    return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
+                           kSidebarColor);
 }
 
 void SelfResearchPage::initState()
@@ -156,7 +157,8 @@ QWidget *SelfResearchPage::buildBank()
             m_logic->refresh();
     });
     m_total = totalPill(accent, bank);
-    column->addWidget(headerPanel(QStringLiteral("library_books"), QStringLiteral("专业题库学习"), accent, {refresh, m_total}, bank));
+    column->addWidget(
+        headerPanel(QStringLiteral("library_books"), QStringLiteral("专业题库学习"), accent, {refresh, m_total}, bank));
 
     QFrame *tabsAndArea = panel(QStringLiteral("content_panel"), bank);
     auto *inner = new QVBoxLayout(tabsAndArea);
