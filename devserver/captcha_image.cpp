@@ -1,10 +1,11 @@
 #include "captcha_image.h"
 
+#include "draws.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRandomGenerator>
 
 namespace devserver {
 
@@ -15,7 +16,7 @@ const QString kAlphabet = QStringLiteral("23456789ABCDEFGHJKMNPQRSTUVWXYZ");
 QString randomCaptchaCode()
 {
     QString code;
-    auto *random = QRandomGenerator::global();
+    QRandomGenerator *random = &draws();
     for (int i = 0; i < kCaptchaLength; ++i)
         code += kAlphabet.at(int(random->bounded(qsizetype(kAlphabet.size()))));
     return code;
@@ -23,7 +24,7 @@ QString randomCaptchaCode()
 
 QString captchaDataUrl(const QString &code)
 {
-    auto *random = QRandomGenerator::global();
+    QRandomGenerator *random = &draws();
     QImage image(kCaptchaWidth, kCaptchaHeight, QImage::Format_RGB32);
     image.fill(QColor::fromHsv(int(random->bounded(360)), 18, 250));
     QPainter p(&image);

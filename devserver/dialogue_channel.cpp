@@ -1,8 +1,8 @@
 #include "dialogue_channel.h"
 
 #include "backend.h"
+#include "draws.h"
 
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -54,7 +54,7 @@ QString DialogueChannel::issueCode()
 {
     QString code;
     do {
-        code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+        code = QStringLiteral("%1").arg(draws().bounded(1000000), 6, 10, QLatin1Char('0'));
     } while (validCode(code));
     m_codes.append({code, nowMs() + m_codeLifetimeMs, false});
     return code;

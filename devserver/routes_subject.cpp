@@ -1,12 +1,12 @@
 // The AI question bank, the categorised bank and its ratings. Question and answer
 // texts travel plain or encrypted, as the seed marks them.
 #include "backend.h"
+#include "draws.h"
 #include "envelope.h"
 #include "rest_service.h"
 #include "routes.h"
 #include "text_cipher.h"
 
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 
@@ -66,7 +66,7 @@ HttpReply aiBatch(const Backend &backend, const Call &call)
     const int size = intQuery(call.request, QStringLiteral("pageSize"), kAiBatchDefault, 1, 20);
     // Each request "generates" a fresh batch: a random choice from the pool.
     QList<seed::Subject> pool = seed::aiSubjects(type);
-    std::shuffle(pool.begin(), pool.end(), *QRandomGenerator::global());
+    std::shuffle(pool.begin(), pool.end(), draws());
     json list = json::array();
     for (const seed::Subject &s : pool.mid(0, size))
         list.push_back(subjectJson(s, backend, std::nullopt));

@@ -3,6 +3,9 @@
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
+#ifdef TESSARY_TESTS_WITH_DEVSERVER
+#include "devserver/draws.h"
+#endif
 #include "toolkit/fonts.h"
 
 #include <QApplication>
@@ -23,6 +26,10 @@ int main(int argc, char **argv)
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     registerAppFonts();
+#ifdef TESSARY_TESTS_WITH_DEVSERVER
+    // The backend's draws (captchas, login codes, AI batches) repeat from run to run.
+    devserver::seedDraws(20240131);
+#endif
     const int status = RUN_ALL_TESTS();
     // The store writes what it still holds when it goes, which is after main: let it
     // go while its folder is still there, or it makes the folder again and leaves it.
