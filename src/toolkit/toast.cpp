@@ -6,18 +6,20 @@
 #include "timings.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
-// The rounded, translucent box behind a toast's content.
+// The rounded, translucent box behind a toast's content, with its soft shadow
+// painted inside its own rectangle: a graphics effect drew the box blank over the
+// watermark on X11 and left its shadow behind when the box went.
 class ToastBox : public QWidget
 {
 public:
-    ToastBox(QWidget *parent, QColor fill, qreal radius) : QWidget(parent), m_fill(fill), m_radius(radius)
+    ToastBox(QWidget *parent, QColor fill, qreal radius, int shadow)
+        : QWidget(parent), m_fill(fill), m_radius(radius), m_shadow(shadow)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -28,14 +30,26 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(path, m_fill);
+        const QRectF body = QRectF(rect()).adjusted(m_shadow, m_shadow, -m_shadow, -m_shadow);
+        QPainterPath box;
+        box.addRoundedRect(body, m_radius, m_radius);
+        // Rings that widen and fade outwards, a little below the box, read as a blur;
+        // they stop at the box so that its own fill stays as light as designed.
+        for (int i = m_shadow; i > 0; --i) {
+            QPainterPath ring;
+            ring.addRoundedRect(body.adjusted(-i, -i + kShadowDrop, i, i + kShadowDrop).intersected(QRectF(rect())),
+                                m_radius + i, m_radius + i);
+            p.fillPath(ring.subtracted(box), QColor(0, 0, 0, kShadowRingAlpha));
+        }
+        p.fillPath(box, m_fill);
     }
 
 private:
+    static constexpr int kShadowDrop = 3;
+    static constexpr int kShadowRingAlpha = 9;
     QColor m_fill;
     qreal m_radius;
+    int m_shadow;
 };
 
 constexpr int kHintMarginX = 36;
@@ -44,6 +58,7 @@ constexpr int kHintIcon = 24;
 constexpr int kHintGap = 12;
 constexpr int kHintFont = 18;
 constexpr int kOuterMargin = 24;
+constexpr int kHintShadow = 12;
 
 } // namespace
 
@@ -92,14 +107,9 @@ void Toast::closeAll()
 {
     m_timer.stop();
     if (m_box) {
-        // The shadow reaches beyond the box: repaint that margin too, or a ghost of
-        // the toast stays on screen.
-        const QRect area = m_box->geometry().adjusted(-24, -24, 24, 24);
-        QWidget *window = m_box->parentWidget();
-        // Nothing of the box is on the call stack here, so it can go at once.
+        // Nothing of the box is on the call stack here, so it can go at once; its
+        // parent repaints what it covered, shadow included.
         delete m_box.data();
-        if (window)
-            window->update(area);
         m_box = nullptr;
     }
     if (m_showing) {
@@ -119,7 +129,8 @@ void Toast::show(const QString &text, Kind kind, int durationMs)
 
     if (m_window) {
         const bool hint = kind == Kind::Hint;
-        auto *box = new ToastBox(m_window, hint ? QColor(0, 0, 0, 191) : QColor(0, 0, 0, 166), hint ? 8 : 6);
+        auto *box = new ToastBox(m_window, hint ? QColor(0, 0, 0, 191) : QColor(0, 0, 0, 166), hint ? 8 : 6,
+                                 hint ? kHintShadow : 0);
         box->setObjectName(QStringLiteral("toast"));
         auto *row = new QHBoxLayout(box);
         row->setSpacing(kHintGap);
@@ -129,15 +140,11 @@ void Toast::show(const QString &text, Kind kind, int durationMs)
         label->setAlignment(Qt::AlignCenter);
         QFont font(QStringLiteral("PingFang SC"));
         if (hint) {
-            row->setContentsMargins(kHintMarginX, kHintMarginY, kHintMarginX, kHintMarginY);
+            row->setContentsMargins(kHintMarginX + kHintShadow, kHintMarginY + kHintShadow, kHintMarginX + kHintShadow,
+                                    kHintMarginY + kHintShadow);
             row->addWidget(new IconLabel(QStringLiteral("info_outline"), kHintIcon, Qt::white, box));
             font.setPixelSize(kHintFont);
             label->setMaxLines(2);
-            auto *shadow = new QGraphicsDropShadowEffect(box);
-            shadow->setColor(QColor(0, 0, 0, 128));
-            shadow->setOffset(0, 3);
-            shadow->setBlurRadius(10 + 2 * 2);
-            box->setGraphicsEffect(shadow);
         } else {
             row->setContentsMargins(16, 8, 16, 8);
             font.setPixelSize(14);
@@ -158,7 +165,7 @@ void Toast::place()
 {
     if (!m_box || !m_window)
         return;
-    const int chrome = m_kind == Kind::Hint ? 2 * kHintMarginX + kHintIcon + kHintGap : 32;
+    const int chrome = m_kind == Kind::Hint ? 2 * (kHintMarginX + kHintShadow) + kHintIcon + kHintGap : 32;
     if (auto *label = m_box->findChild<ElidedLabel *>())
         label->setMaxTextWidth(qMax(40, m_window->width() - 2 * kOuterMargin - chrome));
     m_box->adjustSize();
