@@ -27,8 +27,13 @@ int main(int argc, char **argv)
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     registerAppFonts();
 #ifdef TESSARY_TESTS_WITH_DEVSERVER
-    // The backend's draws (captchas, login codes, AI batches) repeat from run to run.
-    devserver::seedDraws(20240131);
+    // Every test starts the backend's draws (captchas, login codes, AI batches) from
+    // the same seed, whatever ran before it in this process.
+    struct SeedDraws : ::testing::EmptyTestEventListener
+    {
+        void OnTestStart(const ::testing::TestInfo &) override { devserver::seedDraws(20240131); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SeedDraws);
 #endif
     const int status = RUN_ALL_TESTS();
     // The store writes what it still holds when it goes, which is after main: let it
