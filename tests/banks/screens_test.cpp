@@ -95,19 +95,22 @@ struct ScreensTest : BankTest
             for (auto *card : scroll->widget()->findChildren<subject_bank::SubjectCard *>()) {
                 EXPECT_LE(card->geometry().right(), scroll->widget()->width()) << name.toStdString();
                 for (auto *text : card->findChildren<ElidedLabel *>())
-                    if (text->isVisible())
+                    if (text->isVisible()) {
                         EXPECT_GE(text->height(), text->heightForWidth(text->width())) << name.toStdString();
+                    }
             }
         }
         // Nothing squashed below the height it needs.
         for (auto *w : page->findChildren<QWidget *>())
-            if (w->isVisible() && (qobject_cast<QTabBar *>(w) || qobject_cast<QPushButton *>(w)))
+            if (w->isVisible() && (qobject_cast<QTabBar *>(w) || qobject_cast<QPushButton *>(w))) {
                 EXPECT_GE(w->height(), w->minimumSizeHint().height())
                     << name.toStdString() << " " << w->objectName().toStdString();
+            }
         for (auto *label : page->findChildren<QLabel *>())
-            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty())
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()) {
                 EXPECT_GE(label->width(), label->sizeHint().width() - 1)
                     << name.toStdString() << " " << label->text().toStdString();
+            }
     }
 };
 

@@ -32,8 +32,9 @@ TEST(StarRatingStars, FillsFollowTheRating)
         ASSERT_EQ(stars.size(), 5);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(stars[i].fill, c.fills[i]) << "star " << i;
-            if (stars[i].fill == Fill::Partial)
+            if (stars[i].fill == Fill::Partial) {
                 EXPECT_NEAR(stars[i].fraction, c.partial, 1e-9);
+            }
         }
     }
 }

@@ -194,8 +194,9 @@ TEST_F(TextCipherTest, FailedFetchReportsItsCauseAndCachesNothing)
             EXPECT_EQ(result, "error: " + c.error);
         EXPECT_EQ(secretK2(), kOldK2);
         EXPECT_EQ(expiry(), now - 5);
-        if (c.error.contains(QStringLiteral("配置不可用")))
+        if (c.error.contains(QStringLiteral("配置不可用"))) {
             EXPECT_TRUE(console.contains(QStringLiteral("Error in configList: 配置不可用")));
+        }
         // Not retried.
         EXPECT_EQ(encrRequests(), 1);
     }

@@ -120,8 +120,9 @@ TEST_F(LectureListTest, FailuresEndLoadingWithAToastAndKeepTheTotal)
         EXPECT_EQ(toasts, c.toasts);
         EXPECT_TRUE(logic->lectures.isEmpty());
         EXPECT_EQ(logic->total(), 46) << "the pager keeps its pages";
-        if (c.toasts.last().startsWith(QStringLiteral("获取讲义列表失败")))
+        if (c.toasts.last().startsWith(QStringLiteral("获取讲义列表失败"))) {
             EXPECT_TRUE(console.contains(c.toasts.last()));
+        }
     }
 }
 

@@ -188,8 +188,9 @@ TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
         EXPECT_TRUE(files()->tree()->isVisible());
         EXPECT_FALSE(files()->emptyLabel()->isVisible());
         for (const DirectoryNodePtr &n : LectureLogic::getAllNodes(logic->directoryTree.get()))
-            if (!n->children.isEmpty())
+            if (!n->children.isEmpty()) {
                 EXPECT_TRUE(files()->isExpanded(n.get())) << "every entry starts unfolded: " << n->id;
+            }
     }
     EXPECT_EQ(page->preview()->viewer()->config().pdfUrl, &logic->pdfUrl) << "the viewer watches the controller's URL";
 

@@ -222,8 +222,9 @@ TEST_F(NoteScreenTest, BadAnswersLeaveTheListAsItWas)
         search(QString());
         EXPECT_EQ(shownRows(), before);
         EXPECT_EQ(toasts, c.toasts);
-        if (std::string(c.what) != "no list")
+        if (std::string(c.what) != "no list") {
             EXPECT_EQ(console.matching(QStringLiteral("获取题本错误: ")).size(), 1);
+        }
     }
 }
 

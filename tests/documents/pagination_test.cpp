@@ -83,8 +83,9 @@ TEST_F(PagerTest, PageCountAndButtonsFollowTheRecordCount)
         EXPECT_EQ(fetches, (QList<Fetch>{{15, 1}})) << "even 0 records ask the host for page 1";
         EXPECT_TRUE(console.contains(QStringLiteral("当前页码: 1, 总页数: %1").arg(c.pages)));
         EXPECT_EQ(shown(view), c.shown);
-        if (!c.shown)
+        if (!c.shown) {
             EXPECT_EQ(view->height(), 0) << "one page or none takes no room";
+        }
         EXPECT_FALSE(prev(view)->isEnabled()) << "page 1 has no previous page";
         EXPECT_EQ(next(view)->isEnabled(), c.pages > 1);
         delete view;

@@ -71,8 +71,9 @@ TEST_F(LoginDataTest, ReadBackValidityAndBadRecords)
             EXPECT_EQ(r.user, QStringLiteral("李四")) << c.name;
         else
             EXPECT_EQ(r, LoginData{}) << c.name;
-        if (c.line)
+        if (c.line) {
             EXPECT_EQ(console.matching(QString::fromUtf8(c.line)).size(), 1) << c.name;
+        }
     }
 }
 

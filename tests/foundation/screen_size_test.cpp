@@ -49,11 +49,12 @@ TEST(ScreenSize, ChannelRepliesAndFallbacks)
         EXPECT_EQ(size, c.expected) << c.name;
         EXPECT_EQ(console.matching(QStringLiteral("获取屏幕尺寸出错，使用默认值: ")).size(), c.errorLine ? 1 : 0)
             << c.name;
-        if (!c.errorLine)
+        if (!c.errorLine) {
             EXPECT_TRUE(console.contains(QStringLiteral("通过平台通道获取的屏幕尺寸: %1.0x%2.0")
                                              .arg(c.expected.width())
                                              .arg(c.expected.height())))
                 << c.name;
+        }
     }
     EXPECT_STREQ(kScreenInfoChannel, "com.example.tessary/screen_info");
 }

@@ -180,8 +180,9 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         EXPECT_EQ(without(kept(), b), without(before, b));
         EXPECT_FALSE(PdfFileCache::_isFileValid(PdfFileCache::_getEncryptedFilePath(b)));
         EXPECT_FALSE(PdfFileCache::_isFileValid(PdfFileCache::_getDecryptedFilePath(b)));
-        if (c.copyRemoved)
+        if (c.copyRemoved) {
             EXPECT_FALSE(QFileInfo::exists(PdfFileCache::_getEncryptedFilePath(b)));
+        }
 
         // Once the service is well, the broken document opens (downloaded anew), and
         // the first one still opens from its own copy without a request.

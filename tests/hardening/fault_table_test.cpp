@@ -389,16 +389,18 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
         EXPECT_TRUE(caller || (!reply.serviceToast.isEmpty() && toast == reply.serviceToast))
             << "unexpected toast " << toast.toStdString();
     }
-    if (!reply.serviceToast.isEmpty())
+    if (!reply.serviceToast.isEmpty()) {
         EXPECT_TRUE(toasts.contains(reply.serviceToast)) << toasts.join(QLatin1Char('|')).toStdString();
+    }
     if (!request.finalToast.isEmpty()) {
         EXPECT_TRUE(callerToastSeen) << toasts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(toasts.value(toasts.size() - 1).startsWith(request.finalToast)) << "the caller's toast comes last";
     }
 
     // What the console says.
-    if (!reply.httpLine.isEmpty())
+    if (!reply.httpLine.isEmpty()) {
         EXPECT_FALSE(console.matching(reply.httpLine).isEmpty()) << console.all().toStdString();
+    }
     if (!request.linePrefix.isEmpty()) {
         bool found = false;
         for (const QString &line : console.lines())
@@ -411,8 +413,9 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
     // Nothing the client keeps was touched, and the screen did not move (a failed
     // token check at start is the one fault that opens the login screen).
     EXPECT_EQ(kept(), before);
-    if (request.startsLoggedIn)
+    if (request.startsLoggedIn) {
         EXPECT_EQ(topRoute(), routeBefore);
+    }
 
     server.clearFaults();
     toasts.clear();

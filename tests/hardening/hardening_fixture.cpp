@@ -120,8 +120,9 @@ QString HardeningTest::startLoggedIn()
     EXPECT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 10000));
     // The settings page, when the frame builds it, stores the work content it fetches,
     // which renews the record: let that happen before anything is compared.
-    if (waitUntil([&] { return !server.requests(QStringLiteral("/student/info")).isEmpty(); }, 1500))
+    if (waitUntil([&] { return !server.requests(QStringLiteral("/student/info")).isEmpty(); }, 1500)) {
         EXPECT_TRUE(waitUntil([] { return LoginData::readStored().workContent.has_value(); }, 10000));
+    }
     for (int round = 0; round < 20; ++round) {
         const KeptState state = kept();
         pump(150);

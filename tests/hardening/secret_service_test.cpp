@@ -121,4 +121,4 @@ TEST_P(NoSecretServiceTest, SecretsLiveInMemoryForTheRunOnly)
 INSTANTIATE_TEST_SUITE_P(Absent, NoSecretServiceTest,
                          ::testing::Values(Absence{"Refusing", [] { return std::make_unique<RefusingBackend>(); }},
                                            Absence{"KeychainWithoutBus", keychainWithoutBus}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &instance) { return std::string(instance.param.name); });

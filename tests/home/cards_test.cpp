@@ -45,8 +45,9 @@ TEST_F(CardsTest, LandingTabShowsTheFourCardsWithTheirTexts)
         EXPECT_EQ(f->subtitleLabel()->text(), QString::fromUtf8(c.subtitle));
         EXPECT_FALSE(f->titleLabel()->isElided());
         EXPECT_FALSE(f->subtitleLabel()->isElided()) << "both subtitle lines fit";
-        if (previousRight >= 0)
+        if (previousRight >= 0) {
             EXPECT_EQ(f->x() - previousRight - 1, 30) << "gap between cards";
+        }
         previousRight = f->geometry().right();
     }
 }

@@ -90,14 +90,16 @@ protected:
         QWidget *panel = page->findChild<QWidget *>(QStringLiteral("info_panel"));
         for (QWidget *button :
              {static_cast<QWidget *>(info()->connectButton()), static_cast<QWidget *>(info()->disconnectButton())}) {
-            if (button->isVisible())
+            if (button->isVisible()) {
                 EXPECT_LE(button->mapTo(panel, QPoint(button->width(), 0)).x(), panel->width());
+            }
         }
         EXPECT_GE(info()->statusText()->width(), info()->statusText()->sizeHint().width());
         TimerDigits *digits = info()->timerPanel()->digits();
         EXPECT_GE(digits->width(), digits->sizeHint().width());
-        if (info()->timerPanel()->timeUsed()->isVisible())
+        if (info()->timerPanel()->timeUsed()->isVisible()) {
             EXPECT_GE(info()->timerPanel()->timeUsed()->width(), info()->timerPanel()->timeUsed()->sizeHint().width());
+        }
         QWidget *card = page->mainCard();
         QWidget *side = page->findChild<QWidget *>(QStringLiteral("side_part"));
         EXPECT_LT(card->mapTo(page, QPoint(card->width(), 0)).x(), side->mapTo(page, QPoint(0, 0)).x())

@@ -118,8 +118,9 @@ TEST_F(WSLogicTest, EachMessageTypeHasItsEffectAndLine)
         ConsoleCapture console;
         ToastLog toasts;
         ws->handleIncomingText(QString::fromUtf8(c.frame));
-        if (!c.line.isEmpty())
+        if (!c.line.isEmpty()) {
             EXPECT_TRUE(console.contains(c.line)) << console.all().toStdString();
+        }
         EXPECT_EQ(toasts.texts(), c.toasts);
         EXPECT_TRUE(console.matching(QStringLiteral("Failed to handle message")).isEmpty());
         if (c.check)

@@ -345,9 +345,9 @@ TEST_F(UpdateDialogTest, OpenEndsCleanlyWhenItsRouteIsRemoved)
     const VersionInfo info{QStringLiteral("1.4.0").repeated(3), url(QStringLiteral("/files/setup.exe"))};
     ASSERT_TRUE(info.appVersion.isDetached());
     int resumed = 0;
-    auto waiter = [](VersionInfo handed, int *resumed) -> QCoro::Task<> {
+    auto waiter = [](VersionInfo handed, int *count) -> QCoro::Task<> {
         co_await UpdateDialog::open(std::move(handed));
-        ++*resumed;
+        ++*count;
     };
     QCoro::Task<> task = waiter(info, &resumed);
     ASSERT_TRUE(waitUntil([] { return Navigator::instance().topName() == QStringLiteral("UpdateDialog"); }));

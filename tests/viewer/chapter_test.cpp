@@ -71,15 +71,15 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Host host = c.host;
+        Host chapters = c.host;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source, host.config());
+        CommonPdfViewer *viewer = makeViewer(source, chapters.config());
         source = urlOf(doc.path);
         ASSERT_TRUE(waitShown(viewer, source));
         pump(20);
         if (c.from > 1)
             viewer->controller()->jumpToPage(c.from);
-        ASSERT_EQ(host.nextMoves + host.previousMoves, 0);
+        ASSERT_EQ(chapters.nextMoves + chapters.previousMoves, 0);
 
         switch (c.move) {
         case Move::JumpToLast:
@@ -105,8 +105,8 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
             break;
         }
         pump(10);
-        EXPECT_EQ(host.nextMoves, c.next);
-        EXPECT_EQ(host.previousMoves, c.previous);
+        EXPECT_EQ(chapters.nextMoves, c.next);
+        EXPECT_EQ(chapters.previousMoves, c.previous);
         EXPECT_FALSE(viewer->isNavigating());
         EXPECT_EQ(viewer->currentPage(), c.host.navigation ? viewer->controller()->pageNumber() : 1)
             << "a question book does not follow the page";
@@ -117,12 +117,12 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
 TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
 {
     const SeedDocument a = lectureDocument(5, 0), b = lectureDocument(5, 1);
-    Host host;
-    host.onNext = [&] { url = urlOf(b.path); };
+    Host chapters;
+    chapters.onNext = [&] { url = urlOf(b.path); };
     CommonPdfViewer *viewer = nullptr;
-    PdfViewerConfig config = host.config();
+    PdfViewerConfig config = chapters.config();
     config.onPreviousChapter = [&] {
-        ++host.previousMoves;
+        ++chapters.previousMoves;
         url = urlOf(a.path);
     };
     viewer = makeViewer(url, config);
@@ -131,7 +131,7 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
     pump(20);
 
     viewer->controller()->jumpToPage(a.pages);
-    ASSERT_EQ(host.nextMoves, 1);
+    ASSERT_EQ(chapters.nextMoves, 1);
     ASSERT_TRUE(waitShown(viewer, urlOf(b.path)));
     EXPECT_EQ(viewer->savedPages().value(urlOf(a.path)), a.pages);
     EXPECT_EQ(viewer->controller()->pageNumber(), 1);
@@ -140,12 +140,12 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
     pump(20);
     viewer->controller()->jumpToPage(3);
     viewer->controller()->jumpToPage(1);
-    ASSERT_EQ(host.previousMoves, 1);
+    ASSERT_EQ(chapters.previousMoves, 1);
     ASSERT_TRUE(waitShown(viewer, urlOf(a.path)));
     // Back on the last page of the first document, and no move forward again.
     ASSERT_TRUE(waitUntil([&] { return viewer->controller()->pageNumber() == a.pages; }));
     pump(CommonPdfViewer::timing().savedPageJumpMs + 20);
-    EXPECT_EQ(host.nextMoves, 1);
+    EXPECT_EQ(chapters.nextMoves, 1);
     EXPECT_EQ(viewer->currentUrl(), urlOf(a.path));
     EXPECT_EQ(viewer->currentPage(), a.pages);
 }

@@ -48,10 +48,10 @@ SearchBoxWidget::SearchBoxWidget(QString hintText, std::function<void(const QStr
     if (Observable<QString> *kw = this->keyword()) {
         m_field->setText(kw->get());
         onChange(*kw, this, [this] {
-            Observable<QString> *kw = this->keyword();
-            if (!kw || m_field->text() == kw->get())
+            Observable<QString> *current = this->keyword();
+            if (!current || m_field->text() == current->get())
                 return;
-            m_field->setText(kw->get());
+            m_field->setText(current->get());
             m_field->setCursorPosition(int(m_field->text().size()));
         });
     }

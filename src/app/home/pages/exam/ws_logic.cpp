@@ -60,9 +60,9 @@ void WSLogic::onClose()
     QObject::disconnect(m_subscription);
 }
 
-QCoro::Task<> WSLogic::connectStudent(QString code)
+QCoro::Task<> WSLogic::connectStudent(QString loginCode)
 {
-    if (code.isEmpty()) {
+    if (loginCode.isEmpty()) {
         toHint(QStringLiteral("请输入登录码"));
         co_return;
     }
@@ -76,7 +76,7 @@ QCoro::Task<> WSLogic::connectStudent(QString code)
         const QString classId = QString::number(record.classId);
         QObject::disconnect(m_subscription);
         try {
-            co_await service->connect(code, classId);
+            co_await service->connect(loginCode, classId);
         } catch (const std::exception &e) {
             if (!self)
                 co_return;

@@ -58,7 +58,7 @@ public:
     void onInit() override;
     void onClose() override;
 
-    QCoro::Task<> connectStudent(QString code);
+    QCoro::Task<> connectStudent(QString loginCode);
     void disconnect();
     // One received text: decoded and handled; a text that is not a JSON object, or
     // a message with a member of the wrong kind, is dropped with a console line.

@@ -34,22 +34,22 @@ void LectureLogic::onInit()
     };
 }
 
-void LectureLogic::find(int size, int page)
+void LectureLogic::find(int size, int pageNo)
 {
     pageSize = size;
-    this->page = page;
+    page = pageNo;
     lectures.clear();
     isLoading = true;
-    _find(size, page, ++m_listRequest);
+    _find(size, pageNo, ++m_listRequest);
 }
 
-QCoro::Task<> LectureLogic::_find(int size, int page, quint64 request)
+QCoro::Task<> LectureLogic::_find(int size, int pageNo, quint64 request)
 {
     QPointer<LectureLogic> self(this);
     const QString failed = QStringLiteral("获取讲义列表失败: %1");
     try {
         LectureApi::Query query{{QStringLiteral("size"), QString::number(size)},
-                                {QStringLiteral("page"), QString::number(page)},
+                                {QStringLiteral("page"), QString::number(pageNo)},
                                 {QStringLiteral("keyword"), keyword()},
                                 {QStringLiteral("major_id"), majorId()}};
         const json data = co_await LectureApi::lectureList(std::move(query));
