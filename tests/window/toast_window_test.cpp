@@ -150,8 +150,9 @@ TEST_P(ToastWindowTest, IsDrawnForItsWholeLifeOverTheWatermarkAndLeavesNothingBe
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ToastWindowTest,
-                         ::testing::Values(ToastCase{"Hint", [](const QString &t) { toHint(t); }, 12},
-                                           ToastCase{"Plain", [](const QString &t) { toPlainToast(t); }, 0}),
+                         ::testing::Values(ToastCase{"Hint", [](const QString &message) { toHint(message); }, 12},
+                                           ToastCase{"Plain", [](const QString &message) { toPlainToast(message); },
+                                                     0}),
                          [](const auto &instance) { return std::string(instance.param.name); });
 
 } // namespace
