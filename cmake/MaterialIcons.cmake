@@ -12,9 +12,13 @@ set(_fonts_dir ${CMAKE_BINARY_DIR}/generated/fonts)
 file(MAKE_DIRECTORY ${_fonts_dir})
 configure_file(${TESSARY_ICON_FONT} ${_fonts_dir}/MaterialIcons-Regular.ttf COPYONLY)
 configure_file(${TESSARY_DIGIT_FONT} ${_fonts_dir}/TimerDigits.otf COPYONLY)
+# The outlined icon face is not in Debian: it is bundled under assets/fonts.
+configure_file(${CMAKE_SOURCE_DIR}/assets/fonts/MaterialIconsOutlined-Regular.otf
+               ${_fonts_dir}/MaterialIconsOutlined-Regular.otf COPYONLY)
 file(WRITE ${_fonts_dir}/fonts.qrc
 "<RCC><qresource prefix=\"/fonts\">
 <file>MaterialIcons-Regular.ttf</file>
+<file>MaterialIconsOutlined-Regular.otf</file>
 <file>TimerDigits.otf</file>
 </qresource></RCC>
 ")

@@ -146,7 +146,7 @@ void AnimIcon::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.translate(width() / 2.0 + m_offsetX, height() / 2.0);
     p.rotate(m_rotation);
-    p.setFont(MaterialIcons::font(m_size));
+    p.setFont(MaterialIcons::font(m_size, m_name));
     p.setPen(m_color);
     const qreal half = m_size / 2.0;
     p.drawText(QRectF(-half, -half, m_size, m_size), Qt::AlignCenter, MaterialIcons::glyph(m_name));

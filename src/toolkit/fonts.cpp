@@ -8,6 +8,7 @@
 void registerAppFonts()
 {
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.otf"));
     const int digits = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/TimerDigits.otf"));
 
     // Chinese texts: Noto Sans CJK SC on Linux, the system's own faces on Windows.

@@ -1,5 +1,6 @@
 #include "icons.h"
 
+#include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 
@@ -26,11 +27,25 @@ const QHash<QString, char32_t> &table()
     return map;
 }
 
+const QString kOutlinedSuffix = QStringLiteral("_outlined");
+
+// A name that ends in "_outlined" is drawn by the outlined face, under the code
+// point of its base name (both faces share them).
+bool drawnOutlined(const QString &name)
+{
+    static const bool outlinedFace = QFontDatabase::hasFamily(QStringLiteral("Material Icons Outlined"));
+    return outlinedFace && name.endsWith(kOutlinedSuffix) && !name.startsWith(kOutlinedSuffix);
+}
+
 char32_t lookup(const QString &name)
 {
     const auto &t = table();
     if (auto it = t.find(name); it != t.end())
         return *it;
+    if (drawnOutlined(name)) {
+        if (auto it = t.find(name.chopped(kOutlinedSuffix.size())); it != t.end())
+            return *it;
+    }
     if (name.endsWith(QLatin1String("_outlined"))) {
         const QString base = name.left(name.size() - 9);
         if (auto it = t.find(base + QLatin1String("_outline")); it != t.end())
@@ -60,9 +75,9 @@ QString glyph(const QString &name)
     return QString::fromUcs4(&code, 1);
 }
 
-QFont font(qreal pixelSize)
+QFont font(qreal pixelSize, const QString &name)
 {
-    QFont f(QStringLiteral("Material Icons"));
+    QFont f(drawnOutlined(name) ? QStringLiteral("Material Icons Outlined") : QStringLiteral("Material Icons"));
     f.setPixelSize(qMax(1, qRound(pixelSize)));
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;
@@ -76,7 +91,7 @@ QPixmap pixmap(const QString &name, qreal pixelSize, const QColor &color, qreal 
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font(pixelSize));
+    p.setFont(font(pixelSize, name));
     p.setPen(color);
     p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, glyph(name));
     return pm;
@@ -120,7 +135,7 @@ void IconLabel::setIconSize(qreal pixelSize)
 
 void IconLabel::apply()
 {
-    setFont(MaterialIcons::font(m_size));
+    setFont(MaterialIcons::font(m_size, m_name));
     setText(MaterialIcons::glyph(m_name));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, m_color);

@@ -12,7 +12,7 @@
 namespace MaterialIcons {
 QString glyph(const QString &name);
 bool exists(const QString &name);
-QFont font(qreal pixelSize);
+QFont font(qreal pixelSize, const QString &name = QString()); // the face that draws `name`
 QPixmap pixmap(const QString &name, qreal pixelSize, const QColor &color, qreal devicePixelRatio = 2.0);
 QIcon icon(const QString &name, qreal pixelSize, const QColor &color);
 } // namespace MaterialIcons

@@ -32,3 +32,30 @@ TEST(Assets, IconFontAndDesignedFamiliesResolve)
     const QFontMetrics metrics{QFont(QStringLiteral("PingFang SC"))};
     EXPECT_TRUE(metrics.inFont(QChar(0x6F84))) << "澄";
 }
+
+namespace {
+int inkOf(const QImage &image)
+{
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    return ink;
+}
+} // namespace
+
+TEST(MaterialIconsTest, OutlinedNamesDrawTheOutlinedGlyphOfTheirBaseName)
+{
+    // Filled and outlined books used to be the same picture (讲义学习 and 用户手册).
+    for (const char *base : {"menu_book", "settings", "psychology", "app_registration"}) {
+        const QString filled = QString::fromLatin1(base);
+        const QString outlined = filled + QStringLiteral("_outlined");
+        SCOPED_TRACE(base);
+        EXPECT_EQ(MaterialIcons::font(16, outlined).family(), QStringLiteral("Material Icons Outlined"));
+        EXPECT_EQ(MaterialIcons::font(16, filled).family(), QStringLiteral("Material Icons"));
+        const QImage a = MaterialIcons::pixmap(filled, 48, Qt::black, 1).toImage();
+        const QImage b = MaterialIcons::pixmap(outlined, 48, Qt::black, 1).toImage();
+        EXPECT_GT(inkOf(b), 100) << "the outlined glyph draws";
+        EXPECT_LT(inkOf(b), inkOf(a)) << "an outline has less ink than the filled shape";
+    }
+}
