@@ -129,9 +129,15 @@ TEST_P(ToastWindowTest, IsDrawnForItsWholeLifeOverTheWatermarkAndLeavesNothingBe
     QList<Ink> samples;
     QTimer sampler;
     sampler.setInterval(kSampleMs);
+    const QString shots = qEnvironmentVariable("TESSARY_WINDOW_SHOTS");
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (Toast::instance().isShowing())
-            samples << inkOf(screenAt(body));
+        if (!Toast::instance().isShowing())
+            return;
+        samples << inkOf(screenAt(body));
+        // For a person to look at: the whole screen at each sample.
+        if (!shots.isEmpty())
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QStringLiteral("%1/toast-%2-%3.png").arg(shots, QLatin1String(c.name)).arg(samples.size()));
     });
     sampler.start();
     ASSERT_TRUE(closed.wait(kLifeMs + 5000)) << "the toast to close by itself";
