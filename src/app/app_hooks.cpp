@@ -1,0 +1,18 @@
+#include "app_hooks.h"
+
+#include "common/http_util.h"
+#include "ex/ex_hint.h"
+#include "toolkit/navigator.h"
+
+void installAppHooks()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    HttpUtil &http = HttpUtil::instance();
+    QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });
+    QObject::connect(&http, &HttpUtil::loginExpired, &http,
+                     [] { Navigator::instance().pushNamed(QStringLiteral("LoginPage")); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Fills in what the lower layers leave to the app: the HTTP client's notices
+// become toasts and its expired login opens the login screen. The program calls it
+// at start-up, and so does every harness that runs screens or services without it
+// (tests, the screenshot tour). Calling it again changes nothing.
+void installAppHooks();
