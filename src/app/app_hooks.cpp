@@ -1,6 +1,12 @@
 #include "app_hooks.h"
 
 #include "api/config_api.h"
+#include "app/home/head/logic.h"
+#include "app/home/head/view.h"
+#include "app/home/pages/exam/alert_dialog.h"
+#include "app/home/pages/exam/ws_logic.h"
+#include "app/home/system/analysis/view.h"
+#include "app/home/tab_bar/logic.h"
 #include "common/config_requests.h"
 #include "common/http_util.h"
 #include "ex/ex_hint.h"
@@ -20,4 +26,8 @@ void installAppHooks()
 
     ConfigRequests::settings = &ConfigApi::configProto;
     ConfigRequests::encryption = &ConfigApi::configEncr;
+
+    HeadLogic::menuView = [](HeadLogic *logic) -> QWidget * { return new HeadMenu(logic); };
+    TabBarLogic::landingEntry = &AnalysisPage::newThis;
+    WSLogic::showAlert = &showAlertDialog;
 }
