@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "app/app_hooks.h"
 #include "app/app_window.h"
 #include "app/my_app.h"
 #include "common/app_data.h"
@@ -52,6 +53,7 @@ void afterFirstPaint(QWidget *widget, std::function<void()> action)
 QCoro::Task<> startApplication(AppWindow &window)
 {
     QPointer<AppWindow> guard(&window);
+    installAppHooks();
     ConfigUtil::loadDeploymentSettings();
 
     // The record only chooses the theme here, so the keyring is not waited for; its

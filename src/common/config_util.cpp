@@ -1,6 +1,6 @@
 #include "config_util.h"
 
-#include "api/config_api.h"
+#include "config_requests.h"
 #include "deploy_settings.h"
 #include "json.h"
 #include "toolkit/app_error.h"
@@ -15,7 +15,9 @@ void ConfigUtil::loadDeploymentSettings()
 QCoro::Task<> ConfigUtil::initialize()
 {
     try {
-        const json reply = co_await ConfigApi::configProto();
+        if (!ConfigRequests::settings)
+            throw AppError(QStringLiteral("No settings request is installed"));
+        const json reply = co_await ConfigRequests::settings();
         // Each value is assigned as soon as it is read: a later failure keeps the
         // earlier assignments.
         if (!reply.is_null()) {

@@ -1,6 +1,6 @@
 #include "encr_util.h"
 
-#include "api/config_api.h"
+#include "common/config_requests.h"
 #include "common/json.h"
 #include "common/preference_store.h"
 #include "common/secret_store.h"
@@ -69,7 +69,9 @@ QCoro::Task<std::optional<QString>> EncryptionUtil::getCachedK2()
 QCoro::Task<QString> EncryptionUtil::fetchK2FromServer()
 {
     try {
-        const json data = co_await ConfigApi::configEncr();
+        if (!ConfigRequests::encryption)
+            throw AppError(QStringLiteral("No encryption configuration request is installed"));
+        const json data = co_await ConfigRequests::encryption();
         const json *key = jsonMember(data, "server_key");
         if (!key || !key->is_string())
             throw AppError(QStringLiteral("Failed to fetch K2: Invalid response format"));

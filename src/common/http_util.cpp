@@ -3,11 +3,9 @@
 #include "app_data.h"
 #include "config_util.h"
 #include "deploy_settings.h"
-#include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 
 #include <QNetworkReply>
@@ -121,10 +119,10 @@ QCoro::Task<json> HttpUtil::verify(json body)
     // "code" counts only as a number: the text "0" is an error like any other.
     const bool numeric = code && code->is_number();
     if (numeric && code->get<double>() == 10) {
-        toHint(kExpired);
+        emit instance().notice(kExpired);
         LoginData::clear();
         co_await sleep(timings().expiredLoginMs);
-        Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+        emit instance().loginExpired();
         throw AppError(kExpired);
     }
     if (numeric && code->get<double>() == 0) {
@@ -133,6 +131,6 @@ QCoro::Task<json> HttpUtil::verify(json body)
     }
     const json *msg = jsonMember(body, "msg");
     const QString text = msg ? jsonDisplay(*msg) : QStringLiteral("null");
-    toHint(text);
+    emit instance().notice(text);
     throw AppError(text);
 }

@@ -35,6 +35,14 @@ public:
 
     QNetworkAccessManager &network() { return m_network; }
 
+signals:
+    // A text for the student: the service's message of an error reply, or the
+    // expired-login notice. The app shows it as a toast.
+    void notice(const QString &text);
+    // An expired login, a moment after the record was cleared: the app opens the
+    // login screen.
+    void loginExpired();
+
 private:
     HttpUtil() = default;
     QCoro::Task<json> send(QByteArray method, QString path, Params params, std::optional<json> body,

@@ -42,8 +42,7 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
 {
     SimpleRoulette::drawMs = 80;
     QList<json> reported;
-    SimpleRoulette roulette(
-        items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, {});
     roulette.show();
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
     EXPECT_TRUE(roulette.button()->isEnabled());
@@ -62,6 +61,8 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
     EXPECT_EQ(reported.size(), 1);
 }
 
+// The interview screen hands the picker what resets its countdown (the whole path
+// is ExamPageTest's); here, that the press is reported at the press, once.
 TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
 {
     SimpleRoulette::drawMs = 200;
@@ -70,9 +71,16 @@ TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
     countdown.startTimer();
     ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() <= 897; }));
     QList<json> reported;
+    int presses = 0;
     SimpleRoulette roulette(
-        items(2), [&](const json &id) { reported.append(id); }, &countdown);
+        items(2), [&](const json &id) { reported.append(id); },
+        [&] {
+            ++presses;
+            countdown.stop();
+            countdown.reset();
+        });
     roulette.button()->click();
+    EXPECT_EQ(presses, 1);
     EXPECT_FALSE(countdown.isRunning());
     EXPECT_FALSE(countdown.isFinished());
     EXPECT_EQ(countdown.remainingSeconds(), 900);
@@ -80,6 +88,7 @@ TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
 
     // The report that follows leaves the countdown as the press set it.
     ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty() && !roulette.isSpinning(); }, 2000));
+    EXPECT_EQ(presses, 1);
     EXPECT_FALSE(countdown.isRunning());
     EXPECT_EQ(countdown.remainingSeconds(), 900);
 }
@@ -88,11 +97,9 @@ TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
 {
     SimpleRoulette::drawMs = 60;
     QList<json> reported;
-    SimpleRoulette roulette(
-        items(3), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, {});
     roulette.button()->click();
-    roulette.configure(
-        {json{{"id", 7}, {"name", "新"}}}, [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    roulette.configure({json{{"id", 7}, {"name", "新"}}}, [&](const json &id) { reported.append(id); }, {});
     ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
     EXPECT_EQ(reported, QList<json>{json(7)});
 }
@@ -100,8 +107,7 @@ TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
 TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
 {
     QList<json> reported;
-    SimpleRoulette single(
-        items(1), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    SimpleRoulette single(items(1), [&](const json &id) { reported.append(id); }, {});
     for (int i = 0; i < 20; ++i)
         draw(single, reported);
     EXPECT_EQ(reported, QList<json>(20, json(100)));
@@ -109,8 +115,7 @@ TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
     reported.clear();
     constexpr int kItems = 4;
     constexpr int kDraws = 400;
-    SimpleRoulette many(
-        items(kItems), [&](const json &id) { reported.append(id); }, &Countdown::instance());
+    SimpleRoulette many(items(kItems), [&](const json &id) { reported.append(id); }, {});
     for (int i = 0; i < kDraws; ++i)
         draw(many, reported);
     ASSERT_EQ(reported.size(), kDraws);
@@ -123,8 +128,7 @@ TEST_F(RouletteTest, APickerDestroyedDuringTheDrawReportsNothing)
 {
     SimpleRoulette::drawMs = 60;
     QList<json> reported;
-    auto *roulette = new SimpleRoulette(
-        items(2), [&](const json &id) { reported.append(id); }, &Countdown::create());
+    auto *roulette = new SimpleRoulette(items(2), [&](const json &id) { reported.append(id); }, {});
     roulette->button()->click();
     delete roulette;
     pump(150);

@@ -1,5 +1,6 @@
 // Test main: an offscreen application with private preference and secret stores,
 // so no test touches the user's stores or waits on a keyring prompt.
+#include "app/app_hooks.h"
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
@@ -26,6 +27,9 @@ int main(int argc, char **argv)
     PreferenceStore::instance().useFile(dir.filePath(QStringLiteral("preferences.ini")));
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     registerAppFonts();
+    // What the program connects at start-up (toasts of the HTTP client, views that
+    // controllers ask for), so screens and services behave here as they do there.
+    installAppHooks();
 #ifdef TESSARY_TESTS_WITH_DEVSERVER
     // Every test starts the backend's draws (captchas, login codes, AI batches) from
     // the same seed, whatever ran before it in this process.

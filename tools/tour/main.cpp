@@ -2,6 +2,7 @@
 // Runs the client against an in-process development backend and writes PNGs of its
 // screens at one design size. Screens are visited in order (a later screen may rely
 // on an earlier one, e.g. the login); --screen shoots only that one.
+#include "app/app_hooks.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "common/preference_store.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     // Nor its documents folder: the viewer's copies go to the scratch folder too.
     PdfFileCache::setDocumentsFolder(dir.filePath(QStringLiteral("documents")));
     registerAppFonts();
+    installAppHooks();
 
     devserver::DevServer server;
     if (!server.start()) {

@@ -1,6 +1,5 @@
 #include "simple_roulette.h"
 
-#include "app/home/pages/exam/countdown_logic.h"
 #include "toolkit/delay.h"
 #include "toolkit/icons.h"
 
@@ -132,7 +131,7 @@ void RouletteButton::paintEvent(QPaintEvent *)
                Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-SimpleRoulette::SimpleRoulette(QList<json> items, OnSelected onSelected, Countdown *countdown, QWidget *parent)
+SimpleRoulette::SimpleRoulette(QList<json> items, OnSelected onSelected, OnPressed onPressed, QWidget *parent)
     : QWidget(parent), m_random(QRandomGenerator::securelySeeded()), m_button(new RouletteButton(this))
 {
     setObjectName(QStringLiteral("roulette"));
@@ -141,25 +140,24 @@ SimpleRoulette::SimpleRoulette(QList<json> items, OnSelected onSelected, Countdo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
     connect(m_button, &QAbstractButton::clicked, this, &SimpleRoulette::press);
-    configure(std::move(items), std::move(onSelected), countdown);
+    configure(std::move(items), std::move(onSelected), std::move(onPressed));
     redraw();
 }
 
-void SimpleRoulette::configure(QList<json> items, OnSelected onSelected, Countdown *countdown)
+void SimpleRoulette::configure(QList<json> items, OnSelected onSelected, OnPressed onPressed)
 {
     m_items = std::move(items);
     m_onSelected = std::move(onSelected);
-    m_countdown = countdown;
+    m_onPressed = std::move(onPressed);
 }
 
 void SimpleRoulette::press()
 {
     _startRandomSelection();
-    // The answer timer is back at its full time from the press on, not running.
-    if (m_countdown) {
-        m_countdown->stop();
-        m_countdown->reset();
-    }
+    // Reported at the press, not at the draw's end. A copy: the screen may redraw.
+    const OnPressed pressed = m_onPressed;
+    if (pressed)
+        pressed();
 }
 
 QCoro::Task<> SimpleRoulette::_startRandomSelection()

@@ -1,7 +1,8 @@
 #pragma once
 // The random question-set picker: one button; a press shows a busy state for two
 // seconds, then draws one of the offered sets with equal chance and reports its
-// id. The press also puts the answer countdown back to its full time.
+// id. The press is reported as well (the interview screen puts its answer countdown
+// back to its full time then).
 #include "common/json.h"
 
 #include <QAbstractButton>
@@ -13,8 +14,6 @@
 #include <functional>
 
 #include <qcoro/qcorotask.h>
-
-class Countdown;
 
 // The picker's raised orange button: an icon (or a turning busy ring) and a label.
 class RouletteButton : public QAbstractButton
@@ -52,10 +51,11 @@ public:
     static inline const QString kBusyLabel = QStringLiteral("正在随机选择...");
 
     using OnSelected = std::function<void(const json &id)>;
+    using OnPressed = std::function<void()>;
 
-    SimpleRoulette(QList<json> items, OnSelected onSelected, Countdown *countdown, QWidget *parent = nullptr);
+    SimpleRoulette(QList<json> items, OnSelected onSelected, OnPressed onPressed, QWidget *parent = nullptr);
     // The configuration is replaced whenever the screen redraws.
-    void configure(QList<json> items, OnSelected onSelected, Countdown *countdown);
+    void configure(QList<json> items, OnSelected onSelected, OnPressed onPressed);
 
     const QList<json> &items() const { return m_items; }
     bool isSpinning() const { return m_isSpinning; }
@@ -68,7 +68,7 @@ private:
 
     QList<json> m_items;
     OnSelected m_onSelected;
-    QPointer<Countdown> m_countdown;
+    OnPressed m_onPressed;
     bool m_isSpinning = false;
     // Not a cryptographic generator; seeded by the platform, so draws differ per run.
     QRandomGenerator m_random;

@@ -1,14 +1,12 @@
 #include "table_data.h"
 
-#include "app/home/pages/lecture/logic.h"
-
 #include <QColor>
 
 const QColor LectureDataSource::kSelectedBackground = QColor::fromRgba(0xFFE3F2FD);
 
-LectureDataSource::LectureDataSource(LectureLogic *logic, const QList<ColumnData> &columns, const QList<json> &lectures,
-                                     QObject *parent)
-    : QAbstractTableModel(parent), m_logic(logic), m_columns(columns)
+LectureDataSource::LectureDataSource(OnRowTapped onRowTapped, const QList<ColumnData> &columns,
+                                     const QList<json> &lectures, QObject *parent)
+    : QAbstractTableModel(parent), m_onRowTapped(std::move(onRowTapped)), m_columns(columns)
 {
     for (const json &lecture : lectures) {
         QList<Cell> cells;
@@ -74,8 +72,8 @@ void LectureDataSource::tapRow(int row)
     for (const Cell &cell : m_rows.at(row))
         if (cell.key == QLatin1String("id"))
             id = cellText(cell.value);
-    if (m_logic)
-        m_logic->loadDirectoryTree(id);
+    if (m_onRowTapped)
+        m_onRowTapped(id);
     // Redraw every row: the old highlight goes, the new one shows.
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1), {Qt::BackgroundRole});

@@ -1,22 +1,14 @@
 #pragma once
-// The lecture table's columns and its row source. A source is made from the rows of
-// one load; making a new one for every load is what clears the highlighted row.
+// The lecture table's row source. A source is made from the rows of one load;
+// making a new one for every load is what clears the highlighted row.
+#include "column_data.h"
 #include "common/json.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
-
-class LectureLogic;
-
-struct ColumnData
-{
-    QString label;    // header caption
-    QString key;      // the field of a row map
-    double width = 0; // design width; 0: the column takes no room
-};
 
 class LectureDataSource : public QAbstractTableModel
 {
@@ -28,8 +20,11 @@ public:
         std::optional<json> value; // absent when the row map has no such member
     };
 
+    // Called with a tapped row's "id" as text (the screen loads that lecture's chapters).
+    using OnRowTapped = std::function<void(const QString &id)>;
+
     // Rows from `lectures`, one cell per column.
-    LectureDataSource(LectureLogic *logic, const QList<ColumnData> &columns, const QList<json> &lectures,
+    LectureDataSource(OnRowTapped onRowTapped, const QList<ColumnData> &columns, const QList<json> &lectures,
                       QObject *parent = nullptr);
 
     static const QColor kSelectedBackground;
@@ -49,7 +44,7 @@ public:
     static QString cellText(const std::optional<json> &value);
 
 private:
-    QPointer<LectureLogic> m_logic;
+    OnRowTapped m_onRowTapped;
     QList<ColumnData> m_columns;
     QList<QList<Cell>> m_rows;
     std::optional<int> m_selectedIndex;

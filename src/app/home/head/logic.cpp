@@ -5,7 +5,6 @@
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
-#include "view.h"
 
 HeadLogic::HeadLogic() : loginLogic(Registry::instance().put<LoginLogic>()) { }
 
@@ -67,7 +66,9 @@ void HeadLogic::clickHeadImage()
     options.alignment = Qt::AlignTop | Qt::AlignRight;
     options.margins = QMargins(0, 55, 10, 0);
     options.preventDuplicates = true;
-    Navigator::instance().push([this] { return new HeadMenu(this); }, options);
+    if (!menuView)
+        return;
+    Navigator::instance().push([this, view = menuView] { return view(this); }, options);
 }
 
 void HeadLogic::logout()

@@ -4,11 +4,13 @@
 #include "toolkit/registry.h"
 
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 
 class LoginLogic;
+class QWidget;
 
 class HeadLogic : public Controller
 {
@@ -29,6 +31,8 @@ public:
     void logout();
 
     static inline const QString kMenuRoute = QStringLiteral("HeadMenu");
+    // Builds the menu's view; set by the app at start-up (a controller builds no widgets).
+    static inline std::function<QWidget *(HeadLogic *)> menuView;
 
 signals:
     void userDataChanged();

@@ -1,11 +1,12 @@
 #include "logic.h"
 
 #include "app/home/sidebar/logic.h"
-#include "app/home/system/analysis/view.h"
 
 void TabBarLogic::onInit()
 {
-    const SidebarTreePtr landing = AnalysisPage::newThis();
+    if (!landingEntry)
+        return;
+    const SidebarTreePtr landing = landingEntry();
     addTab(landing);
     SidebarLogic::selectName().set(landing->name);
     SidebarLogic::selSidebarTree(landing);

@@ -5,6 +5,8 @@
 #include "toolkit/observable.h"
 #include "toolkit/registry.h"
 
+#include <functional>
+
 class TabBarLogic : public Controller
 {
     Q_OBJECT
@@ -14,6 +16,9 @@ public:
 
     // Opens the landing tab "数据分析" and selects it.
     void onInit() override;
+    // Makes the landing tab's entry (AnalysisPage::newThis); set by the app at
+    // start-up (a controller builds no pages).
+    static inline std::function<SidebarTreePtr()> landingEntry;
 
     // Shows the open tab labelled like `entry` (dropping `entry` and its page), or
     // adds `entry` as a new tab. Uses the registry's TabBarLogic.

@@ -3,6 +3,7 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
 #include "component/lottery/simple_roulette.h"
+#include "countdown_logic.h"
 #include "question_list.h"
 
 #include <QLabel>
@@ -11,6 +12,17 @@
 namespace {
 
 const QString kNoQuestions = QStringLiteral(":/assets/images/no_questions_bg.jpg");
+
+// A press of the picker puts the answer countdown back to its full time, not running.
+SimpleRoulette::OnPressed backToFullTime(Countdown *countdown)
+{
+    return [countdown = QPointer<Countdown>(countdown)] {
+        if (countdown) {
+            countdown->stop();
+            countdown->reset();
+        }
+    };
+}
 
 // The picker's items: each unit reduced to its "id" and "name", in order.
 QList<json> pickerItems(const QList<json> &units)
@@ -58,7 +70,7 @@ void WaitingRoom::showCase(const QList<json> &units, const QList<Question> &ques
         // screen change in the same turn, so a click never meets a hidden picker.
         m_content->show();
     } else if (wanted == Case::Picker && m_picker) {
-        m_picker->configure(pickerItems(units), std::move(onPicked), countdown);
+        m_picker->configure(pickerItems(units), std::move(onPicked), backToFullTime(countdown));
     }
     if (m_list)
         m_list->setQuestions(questions);
@@ -141,7 +153,7 @@ QWidget *WaitingRoom::buildPicker(QList<json> items, std::function<void(const js
     column->setSpacing(0);
     column->addStretch(1);
     column->addSpacing(adapter().h(135.22));
-    m_picker = new SimpleRoulette(std::move(items), std::move(onPicked), countdown, holder);
+    m_picker = new SimpleRoulette(std::move(items), std::move(onPicked), backToFullTime(countdown), holder);
     column->addWidget(m_picker, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return holder;

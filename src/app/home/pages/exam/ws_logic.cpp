@@ -1,6 +1,5 @@
 #include "ws_logic.h"
 
-#include "alert_dialog.h"
 #include "common/app_data.h"
 #include "common/websocket_service.h"
 #include "countdown_logic.h"
@@ -167,7 +166,8 @@ void WSLogic::showErrorDialog(const QString &text)
     if (errorDialogShown)
         return;
     errorDialogShown = true;
-    showAlertDialog(QStringLiteral("错误"), text);
+    if (showAlert)
+        showAlert(QStringLiteral("错误"), text);
 }
 
 void WSLogic::handleIncomingText(const QString &text)

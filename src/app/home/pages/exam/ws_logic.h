@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -51,6 +52,9 @@ public:
     Observable<QString> code{QString()};
     // Set when the first error dialog is shown; never cleared.
     bool errorDialogShown = false;
+    // Opens the alert (title, text) over the current screen; set by the app at
+    // start-up (a controller builds no widgets).
+    static inline std::function<void(const QString &title, const QString &text)> showAlert;
     // The question sets on offer for a random pick.
     ObservableList<json> units;
     Countdown *countdownLogic = nullptr;

@@ -137,7 +137,11 @@ void LectureTableView::showTable()
         return;
     }
     // A fresh source for every drawing after a load: no row stays highlighted.
-    m_table->setSource(new LectureDataSource(m_logic, m_logic->columns, m_logic->lectures.get()));
+    const auto loadChapters = [logic = m_logic](const QString &id) {
+        if (logic)
+            logic->loadDirectoryTree(id);
+    };
+    m_table->setSource(new LectureDataSource(loadChapters, m_logic->columns, m_logic->lectures.get()));
     m_stack->setCurrentIndex(1);
 }
 

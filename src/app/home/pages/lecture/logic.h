@@ -3,7 +3,8 @@
 // pager and the search button), the chapter tree of the clicked lecture, the
 // selected entry and the document URL that the viewer watches, and the neighbours
 // of the current document for the viewer's chapter moves.
-#include "component/table/table_data.h"
+#include "common/json.h"
+#include "component/table/column_data.h"
 #include "directory_node.h"
 #include "toolkit/observable.h"
 #include "toolkit/registry.h"

@@ -1,0 +1,33 @@
+#include "app_hooks.h"
+
+#include "api/config_api.h"
+#include "app/home/head/logic.h"
+#include "app/home/head/view.h"
+#include "app/home/pages/exam/alert_dialog.h"
+#include "app/home/pages/exam/ws_logic.h"
+#include "app/home/system/analysis/view.h"
+#include "app/home/tab_bar/logic.h"
+#include "common/config_requests.h"
+#include "common/http_util.h"
+#include "ex/ex_hint.h"
+#include "toolkit/navigator.h"
+
+void installAppHooks()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+
+    HttpUtil &http = HttpUtil::instance();
+    QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });
+    QObject::connect(&http, &HttpUtil::loginExpired, &http,
+                     [] { Navigator::instance().pushNamed(QStringLiteral("LoginPage")); });
+
+    ConfigRequests::settings = &ConfigApi::configProto;
+    ConfigRequests::encryption = &ConfigApi::configEncr;
+
+    HeadLogic::menuView = [](HeadLogic *logic) -> QWidget * { return new HeadMenu(logic); };
+    TabBarLogic::landingEntry = &AnalysisPage::newThis;
+    WSLogic::showAlert = &showAlertDialog;
+}
