@@ -77,7 +77,7 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    const int limit = timeoutMs.value_or(timings().httpTimeoutMs);
+    const int limit = timeoutMs.value_or(timings().http.timeoutMs);
     request.setTransferTimeout(limit);
 
     console(QStringLiteral("Request [%1] => PATH: %2, DATA: %3")
@@ -123,7 +123,7 @@ QCoro::Task<json> HttpUtil::verify(json body)
     if (numeric && code->get<double>() == 10) {
         toHint(kExpired);
         LoginData::clear();
-        co_await sleep(timings().expiredLoginMs);
+        co_await sleep(timings().http.expiredLoginMs);
         Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
         throw AppError(kExpired);
     }

@@ -3,6 +3,7 @@
 #include "app/home/pages/exam/countdown_logic.h"
 #include "toolkit/delay.h"
 #include "toolkit/icons.h"
+#include "toolkit/timings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -167,7 +168,7 @@ QCoro::Task<> SimpleRoulette::_startRandomSelection()
     QPointer<SimpleRoulette> self(this);
     m_isSpinning = true;
     redraw();
-    co_await sleep(drawMs);
+    co_await sleep(timings().interview.drawMs);
     // Withdrawn from the screen meanwhile: nothing to report.
     if (!self)
         co_return;
