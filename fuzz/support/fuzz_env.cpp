@@ -70,9 +70,11 @@ void init()
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     // Nothing may reach a service: a request that slips through fails at once.
     ConfigUtil::fullUrl = QStringLiteral("http://127.0.0.1:9");
-    timings().expiredLoginMs = 0;
-    timings().hintToastMs = 0;
-    timings().plainToastMs = 0;
+    // No waits, for the whole process (never ended, as the application).
+    static TimingsOverride *const noWaits = new TimingsOverride;
+    (*noWaits)->http.expiredLoginMs = 0;
+    (*noWaits)->toast.hintMs = 0;
+    (*noWaits)->toast.plainMs = 0;
 
     // The development K2, valid for a year from now.
     bool done = false;

@@ -3,12 +3,7 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-
-StudentApi::Timing &StudentApi::timing()
-{
-    static Timing t;
-    return t;
-}
+#include "toolkit/timings.h"
 
 QCoro::Task<json> StudentApi::questionPull(HttpUtil::Params params)
 {
@@ -20,7 +15,7 @@ QCoro::Task<json> StudentApi::questionPull(HttpUtil::Params params)
             error = std::current_exception();
         }
         if (attempt < kPullAttempts) {
-            co_await sleep(timing().pullRetryDelayMs);
+            co_await sleep(timings().tools.pullRetryDelayMs);
             console(QStringLiteral("Attempt %1 failed, retrying...").arg(attempt));
             continue;
         }

@@ -9,12 +9,6 @@ class StudentApi
 {
 public:
     static constexpr int kPullAttempts = 3;
-    static constexpr int kPullRetryDelayMs = 2000;
-    struct Timing
-    {
-        int pullRetryDelayMs = kPullRetryDelayMs; // wait before each new attempt of a pull
-    };
-    static Timing &timing();
 
     // GET /student/psyc/pull in up to three attempts; yields the reply data.
     static QCoro::Task<json> questionPull(HttpUtil::Params params);

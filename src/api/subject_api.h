@@ -7,10 +7,9 @@
 class SubjectApi
 {
 public:
-    static constexpr int kAiTimeoutMs = 180'000; // the service generates the batch on request
-
-    // GET /student/subject/ai. No logging of its own: the caller retries and reports.
-    static QCoro::Task<json> getAISubjectList(int page, int pageSize, int type, int timeoutMs = kAiTimeoutMs);
+    // GET /student/subject/ai within `timeoutMs` (the caller's, from `timings()`). No
+    // logging of its own: the caller retries and reports.
+    static QCoro::Task<json> getAISubjectList(int page, int pageSize, int type, int timeoutMs);
     // GET /student/subject/categories: the category codes.
     static QCoro::Task<json> getSubjectCategories();
     // GET /student/subject/list: one page of a category.

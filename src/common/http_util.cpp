@@ -75,7 +75,7 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
     QNetworkRequest request(url);
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
-    const int limit = timeoutMs.value_or(timings().httpTimeoutMs);
+    const int limit = timeoutMs.value_or(timings().http.timeoutMs);
     request.setTransferTimeout(limit);
 
     console(QStringLiteral("Request [%1] => PATH: %2, DATA: %3")
@@ -121,7 +121,7 @@ QCoro::Task<json> HttpUtil::verify(json body)
     if (numeric && code->get<double>() == 10) {
         emit instance().notice(kExpired);
         LoginData::clear();
-        co_await sleep(timings().expiredLoginMs);
+        co_await sleep(timings().http.expiredLoginMs);
         emit instance().loginExpired();
         throw AppError(kExpired);
     }

@@ -3,6 +3,7 @@
 #include "config_util.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/timings.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -27,12 +28,6 @@ QString encoded(const QString &value)
 }
 
 } // namespace
-
-WebSocketService::Timing &WebSocketService::timing()
-{
-    static Timing values;
-    return values;
-}
 
 WebSocketService &WebSocketService::instance()
 {
@@ -112,15 +107,15 @@ void WebSocketService::attach(QWebSocket *socket)
     // Anything from the server shows the link is alive; the pings ask for a sign.
     auto heard = std::make_shared<QElapsedTimer>();
     heard->start();
-    const int handshakeMs = timing().handshakeMs;
+    const int handshakeMs = timings().socket.handshakeMs;
     QTimer::singleShot(handshakeMs, socket, [this, socket, handshakeMs] {
         const auto state = socket->state();
         if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
             fail(socket, QStringLiteral("the server did not answer the handshake within %1 ms").arg(handshakeMs));
     });
     auto *pings = new QTimer(socket);
-    pings->setInterval(timing().pingMs);
-    const int silenceMs = timing().silenceMs;
+    pings->setInterval(timings().socket.pingMs);
+    const int silenceMs = timings().socket.silenceMs;
     QObject::connect(pings, &QTimer::timeout, socket, [this, socket, pings, heard, silenceMs] {
         if (socket->state() != QAbstractSocket::ConnectedState) {
             pings->stop();

@@ -21,16 +21,6 @@ class WebSocketService : public QObject
 public:
     static WebSocketService &instance();
 
-    // Time limits of the connection itself, with their real values; tests shorten
-    // them. Without them an endpoint that takes the connection but never answers
-    // the upgrade, or a link that dies without a word, would look open for ever.
-    struct Timing
-    {
-        int handshakeMs = 40000; // the upgrade must be answered within this
-        int pingMs = 10000;      // a ping this often while open...
-        int silenceMs = 30000;   // ...and a link that stays silent this long is dead
-    };
-    static Timing &timing();
     // Drops the shared instance so the next use makes a fresh one. `dispose` is
     // final for a run; tests that run several interviews in one process use this.
     static void resetInstance();

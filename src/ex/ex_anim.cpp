@@ -1,6 +1,7 @@
 #include "ex_anim.h"
 
 #include "toolkit/icons.h"
+#include "toolkit/timings.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -193,7 +194,7 @@ void AccordionX::animateTo(int target)
 {
     // A new target animates from wherever the box is now.
     m_animation.stop();
-    m_animation.setDuration(durationMs);
+    m_animation.setDuration(timings().home.foldMs);
     m_animation.setStartValue(width());
     m_animation.setEndValue(target);
     m_animation.start();

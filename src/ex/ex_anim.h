@@ -44,8 +44,9 @@ private:
     QPointer<QVariantAnimation> m_jump;
 };
 
-// A box that animates its width to `width` (visible) or 0 over 300 ms, holding a
-// child of that full width; `onEnd` runs whenever an animation ends.
+// A box that animates its width to `width` (visible) or 0 over the fold time of
+// `timings()`, holding a child of that full width; `onEnd` runs whenever an
+// animation ends.
 class AccordionX : public QWidget
 {
     Q_OBJECT
@@ -54,7 +55,6 @@ public:
     void setOpen(bool visible);
     void setTargetWidth(double width);
     bool isAnimating() const;
-    static inline int durationMs = 300;
 
     QSize sizeHint() const override;
 

@@ -1,12 +1,90 @@
 #pragma once
-// Delays and periods shared across the program, with their real values. Tests
-// shorten them; features with periods of their own keep them in their own classes.
+// The program's delays, periods and time limits, with their real values, grouped
+// by the feature that waits. Classes read them through `timings()` when they start
+// a wait; tests shorten them with a `TimingsOverride`. (Animation lengths that
+// nothing waits on stay named in their own files.)
 struct Timings
 {
-    int hintToastMs = 2000;    // styled toast on screen
-    int plainToastMs = 2000;   // the toast facility's plain kind
-    int expiredLoginMs = 1000; // expired login → login screen pushed
-    int httpTimeoutMs = 40000; // REST connect and receive limit
+    struct Toasts
+    {
+        int hintMs = 2000;  // styled toast on screen
+        int plainMs = 2000; // the toast facility's plain kind
+    } toast;
+
+    struct Http
+    {
+        int timeoutMs = 40000;     // REST connect and receive limit
+        int expiredLoginMs = 1000; // expired login → login screen pushed
+    } http;
+
+    // The dialogue connection. Without these limits an endpoint that takes the
+    // connection but never answers the upgrade, or a link that dies without a
+    // word, would look open for ever.
+    struct Socket
+    {
+        int handshakeMs = 40000; // the upgrade must be answered within this
+        int pingMs = 10000;      // a ping this often while open...
+        int silenceMs = 30000;   // ...and a link that stays silent this long is dead
+    } socket;
+
+    struct Home
+    {
+        int breadcrumbDelayMs = 32; // the breadcrumb fills this long after a selection
+        int resizeWaitMs = 1000;    // how long a fold waits for the window's resize
+        int foldMs = 300;           // the sidebar's width animation (AccordionX)
+    } home;
+
+    struct Interview
+    {
+        int tickMs = 1000;       // the countdown's tick; read when the count starts
+        int heartbeatMs = 10000; // read when the heartbeat starts
+        int drawMs = 2000;       // the length of a roulette draw
+    } interview;
+
+    struct Lectures
+    {
+        int settleMs = 300;          // the spinner stays this long after the rows arrived
+        int pageReloadDelayMs = 128; // each build of the pager recounts and fetches this much later
+    } lectures;
+
+    struct Viewer
+    {
+        int savedPageJumpMs = 300;   // a reopened document goes to its saved page
+        int exitRestoreMs = 100;     // page and zoom back from full screen
+        int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
+        int downloadIdleMs = 60'000; // no bytes this long ends a download (the service's own limit is longer)
+    } viewer;
+
+    struct AiBank
+    {
+        int retryDelayMs = 500;
+        int requestTimeoutMs = 180'000; // the service generates the batch on request
+    } aiBank;
+
+    struct Tools
+    {
+        int pullRetryDelayMs = 2000; // wait before each new attempt of a questionnaire pull
+        int snackBarMs = 4000;       // the user guide's message bar on screen
+    } tools;
 };
 
-Timings &timings();
+// The values in force: the real ones unless a `TimingsOverride` is alive.
+const Timings &timings();
+
+// Shortens timings for its own lifetime: change them through `->`; the values in
+// force before it come back when it ends. Overrides nest (a fixture's, then a
+// test's own).
+class TimingsOverride
+{
+public:
+    TimingsOverride();
+    ~TimingsOverride();
+    TimingsOverride(const TimingsOverride &) = delete;
+    TimingsOverride &operator=(const TimingsOverride &) = delete;
+
+    Timings *operator->();
+    Timings &operator*();
+
+private:
+    Timings m_saved;
+};

@@ -95,12 +95,12 @@ QWidget *Toast::widget() const
 
 void Toast::showHint(const QString &text)
 {
-    show(text, Kind::Hint, timings().hintToastMs);
+    show(text, Kind::Hint, timings().toast.hintMs);
 }
 
 void Toast::showPlain(const QString &text)
 {
-    show(text, Kind::Plain, timings().plainToastMs);
+    show(text, Kind::Plain, timings().toast.plainMs);
 }
 
 void Toast::closeAll()

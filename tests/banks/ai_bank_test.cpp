@@ -24,13 +24,10 @@ struct AiBankTest : BankTest
     void SetUp() override
     {
         BankTest::SetUp();
-        AISubjectLogic::timing() = {120, 3000};
+        timing->aiBank.retryDelayMs = 120;
+        timing->aiBank.requestTimeoutMs = 3000;
     }
-    void TearDown() override
-    {
-        BankTest::TearDown();
-        AISubjectLogic::timing() = {};
-    }
+    void TearDown() override { BankTest::TearDown(); }
 
     QList<StubRequest> aiRequests() const { return requestsTo(kAiPath); }
     // Creates the controller (its first pass starts) and waits for the pass to end.
@@ -135,7 +132,7 @@ TEST_F(AiBankTest, TwoFailuresEndInTheErrorAndKeepTheCaches)
          {200, envelope({{"total", 1}, {"list", json::array({1})}})},
          {200, envelope({{"total", 1}, {"list", "x"}})}},
     };
-    AISubjectLogic::timing().requestTimeoutMs = 250;
+    timing->aiBank.requestTimeoutMs = 250;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ConsoleCapture console;

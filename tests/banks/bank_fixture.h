@@ -12,6 +12,7 @@
 #include "deploy_settings.h"
 #include "support/qstring_print.h"
 #include "toolkit/registry.h"
+#include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
 #include <QDateTime>
@@ -61,6 +62,7 @@ inline QByteArray listReply(const QList<qint64> &ids, json total)
 
 struct BankTest : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     StubHttpServer server;
     QStringList toasts;
     QObject toastContext;

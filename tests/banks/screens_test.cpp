@@ -58,14 +58,14 @@ struct ScreensTest : BankTest
     void SetUp() override
     {
         BankTest::SetUp();
-        AISubjectLogic::timing() = {20, 3000};
+        timing->aiBank.retryDelayMs = 20;
+        timing->aiBank.requestTimeoutMs = 3000;
         dir = qEnvironmentVariable("TESSARY_SHOTS_DIR", scratch.path());
         QDir().mkpath(dir);
     }
     void TearDown() override
     {
         BankTest::TearDown();
-        AISubjectLogic::timing() = {};
         adapter().currentSize = saved;
     }
 

@@ -24,7 +24,8 @@ void DocumentsTest::SetUp()
     ConfigUtil::ossUrl = server->ossUrl();
     ASSERT_TRUE(documents.isValid());
     PdfFileCache::setDocumentsFolder(documents.path());
-    CommonPdfViewer::timing() = {30, 20};
+    timing->viewer.savedPageJumpMs = 30;
+    timing->viewer.exitRestoreMs = 20;
     Registry::instance().clear();
 
     // Log in as the first seeded student, as the login screen would.
@@ -50,15 +51,12 @@ void DocumentsTest::TearDown()
 {
     Registry::instance().clear();
     Toast::instance().closeAll();
-    PaginationLogic::timing() = {};
-    LectureLogic::timing() = {};
     toastContext.reset();
     pump(5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // No document load may outlive its test (it would write into the next one's folder).
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
     PdfFileCache::setDocumentsFolder({});
-    CommonPdfViewer::timing() = {};
     LoginData::clear();
 }
 

@@ -5,6 +5,7 @@
 #include "common/json.h"
 #include "devserver/dev_server.h"
 #include "support/qstring_print.h"
+#include "toolkit/timings.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ namespace documents_test {
 
 struct DocumentsTest : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     std::unique_ptr<devserver::DevServer> server;
     // The viewer's two cache folders live here, never in the user's documents folder.
     QTemporaryDir documents;

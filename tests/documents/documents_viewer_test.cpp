@@ -31,8 +31,8 @@ struct DocumentsViewerTest : DocumentsTest
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        PaginationLogic::timing().reloadDelayMs = 10;
-        LectureLogic::timing().settleMs = 10;
+        timing->lectures.pageReloadDelayMs = 10;
+        timing->lectures.settleMs = 10;
     }
     void TearDown() override
     {
@@ -160,7 +160,7 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
     viewer()->controller()->jumpToPage(1);
     ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/c1-1.pdf")));
     ASSERT_TRUE(waitUntil([&] { return viewer()->controller()->pageNumber() == lastOfFirst; }));
-    pump(CommonPdfViewer::timing().savedPageJumpMs + 30);
+    pump(timings().viewer.savedPageJumpMs + 30);
     EXPECT_EQ(logic->selectedNodeId(), 403);
     EXPECT_EQ(viewer()->currentUrl(), urlOf("lectures/L4/c1-1.pdf"));
 

@@ -15,7 +15,7 @@ struct LectureListTest : DocumentsTest
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        LectureLogic::timing().settleMs = 40;
+        timing->lectures.settleMs = 40;
         logic = Registry::instance().put<LectureLogic>();
     }
     // Runs find and waits until the loading flag drops.
@@ -78,7 +78,7 @@ TEST_F(LectureListTest, RowsAreTheRequestedPageAsTheServerSentThem)
 
 TEST_F(LectureListTest, LoadingHoldsUntilAMomentAfterTheRowsArrive)
 {
-    LectureLogic::timing().settleMs = 150;
+    timing->lectures.settleMs = 150;
     logic->find(15, 1);
     EXPECT_TRUE(logic->isLoading());
     EXPECT_TRUE(logic->lectures.isEmpty()) << "emptied at once";

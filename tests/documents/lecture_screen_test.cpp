@@ -32,7 +32,7 @@ struct LectureScreenTest : DocumentsTest
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        LectureLogic::timing().settleMs = 20;
+        timing->lectures.settleMs = 20;
     }
     void TearDown() override
     {
@@ -54,7 +54,7 @@ struct LectureScreenTest : DocumentsTest
     void settleList(int requests)
     {
         ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= requests && !logic->isLoading(); }));
-        pump(PaginationLogic::timing().reloadDelayMs + 60);
+        pump(timings().lectures.pageReloadDelayMs + 60);
         ASSERT_TRUE(waitUntil([&] { return !logic->isLoading(); }));
     }
     DataTable *table() const { return page->findChild<DataTable *>(QStringLiteral("lecture_table")); }
@@ -133,7 +133,7 @@ TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotal
 
 TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     json odd = {
         {"id", 77}, {"name", "面试礼仪与形象管理"}, {"major_name", nullptr}, {"pagecount", 12}, {"size", "1.5MB"}};
     server->injectFault(QStringLiteral("/student/lecture/lecture"),
@@ -161,7 +161,7 @@ TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
 
 TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open();
     struct Case
     {
@@ -206,7 +206,7 @@ TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
 
 TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetried)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open();
     openLecture(0);
     const QList<qint64> lectureOne = topIds();
@@ -247,7 +247,7 @@ TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetri
 
 TEST_F(LectureScreenTest, TreesWithoutFilesKeepTheDocumentAndAnEmptyTreeShowsTheHint)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open(false);
     EXPECT_TRUE(files()->emptyLabel()->isVisible());
     EXPECT_EQ(files()->emptyLabel()->text(), QStringLiteral("请点击讲义进行学习"));
@@ -270,7 +270,7 @@ TEST_F(LectureScreenTest, TreesWithoutFilesKeepTheDocumentAndAnEmptyTreeShowsThe
 
 TEST_F(LectureScreenTest, TappingFoldersFoldsThemAndTappingFilesOpensThem)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open(false);
     run(logic->loadDirectoryTree(QStringLiteral("1")));
     const DirectoryNodePtr part = node(104); // "第二部分 专项训练"
@@ -299,7 +299,7 @@ TEST_F(LectureScreenTest, TappingFoldersFoldsThemAndTappingFilesOpensThem)
 
 TEST_F(LectureScreenTest, EveryLoadClearsTheHighlightButKeepsTheTreeAndDocument)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open();
     openLecture(1);
     ASSERT_EQ(table()->source()->selectedIndex(), 1);
@@ -317,7 +317,7 @@ TEST_F(LectureScreenTest, EveryLoadClearsTheHighlightButKeepsTheTreeAndDocument)
 
 TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open();
     click(pager()->findChild<QPushButton *>(QStringLiteral("next_page")));
     settleList(3);
@@ -355,7 +355,7 @@ TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
 // deleted while Qt still uses it crashes instead of passing unseen.
 TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsCleanly)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open(false);
     const json data = json::array(
         {{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"}, {"file_path", "closing/a.pdf"}}});
@@ -370,7 +370,7 @@ TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsClea
 
 TEST_F(LectureScreenTest, ParentLinksLoopingThroughNestedEntriesStillOpenTheFirstFile)
 {
-    PaginationLogic::timing().reloadDelayMs = 10;
+    timing->lectures.pageReloadDelayMs = 10;
     open(false);
     // Entry 2 arrives nested under 1 but names 3 as its parent; 3 names 2. Unfolding
     // the first file's ancestors by their links must end.

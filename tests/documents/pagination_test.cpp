@@ -5,6 +5,7 @@
 #include "component/pagination/view.h"
 #include "support/qstring_print.h"
 #include "toolkit/registry.h"
+#include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
 #include <QPushButton>
@@ -22,6 +23,7 @@ struct Fetch
 
 struct PagerTest : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     QList<Fetch> fetches;
     QStringList toasts;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
@@ -30,14 +32,13 @@ struct PagerTest : ::testing::Test
     void SetUp() override
     {
         Registry::instance().clear();
-        PaginationLogic::timing().reloadDelayMs = 20;
+        timing->lectures.pageReloadDelayMs = 20;
         QObject::connect(&Toast::instance(), &Toast::shown, context.get(), [this](const QString &t) { toasts << t; });
     }
     void TearDown() override
     {
         host.reset();
         Registry::instance().clear();
-        PaginationLogic::timing() = {};
         Toast::instance().closeAll();
         pump(0);
     }
@@ -159,7 +160,7 @@ TEST_F(PagerTest, FewerRecordsKeepThePageAndAskForItAgain)
 
 TEST_F(PagerTest, EachBuildSchedulesOneReloadAfterTheDelay)
 {
-    PaginationLogic::timing().reloadDelayMs = 60;
+    timing->lectures.pageReloadDelayMs = 60;
     auto *first = new PaginationPage(recorder(), 16, host.get());
     PaginationLogic *logic = first->logic();
     EXPECT_EQ(logic->total, 16);

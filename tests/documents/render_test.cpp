@@ -26,8 +26,8 @@ struct DocumentsRenderTest : DocumentsTest
     void SetUp() override
     {
         DocumentsTest::SetUp();
-        PaginationLogic::timing().reloadDelayMs = 10;
-        LectureLogic::timing().settleMs = 10;
+        timing->lectures.pageReloadDelayMs = 10;
+        timing->lectures.settleMs = 10;
     }
     void TearDown() override
     {

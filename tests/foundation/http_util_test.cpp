@@ -15,13 +15,14 @@
 namespace {
 struct HttpUtilTest : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     StubHttpServer server;
     QWidget host;
     QStringList toasts;
     void SetUp() override
     {
         ConfigUtil::fullUrl = server.origin();
-        timings().expiredLoginMs = 30;
+        timing->http.expiredLoginMs = 30;
         Navigator::instance().attach(&host);
         Navigator::instance().registerNamed(QStringLiteral("LoginPage"), [] { return new QWidget; });
         QObject::connect(&Toast::instance(), &Toast::shown, &host, [this](const QString &t) { toasts << t; });

@@ -13,12 +13,13 @@
 namespace {
 struct ToastTest : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     QWidget window;
     QWidget *host = new QWidget(&window);
     void SetUp() override
     {
-        timings().hintToastMs = 200;
-        timings().plainToastMs = 200;
+        timing->toast.hintMs = 200;
+        timing->toast.plainMs = 200;
         window.resize(800, 600);
         host->resize(800, 600);
         Navigator::instance().attach(host);
@@ -49,7 +50,7 @@ TEST_F(ToastTest, ALaterToastReplacesAnEarlierOneAtOnceAndGetsItsFullTime)
 
 TEST_F(ToastTest, IsCentredAndSurvivesRouteChanges)
 {
-    timings().hintToastMs = 5000; // outlasts the route change on a slow (sanitized) build
+    timing->toast.hintMs = 5000; // outlasts the route change on a slow (sanitized) build
     toHint(QStringLiteral("居中"));
     QCoreApplication::processEvents();
     QPointer<QWidget> box = Toast::instance().widget();
@@ -84,7 +85,7 @@ TEST_F(ToastTest, LongTextIsCutToTwoLinesWithAnEllipsis)
 {
     // Time enough to look at it: laying out the first long text can take longer
     // than the fixture's short showing on a slow machine.
-    timings().hintToastMs = 5000;
+    timing->toast.hintMs = 5000;
     toHint(QString(400, QChar(0x6587)));
     QCoreApplication::processEvents();
     ASSERT_NE(label(), nullptr);

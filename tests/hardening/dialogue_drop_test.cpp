@@ -20,7 +20,7 @@ struct DialogueDropTest : HardeningTest
     void SetUp() override
     {
         HardeningTest::SetUp();
-        WSLogic::heartbeatMs = kHeartbeatMs;
+        timing->interview.heartbeatMs = kHeartbeatMs;
         proxy = std::make_unique<TcpProxy>(server.wsPort());
         ConfigUtil::wsPort = QString::number(proxy->port());
     }
@@ -133,7 +133,7 @@ TEST_F(DialogueDropTest, ACutWhileSetsAreOfferedKeepsThemForThePickAfterTheNextJ
 TEST_F(DialogueDropTest, AHandshakeThatNeverCompletesEndsInAFailedJoin)
 {
     startLoggedIn();
-    WebSocketService::timing().handshakeMs = 400;
+    timing->socket.handshakeMs = 400;
     proxy->freeze();
     WSLogic *ws = Registry::instance().put<WSLogic>();
     ConsoleCapture console;
@@ -151,8 +151,8 @@ TEST_F(DialogueDropTest, AHandshakeThatNeverCompletesEndsInAFailedJoin)
 TEST_F(DialogueDropTest, ALinkThatGoesSilentIsNoticedAndReportedAsFailed)
 {
     startLoggedIn();
-    WebSocketService::timing().pingMs = 100;
-    WebSocketService::timing().silenceMs = 600;
+    timing->socket.pingMs = 100;
+    timing->socket.silenceMs = 600;
     WSLogic *ws = Registry::instance().put<WSLogic>();
     join(ws, server.issueLoginCode());
     pump(400);

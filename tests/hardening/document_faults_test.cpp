@@ -10,6 +10,7 @@
 #include "devserver/seed_data.h"
 #include "hardening_fixture.h"
 #include "toolkit/navigator.h"
+#include "toolkit/timings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,19 +31,12 @@ struct DocumentFaultTest : HardeningTest
 {
     Observable<QString> url;
     QPointer<CommonPdfViewer> viewer;
-    int savedIdleMs = 0;
 
     void SetUp() override
     {
         HardeningTest::SetUp();
-        savedIdleMs = PdfDownload::idleTimeoutMs();
-        CommonPdfViewer::timing() = {30, 20};
-    }
-    void TearDown() override
-    {
-        HardeningTest::TearDown();
-        PdfDownload::idleTimeoutMs() = savedIdleMs;
-        CommonPdfViewer::timing() = {};
+        timing->viewer.savedPageJumpMs = 30;
+        timing->viewer.exitRestoreMs = 20;
     }
 
     QString urlOf(const QString &path) const { return server.ossUrl() + path; }
@@ -103,7 +97,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
          [](DocumentFaultTest &f, const QString &path) {
              f.server.injectFault(QStringLiteral("/oss/") + path, {.delayMs = kHeldBackMs, .times = -1});
              // Only here a short limit: on a slow machine it would cut the others off too.
-             PdfDownload::idleTimeoutMs() = kShortTimeoutMs;
+             f.timing->viewer.downloadIdleMs = kShortTimeoutMs;
          },
          QStringLiteral("下载超时")},
         {"cut short",
@@ -162,7 +156,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         SCOPED_TRACE(c.name);
         const QString bPath = lecturePath(i + 1);
         const QString b = urlOf(bPath);
-        PdfDownload::idleTimeoutMs() = savedIdleMs;
+        timing->viewer.downloadIdleMs = Timings{}.viewer.downloadIdleMs;
         c.breakIt(*this, bPath);
         ASSERT_FALSE(HasFatalFailure());
         const KeptState before = kept();
@@ -188,7 +182,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         // the first one still opens from its own copy without a request.
         Navigator::instance().pop();
         server.clearFaults();
-        PdfDownload::idleTimeoutMs() = savedIdleMs;
+        timing->viewer.downloadIdleMs = Timings{}.viewer.downloadIdleMs;
         const int downloads = downloadsOf(bPath);
         url = QString();
         pump(10);

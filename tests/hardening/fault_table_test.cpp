@@ -111,8 +111,8 @@ struct FaultTable : HardeningTest, ::testing::WithParamInterface<Case>
     void SetUp() override
     {
         HardeningTest::SetUp();
-        timings().httpTimeoutMs = kShortTimeoutMs;
-        AISubjectLogic::timing().requestTimeoutMs = kShortTimeoutMs;
+        timing->http.timeoutMs = kShortTimeoutMs;
+        timing->aiBank.requestTimeoutMs = kShortTimeoutMs;
     }
 };
 

@@ -1,8 +1,6 @@
 #include "hardening_fixture.h"
 
 #include "app/home/pages/exam/countdown_logic.h"
-#include "app/home/pages/exam/ws_logic.h"
-#include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "common/app_data.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
@@ -25,9 +23,6 @@ void printOptional(std::ostream *os, const char *name, const std::optional<QStri
 {
     *os << name << '=' << (value ? '"' + value->toStdString() + '"' : std::string("none")) << ' ';
 }
-
-Timings savedTimings;
-AISubjectLogic::Timing savedAiTiming;
 
 } // namespace
 
@@ -56,10 +51,8 @@ void HardeningTest::SetUp()
     PreferenceStore::instance().remove(EncryptionUtil::kCachedK2Key);
     PreferenceStore::instance().remove(EncryptionUtil::kExpiryKey);
 
-    savedTimings = timings();
-    savedAiTiming = AISubjectLogic::timing();
-    timings().expiredLoginMs = kExpiredLoginMs;
-    AISubjectLogic::timing().retryDelayMs = 20;
+    timing->http.expiredLoginMs = kExpiredLoginMs;
+    timing->aiBank.retryDelayMs = 20;
 }
 
 void HardeningTest::TearDown()
@@ -70,8 +63,6 @@ void HardeningTest::TearDown()
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
     PdfFileCache::setDocumentsFolder({});
     Toast::instance().closeAll();
-    timings() = savedTimings;
-    AISubjectLogic::timing() = savedAiTiming;
     pump(0);
 }
 
@@ -80,8 +71,6 @@ void HardeningTest::resetInterview()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     WebSocketService::resetInstance();
     Countdown::resetInstance();
-    WSLogic::heartbeatMs = WSLogic::kHeartbeatMs;
-    WebSocketService::timing() = {};
 }
 
 QString HardeningTest::documentsFolder()

@@ -6,6 +6,7 @@
 #include "support/backend_fixture.h"
 #include "support/qstring_print.h"
 #include "support/test_util.h"
+#include "toolkit/timings.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -56,10 +57,11 @@ public:
     void makeK2Stale();
     // The documents folder the viewer keeps its copies in (a scratch folder).
     static QString documentsFolder();
-    // For tests that joined an interview: the dialogue channel, the countdown and
-    // their timings go back to a fresh start (after TearDown).
+    // For tests that joined an interview: the dialogue channel and the countdown
+    // go back to a fresh start (after TearDown).
     static void resetInterview();
 
+    TimingsOverride timing;           // short delays for the test; the real ones come back after it
     MemoryBackend *keyring = nullptr; // owned by the secret store
 
 private:

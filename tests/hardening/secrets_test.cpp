@@ -103,7 +103,7 @@ struct SecretsTest : HardeningTest
 
     void runAnInterview()
     {
-        WSLogic::heartbeatMs = 100;
+        timing->interview.heartbeatMs = 100;
         WSLogic *ws = Registry::instance().put<WSLogic>();
         const QString code = server.issueLoginCode();
         ws->code = code;

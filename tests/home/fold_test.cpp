@@ -43,7 +43,7 @@ TEST_F(FoldTest, FoldAndUnfoldSetTheWindowToItsDesignSizes)
 TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
 {
     // Long enough that a busy machine still samples the slot midway.
-    AccordionX::durationMs = 1500;
+    timing->home.foldMs = 1500;
     openHome();
     EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_left"));
     click(home->foldHandle());

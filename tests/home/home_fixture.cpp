@@ -26,7 +26,7 @@ void settle(int ms)
 void HomeFrameTest::SetUp()
 {
     // Short animations: the behaviour is the same, the tests are quicker.
-    AccordionX::durationMs = 40;
+    timing->home.foldMs = 40;
     server = std::make_unique<StubHttpServer>();
     server->setFallback({200, R"({"code":0,"data":{"captchaId":"c1","picPath":""},"msg":"ok"})"});
     ConfigUtil::fullUrl = server->origin();
@@ -99,7 +99,7 @@ HomePage *HomeFrameTest::openHome()
     nav.replaceNamed(QStringLiteral("HomePage"));
     home = qobject_cast<HomePage *>(nav.topContent());
     // Let the layout settle and the slot's first (empty) animation end.
-    settle(AccordionX::durationMs + 40);
+    settle(timings().home.foldMs + 40);
     return home;
 }
 

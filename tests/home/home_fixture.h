@@ -5,6 +5,7 @@
 #include "app/app_window.h"
 #include "common/app_data.h"
 #include "common/screen_adapter.h"
+#include "toolkit/timings.h"
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,7 @@ protected:
     QString currentTitle() const;
     QWidget *currentPage() const;
 
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     std::unique_ptr<AppWindow> window;
     std::unique_ptr<StubHttpServer> server;
     QPointer<HomePage> home;

@@ -28,9 +28,9 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
         const SidebarTreePtr chosen = entry(QString::fromUtf8(c.name));
         SidebarLogic::selSidebarTree(chosen);
         EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "cleared at once";
-        pump(SidebarLogic::breadcrumbDelayMs / 2);
+        pump(timings().home.breadcrumbDelayMs / 2);
         EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "filled only after the delay";
-        pump(SidebarLogic::breadcrumbDelayMs + 30);
+        pump(timings().home.breadcrumbDelayMs + 30);
         if (c.expectedIndex < 0) {
             EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty());
         } else {
@@ -49,7 +49,7 @@ TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
     QObject context;
     onChange(SidebarLogic::breadcrumbList(), &context, [&] { ++changes; });
     SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
-    pump(SidebarLogic::breadcrumbDelayMs + 30);
+    pump(timings().home.breadcrumbDelayMs + 30);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(SidebarLogic::breadcrumbList().size(), 1);
 }
@@ -60,7 +60,7 @@ TEST_F(SidebarLogicTest, QuickSelectionsLeaveOnlyTheLastInTheBreadcrumb)
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
-    pump(SidebarLogic::breadcrumbDelayMs + 30);
+    pump(timings().home.breadcrumbDelayMs + 30);
     ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
     EXPECT_EQ(SidebarLogic::breadcrumbList()[0]->name, QStringLiteral("设置"));
 }

@@ -1,6 +1,7 @@
 // The answer countdown: its state table, its streams and the one-minute toast.
 #include "app/home/pages/exam/countdown_logic.h"
 #include "interview_fixture.h"
+#include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
 namespace {
@@ -28,11 +29,11 @@ void turn()
 class CountdownTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Countdown::tickMs = 40; }
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
+    void SetUp() override { timing->interview.tickMs = 40; }
     void TearDown() override
     {
         Countdown::resetInstance();
-        Countdown::tickMs = Countdown::kTickMs;
         Toast::instance().closeAll();
     }
 };
@@ -62,7 +63,7 @@ TEST_F(CountdownTest, OperationsFollowTheStateTable)
         {"reset after a stop", "xr", {"run:false", "run:false", full}, false, false},
         {"dispose silences reset and start", "drs", {}, true, false},
     };
-    Countdown::tickMs = 60000; // no tick within a case
+    timing->interview.tickMs = 60000; // no tick within a case
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Countdown::resetInstance();
@@ -126,7 +127,7 @@ TEST_F(CountdownTest, ARunSendsEverySecondDownToZeroThenStopsWithoutSummary)
     log.events.clear();
     countdown.startTimer();
     ASSERT_TRUE(waitUntil([&] { return log.events.size() == 2; }, 3000));
-    pump(3 * Countdown::tickMs);
+    pump(3 * timings().interview.tickMs);
     EXPECT_EQ(log.events, (QStringList{"run:true", "run:false"}));
 }
 
@@ -139,7 +140,7 @@ TEST_F(CountdownTest, StopKeepsTheRemainingTimeAndStartContinuesFromIt)
     ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() == 3; }, 3000));
     countdown.stop();
     const int left = countdown.remainingSeconds();
-    pump(3 * Countdown::tickMs);
+    pump(3 * timings().interview.tickMs);
     EXPECT_EQ(countdown.remainingSeconds(), left);
     EXPECT_TRUE(countdown.isFinished());
     countdown.startTimer();

@@ -316,7 +316,7 @@ TEST_F(ExamPageTest, WithdrawnSetsEndTheDrawWithoutAReport)
 {
     openPage();
     joinAndWait();
-    SimpleRoulette::drawMs = 300;
+    timing->interview.drawMs = 300;
     server.offerUnits(json::array({{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}));
     ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Picker; }));
     ToastLog toasts;

@@ -61,10 +61,10 @@ void InterviewTest::SetUp()
     ConfigUtil::fullUrl = server.origin();
     ConfigUtil::ossUrl = server.ossUrl();
     useBackend();
-    Countdown::tickMs = kTickMs;
-    WSLogic::heartbeatMs = kHeartbeatMs;
-    SimpleRoulette::drawMs = kDrawMs;
-    timings().expiredLoginMs = kExpiredMs;
+    timing->interview.tickMs = kTickMs;
+    timing->interview.heartbeatMs = kHeartbeatMs;
+    timing->interview.drawMs = kDrawMs;
+    timing->http.expiredLoginMs = kExpiredMs;
 
     LoginData record;
     record.token = QStringLiteral("tok-1");

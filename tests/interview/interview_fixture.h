@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/app_window.h"
+#include "toolkit/timings.h"
 class WSLogic;
 
 // Every toast text shown while it lives, in order.
@@ -74,6 +75,7 @@ protected:
     // A port on loopback where nothing listens.
     static QString refusedPort();
 
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     devserver::DevServer server;
     std::unique_ptr<AppWindow> window;
 };

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ExamPageTest::SetUp();
-        AccordionX::durationMs = 20;
+        timing->home.foldMs = 20;
         Navigator::instance().registerNamed(QStringLiteral("HomePage"), [] { return new HomePage; });
     }
 
@@ -149,19 +149,19 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         // Long enough to picture the busy state; the draw then ends on its own with
         // its picker gone (waited for below, so no draw is still pending at exit).
         constexpr int kBusyDrawMs = 600;
-        SimpleRoulette::drawMs = kBusyDrawMs;
+        timing->interview.drawMs = kBusyDrawMs;
         QElapsedTimer drawing;
         drawing.start();
         click(room()->picker()->button());
         pump(100);
         keep(QStringLiteral("exam_picker_busy_%1").arg(size.label));
-        SimpleRoulette::drawMs = kDrawMs;
+        timing->interview.drawMs = kDrawMs;
         server.offerUnits(json::array());
         ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Questions; }));
 
         // The count runs fast down to 59 seconds, then the teacher stops it.
         Countdown &countdown = Countdown::instance();
-        Countdown::tickMs = 1;
+        timing->interview.tickMs = 1;
         QObject stopper;
         QObject::connect(&countdown, &Countdown::tickStream, &stopper, [&](int v) {
             if (v == 59)
@@ -169,7 +169,7 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         });
         countdown.startTimer();
         ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() == 59 && !countdown.isRunning(); }, 20000));
-        Countdown::tickMs = kTickMs;
+        timing->interview.tickMs = kTickMs;
         pump(30);
         EXPECT_EQ(digitsShown(), QStringLiteral("0 0 : 5 9"));
         keep(QStringLiteral("exam_timer_%1").arg(size.label));

@@ -2,6 +2,7 @@
 #include "app/home/pages/exam/countdown_logic.h"
 #include "component/lottery/simple_roulette.h"
 #include "interview_fixture.h"
+#include "toolkit/timings.h"
 
 #include <QTest>
 
@@ -10,13 +11,9 @@ namespace {
 class RouletteTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SimpleRoulette::drawMs = 5; }
-    void TearDown() override
-    {
-        SimpleRoulette::drawMs = SimpleRoulette::kDrawMs;
-        Countdown::tickMs = Countdown::kTickMs;
-        Countdown::resetInstance();
-    }
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
+    void SetUp() override { timing->interview.drawMs = 5; }
+    void TearDown() override { Countdown::resetInstance(); }
 
     // Presses and waits for the report; returns the ids reported.
     static QList<json> draw(SimpleRoulette &roulette, const QList<json> &reported)
@@ -40,7 +37,7 @@ QList<json> items(int count)
 
 TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
 {
-    SimpleRoulette::drawMs = 80;
+    timing->interview.drawMs = 80;
     QList<json> reported;
     SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, {});
     roulette.show();
@@ -65,8 +62,8 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
 // is ExamPageTest's); here, that the press is reported at the press, once.
 TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
 {
-    SimpleRoulette::drawMs = 200;
-    Countdown::tickMs = 20;
+    timing->interview.drawMs = 200;
+    timing->interview.tickMs = 20;
     Countdown &countdown = Countdown::create();
     countdown.startTimer();
     ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() <= 897; }));
@@ -95,7 +92,7 @@ TEST_F(RouletteTest, TheCountdownIsResetAtThePressNotAtTheReport)
 
 TEST_F(RouletteTest, TheDrawUsesTheItemsConfiguredWhenItEnds)
 {
-    SimpleRoulette::drawMs = 60;
+    timing->interview.drawMs = 60;
     QList<json> reported;
     SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, {});
     roulette.button()->click();
@@ -126,7 +123,7 @@ TEST_F(RouletteTest, ASingleItemIsAlwaysDrawnAndManyItemsEquallyOften)
 
 TEST_F(RouletteTest, APickerDestroyedDuringTheDrawReportsNothing)
 {
-    SimpleRoulette::drawMs = 60;
+    timing->interview.drawMs = 60;
     QList<json> reported;
     auto *roulette = new SimpleRoulette(items(2), [&](const json &id) { reported.append(id); }, {});
     roulette->button()->click();

@@ -178,7 +178,7 @@ TEST_F(WSLogicTest, TimerMessagesDriveTheSharedCountdown)
         {{"start", "pause"}, false, false}, {{"start", "stop"}, false, true},  {{"stop", "reset"}, false, false},
         {{"start", "later"}, true, false},
     };
-    Countdown::tickMs = 60000;
+    timing->interview.tickMs = 60000;
     WSLogic *ws = logic();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.commands.join(QLatin1Char(',')).toStdString());
@@ -294,7 +294,7 @@ TEST_F(WSLogicTest, LeavingAndJoiningAgainHandlesEveryLaterMessageOnce)
 
 TEST_F(WSLogicTest, ARefusedEndpointShowsConnectingUntilTheFirstHeartbeatTick)
 {
-    WSLogic::heartbeatMs = 400;
+    timing->interview.heartbeatMs = 400;
     useEndpoint(QStringLiteral("ws://127.0.0.1"), refusedPort());
     WSLogic *ws = logic();
     run(ws->connectStudent(QStringLiteral("123456")));

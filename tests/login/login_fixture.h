@@ -30,6 +30,7 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 
 struct LoginFixture : ::testing::Test
 {
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     RouteStub server;
     QWidget host;
     QStringList toasts;
@@ -37,7 +38,7 @@ struct LoginFixture : ::testing::Test
     void SetUp() override
     {
         ConfigUtil::fullUrl = server.origin();
-        timings().expiredLoginMs = 30;
+        timing->http.expiredLoginMs = 30;
         host.resize(1600, 900);
         Navigator::instance().attach(&host);
         registerAppRoutes();

@@ -45,7 +45,7 @@ struct UpdateDialogTest : LoginFixture
     void SetUp() override
     {
         LoginFixture::SetUp();
-        timings().plainToastMs = 50;
+        timing->toast.plainMs = 50;
         QObject::connect(&Toast::instance(), &Toast::shown, &host,
                          [this](const QString &text, Toast::Kind kind) { shown << qMakePair(text, kind); });
     }

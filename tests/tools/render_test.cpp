@@ -32,7 +32,7 @@ protected:
         backend = std::make_unique<devserver::DevServer>();
         ASSERT_TRUE(backend->start());
         ConfigUtil::fullUrl = backend->origin();
-        StudentApi::timing().pullRetryDelayMs = 30;
+        timing->tools.pullRetryDelayMs = 30;
         UrlLauncher::setOpener([](const QUrl &) { return false; });
     }
     void TearDown() override
@@ -40,7 +40,6 @@ protected:
         HomeFrameTest::TearDown();
         pump(100);
         backend.reset();
-        StudentApi::timing() = StudentApi::Timing{};
         UrlLauncher::setOpener({});
     }
     void keep(const QString &name)

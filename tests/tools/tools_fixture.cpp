@@ -24,7 +24,7 @@ void ToolsTest::SetUp()
     server = std::make_unique<devserver::DevServer>();
     ASSERT_TRUE(server->start());
     ConfigUtil::fullUrl = server->origin();
-    StudentApi::timing().pullRetryDelayMs = kRetryMs;
+    timing->tools.pullRetryDelayMs = kRetryMs;
     window = std::make_unique<QWidget>();
     window->resize(1200, 800);
     Navigator::instance().attach(window.get());
@@ -48,8 +48,6 @@ void ToolsTest::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.reset();
     LoginData::clear();
-    StudentApi::timing() = StudentApi::Timing{};
-    SnackBar::durationMs = SnackBar::kDurationMs;
     UrlLauncher::setOpener({});
 }
 

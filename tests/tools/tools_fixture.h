@@ -3,6 +3,7 @@
 // student, pages opened as routes of a small host window, toasts recorded.
 #include "../support/test_util.h"
 #include "common/json.h"
+#include "toolkit/timings.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -64,6 +65,7 @@ protected:
     // The JSON body of a recorded request.
     static json bodyOf(const devserver::RecordedRequest &request);
 
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     std::unique_ptr<devserver::DevServer> server;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<ToastLog> toasts;

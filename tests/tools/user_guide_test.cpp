@@ -198,7 +198,7 @@ TEST_F(UserGuideTest, AddressesTheBrowserCannotTakeGiveTheSnackBar)
         SCOPED_TRACE(c.address);
         TearDown();
         SetUp();
-        SnackBar::durationMs = 300;
+        timing->tools.snackBarMs = 300;
         openerAnswer = c.openerAnswer;
         server->injectFault(kConfig, dataFault(json{{"user_guide", c.address}}));
         openPage();
@@ -211,8 +211,8 @@ TEST_F(UserGuideTest, AddressesTheBrowserCannotTakeGiveTheSnackBar)
 
 TEST_F(UserGuideTest, TheSnackBarStaysFourSeconds)
 {
-    EXPECT_EQ(SnackBar::kDurationMs, 4000);
-    SnackBar::durationMs = 400;
+    EXPECT_EQ(Timings{}.tools.snackBarMs, 4000);
+    timing->tools.snackBarMs = 400;
     openerAnswer = false;
     openPage();
     click(shown(page, QStringLiteral("open_in_browser")));

@@ -144,7 +144,7 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
     ASSERT_TRUE(waitShown(viewer, urlOf(a.path)));
     // Back on the last page of the first document, and no move forward again.
     ASSERT_TRUE(waitUntil([&] { return viewer->controller()->pageNumber() == a.pages; }));
-    pump(CommonPdfViewer::timing().savedPageJumpMs + 20);
+    pump(timings().viewer.savedPageJumpMs + 20);
     EXPECT_EQ(chapters.nextMoves, 1);
     EXPECT_EQ(viewer->currentUrl(), urlOf(a.path));
     EXPECT_EQ(viewer->currentPage(), a.pages);

@@ -63,7 +63,7 @@ struct FullScreenTest : ViewerTest
 
 TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
 {
-    PdfFullScreenPage::timing().initialJumpMs = 200; // room to look before the jump
+    timing->viewer.fullScreenJumpMs = 200; // room to look before the jump
     PdfFullScreenPage *fs = open(7, 5);
     ASSERT_NE(fs, nullptr);
     EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("PdfFullScreenPage"));
@@ -87,7 +87,7 @@ TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
 TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 {
     PdfFullScreenPage *fs = open(1, 0);
-    pump(PdfFullScreenPage::timing().initialJumpMs + 40);
+    pump(timings().viewer.fullScreenJumpMs + 40);
     EXPECT_EQ(fs->controller()->pageNumber(), 1);
     EXPECT_EQ(fs->currentPage(), 1);
 }
@@ -95,7 +95,7 @@ TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 TEST_F(FullScreenTest, ItsZoomGoesFromOneHundredToThreeHundredPercent)
 {
     PdfFullScreenPage *fs = open(1, 0);
-    pump(PdfFullScreenPage::timing().initialJumpMs + 20);
+    pump(timings().viewer.fullScreenJumpMs + 20);
     for (int step = 1; step <= 22; ++step) {
         click(fs, "full_screen_zoom_in");
         const int percent = qMin(100 + 10 * step, 300);

@@ -37,8 +37,9 @@ void ViewerTest::SetUp()
     ConfigUtil::fullUrl = server.origin();
     ConfigUtil::ossUrl = server.ossUrl();
     PdfFileCache::setDocumentsFolder(documents.path());
-    CommonPdfViewer::timing() = {30, 20};
-    PdfFullScreenPage::timing() = {30};
+    timing->viewer.savedPageJumpMs = 30;
+    timing->viewer.exitRestoreMs = 20;
+    timing->viewer.fullScreenJumpMs = 30;
     host = std::make_unique<QWidget>();
     host->resize(1280, 720);
     Navigator::instance().attach(host.get());
@@ -56,8 +57,6 @@ void ViewerTest::TearDown()
     Navigator::instance().attach(nullptr);
     host.reset();
     PdfFileCache::setDocumentsFolder({});
-    CommonPdfViewer::timing() = {};
-    PdfFullScreenPage::timing() = {};
     pump(5);
 }
 

@@ -6,6 +6,7 @@
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "devserver/dev_server.h"
 #include "support/qstring_print.h"
+#include "toolkit/timings.h"
 
 #include <QPointer>
 #include <QTemporaryDir>
@@ -55,6 +56,7 @@ protected:
     // Sets a file's modification time `days` days back.
     static void ageFile(const QString &path, double days);
 
+    TimingsOverride timing; // short delays for the test; the real ones come back after it
     devserver::DevServer server;
     QTemporaryDir documents;
     std::unique_ptr<QWidget> host;

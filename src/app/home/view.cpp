@@ -10,6 +10,7 @@
 #include "tab_bar/view.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
+#include "toolkit/timings.h"
 #include "window_resize.h"
 
 #include <QHBoxLayout>
@@ -148,5 +149,5 @@ QCoro::Task<> HomePage::_toggleSidebar()
     const double width = state.sidebarExpanded() ? 1600 : 1440 + 10 + 5;
     const QSize size(qRound(adapter().getAdaptiveWidth(width)), qRound(adapter().getAdaptiveHeight(810)));
     // The slot's animation runs meanwhile and shows the sidebar again at its end.
-    co_await resizeWindow(window(), size, resizeWaitMs);
+    co_await resizeWindow(window(), size, timings().home.resizeWaitMs);
 }

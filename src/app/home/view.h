@@ -27,8 +27,6 @@ public:
 
     // Folds the sidebar in or out and gives the window its matching size.
     QCoro::Task<> _toggleSidebar();
-    // How long a resize may take before the fold stops waiting for it.
-    static inline int resizeWaitMs = 1000;
 
     AccordionX *sidebarSlot() const { return m_slot; }
     FoldHandle *foldHandle() const { return m_handle; }

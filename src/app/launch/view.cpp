@@ -3,9 +3,9 @@
 #include "api/user_api.h"
 #include "common/app_providers.h"
 #include "component/dialogs/update_dialog.h"
+#include "component/progress/progress_ring.h"
 #include "ex/ex_hint.h"
 #include "launch_logo.h"
-#include "progress_ring.h"
 #include "services/version_service.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
@@ -54,11 +54,12 @@ void LaunchPage::build()
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(a.h(kGapAfterLogo));
 
-    auto *ring = new ProgressRing(this);
+    ProgressRing::Style style;
+    style.color = UiTheme::primary();
+    style.minStroke = a.getAdaptiveWidth(kIndicatorStroke);
+    auto *ring = new ProgressRing(style, this);
     ring->setObjectName(QStringLiteral("launch_indicator"));
     ring->setFixedSize(a.w(kIndicatorBox), a.h(kIndicatorBox));
-    ring->setStrokeWidth(a.getAdaptiveWidth(kIndicatorStroke));
-    ring->setColor(UiTheme::primary());
     column->addWidget(ring, 0, Qt::AlignHCenter);
     column->addSpacing(a.h(kGapAfterIndicator));
 

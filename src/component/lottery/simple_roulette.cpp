@@ -2,6 +2,7 @@
 
 #include "toolkit/delay.h"
 #include "toolkit/icons.h"
+#include "toolkit/timings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -165,7 +166,7 @@ QCoro::Task<> SimpleRoulette::_startRandomSelection()
     QPointer<SimpleRoulette> self(this);
     m_isSpinning = true;
     redraw();
-    co_await sleep(drawMs);
+    co_await sleep(timings().interview.drawMs);
     // Withdrawn from the screen meanwhile: nothing to report.
     if (!self)
         co_return;

@@ -43,10 +43,6 @@ class SimpleRoulette : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kDrawMs = 2000;
-    // The length of a draw; tests shorten it.
-    static inline int drawMs = kDrawMs;
-
     static inline const QString kIdleLabel = QStringLiteral("开始随机选题");
     static inline const QString kBusyLabel = QStringLiteral("正在随机选择...");
 

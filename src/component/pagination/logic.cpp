@@ -3,12 +3,6 @@
 #include "ex/ex_hint.h"
 #include "toolkit/console.h"
 
-PaginationLogic::Timing &PaginationLogic::timing()
-{
-    static Timing t;
-    return t;
-}
-
 int PaginationLogic::pagesFor(int total, int pageSize)
 {
     if (total <= 0 || pageSize <= 0)

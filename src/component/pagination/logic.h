@@ -13,12 +13,6 @@ class PaginationLogic : public Controller
 public:
     static inline const QString kTag = QStringLiteral("lecture_pagination");
 
-    struct Timing
-    {
-        int reloadDelayMs = 128; // each build of the view recounts and fetches this much later
-    };
-    static Timing &timing();
-
     Observable<int> pageSize{15};
     Observable<int> page{1};
     Observable<int> pageCount{0};

@@ -5,6 +5,7 @@
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "toolkit/registry.h"
+#include "toolkit/timings.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,7 +44,7 @@ PaginationPage::PaginationPage(OnChange onChange, int total, QWidget *parent)
     m_logic->onChange = std::move(onChange);
     // Tied to the controller, not to this view: a rebuild before it fires still reloads.
     QPointer<PaginationLogic> logic = m_logic;
-    toDelay(PaginationLogic::timing().reloadDelayMs, m_logic, [logic] {
+    toDelay(timings().lectures.pageReloadDelayMs, m_logic, [logic] {
         if (logic)
             logic->reload();
     });

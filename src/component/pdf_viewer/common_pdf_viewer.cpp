@@ -9,17 +9,12 @@
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
+#include "toolkit/timings.h"
 #include "zoom_panel.h"
 
 #include <QFile>
 #include <QPdfView>
 #include <QScrollBar>
-
-CommonPdfViewer::Timing &CommonPdfViewer::timing()
-{
-    static Timing t;
-    return t;
-}
 
 CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
     : QWidget(parent), m_config(std::move(config)), m_pdfController(new PdfViewController(this))
@@ -137,7 +132,7 @@ void CommonPdfViewer::_onDocumentLoaded()
     if (m_savedPages.contains(m_currentUrl)) {
         const int page = m_savedPages.value(m_currentUrl);
         const QString key = m_viewKey;
-        runLater(timing().savedPageJumpMs, this, [this, page, key] {
+        runLater(timings().viewer.savedPageJumpMs, this, [this, page, key] {
             if (!m_isDocumentLoaded || m_viewKey != key)
                 return;
             // Noted before the jump, whose page change then reads as no move at all.
@@ -264,7 +259,7 @@ QCoro::Task<> CommonPdfViewer::_onFullScreenExit(int page, double zoom, int page
 {
     isFullScreen = false;
     QPointer<CommonPdfViewer> self(this);
-    co_await sleep(timing().exitRestoreMs);
+    co_await sleep(timings().viewer.exitRestoreMs);
     if (!self)
         co_return;
     if (page != pageBefore)

@@ -24,13 +24,6 @@ class CommonPdfViewer : public QWidget
 {
     Q_OBJECT
 public:
-    struct Timing
-    {
-        int savedPageJumpMs = 300; // a reopened document goes to its saved page
-        int exitRestoreMs = 100;   // page and zoom back from full screen
-    };
-    static Timing &timing();
-
     static constexpr double kMaxZoom = 2.0;
 
     explicit CommonPdfViewer(PdfViewerConfig config, QWidget *parent = nullptr);

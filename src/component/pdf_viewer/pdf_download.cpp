@@ -1,6 +1,7 @@
 #include "pdf_download.h"
 
 #include "toolkit/app_error.h"
+#include "toolkit/timings.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -18,12 +19,6 @@ constexpr qint64 kPieceBytes = 512 * 1024;
 
 PdfDownload::PdfDownload(QObject *parent) : QObject(parent) { }
 
-int &PdfDownload::idleTimeoutMs()
-{
-    static int ms = kIdleTimeoutMs;
-    return ms;
-}
-
 QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> sink)
 {
     // A client of its own, closed when this returns or throws. This coroutine resumes
@@ -32,7 +27,7 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     const QScopedPointer<QNetworkAccessManager, QScopedPointerDeleteLater> client(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(idleTimeoutMs());
+    request.setTransferTimeout(timings().viewer.downloadIdleMs);
     const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(client->get(request));
     reply->setReadBufferSize(kPieceBytes);
 
@@ -80,7 +75,7 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     if (code == 200 && total > 0 && received < total)
         throw AppError(QStringLiteral("下载不完整: 收到 %1 字节，应为 %2 字节").arg(received).arg(total));
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        throw AppError(QStringLiteral("下载超时: %1 秒内没有收到数据").arg(idleTimeoutMs() / 1000));
+        throw AppError(QStringLiteral("下载超时: %1 秒内没有收到数据").arg(timings().viewer.downloadIdleMs / 1000));
     if (reply->error() != QNetworkReply::NoError)
         throw AppError(reply->errorString());
     if (code == 0)

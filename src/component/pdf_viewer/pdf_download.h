@@ -13,9 +13,6 @@ class PdfDownload : public QObject
 {
     Q_OBJECT
 public:
-    // No bytes for this long ends the download (the service's own limit is longer).
-    static constexpr int kIdleTimeoutMs = 60'000;
-
     explicit PdfDownload(QObject *parent = nullptr);
 
     // Hands the body to `sink` piece by piece, in order, and returns its length.
@@ -24,8 +21,6 @@ public:
     // stalled or broken transfer. What `sink` throws ends the transfer and is thrown
     // on from here.
     QCoro::Task<qint64> fetch(QUrl url, std::function<void(const char *, qint64)> sink);
-
-    static int &idleTimeoutMs();
 
 signals:
     // Received / announced length after each chunk; 0 while the length is unknown.

@@ -7,6 +7,7 @@
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
+#include "toolkit/timings.h"
 #include "zoom_panel.h"
 
 #include <QHBoxLayout>
@@ -19,12 +20,6 @@ constexpr double kBoxShare = 0.98; // of the window's width and height
 constexpr int kPanelInset = 40;    // from the top and right edges
 constexpr double kSideSpace = 120; // design units left and right of the pages
 } // namespace
-
-PdfFullScreenPage::Timing &PdfFullScreenPage::timing()
-{
-    static Timing t;
-    return t;
-}
 
 PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double initialZoom_, QColor backgroundColor_,
                                      std::function<void(int)> onPageChanged, std::function<void(int, double)> onExit,
@@ -100,7 +95,7 @@ PdfFullScreenPage::~PdfFullScreenPage()
 
 void PdfFullScreenPage::_onDocumentLoaded()
 {
-    runLater(timing().initialJumpMs, this, [this] {
+    runLater(timings().viewer.fullScreenJumpMs, this, [this] {
         if (initialPage > 1)
             m_controller->jumpToPage(initialPage);
         // The control opens at 100 % whatever the viewer showed; only the label

@@ -21,12 +21,6 @@ class PdfFullScreenPage : public QWidget
 {
     Q_OBJECT
 public:
-    struct Timing
-    {
-        int initialJumpMs = 300; // after the document has loaded
-    };
-    static Timing &timing();
-
     static constexpr double kMaxZoom = 3.0;
 
     PdfFullScreenPage(QString filePath, int initialPage, double initialZoom, QColor backgroundColor,

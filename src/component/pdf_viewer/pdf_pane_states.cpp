@@ -6,13 +6,10 @@
 #include "toolkit/icons.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
-#include <QtMath>
 #include <cmath>
 
 namespace {
-constexpr int kSpinMs = 1333;            // one turn of the waiting arc
 const QColor kBlue700(0x19, 0x76, 0xD2); // the empty state's text
 
 QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor &colour, QWidget *parent)
@@ -29,63 +26,6 @@ QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor
 }
 } // namespace
 
-PdfProgressRing::PdfProgressRing(QWidget *parent) : QWidget(parent)
-{
-    m_spin.setStartValue(0.0);
-    m_spin.setEndValue(1.0);
-    m_spin.setDuration(kSpinMs);
-    m_spin.setLoopCount(-1);
-    connect(&m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
-}
-
-void PdfProgressRing::setValue(double value)
-{
-    m_value = qBound(0.0, value, 1.0);
-    if (isIndeterminate() && isVisible())
-        m_spin.start();
-    else if (!isIndeterminate())
-        m_spin.stop();
-    update();
-}
-
-void PdfProgressRing::showEvent(QShowEvent *event)
-{
-    if (isIndeterminate())
-        m_spin.start();
-    QWidget::showEvent(event);
-}
-
-void PdfProgressRing::hideEvent(QHideEvent *event)
-{
-    m_spin.stop();
-    QWidget::hideEvent(event);
-}
-
-void PdfProgressRing::paintEvent(QPaintEvent *)
-{
-    const qreal stroke = qMax(3.0, width() / 12.0);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal side = qMin(width(), height()) - stroke;
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    QPen pen(UiTheme::primary(), stroke);
-    pen.setCapStyle(Qt::RoundCap);
-    if (isIndeterminate()) {
-        const qreal t = m_spin.currentValue().toReal();
-        const qreal swell = (1 - qCos(t * 2 * M_PI)) / 2;
-        const qreal span = 30 + 240 * swell;
-        const qreal start = 360 * t * 1.5 + 130 * swell;
-        p.setPen(pen);
-        p.drawArc(box, qRound(-start * 16), qRound(-span * 16));
-        return;
-    }
-    QPen track(QColor(UiTheme::primary().red(), UiTheme::primary().green(), UiTheme::primary().blue(), 40), stroke);
-    p.setPen(track);
-    p.drawEllipse(box);
-    p.setPen(pen);
-    p.drawArc(box, 90 * 16, qRound(-m_value * 360 * 16)); // clockwise from the top
-}
-
 PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pdf_loading"));
@@ -94,7 +34,12 @@ PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(adapter().h(16));
-    m_ring = new PdfProgressRing(this);
+    ProgressRing::Style style;
+    style.color = UiTheme::primary();
+    style.minStroke = 3;
+    style.strokeShare = 1.0 / 12;
+    style.cap = Qt::RoundCap;
+    m_ring = new ProgressRing(style, this);
     m_ring->setObjectName(QStringLiteral("pdf_loading_ring"));
     const int side = adapter().icon(40);
     m_ring->setFixedSize(side, side);

@@ -1,6 +1,7 @@
 #include "logic.h"
 
 #include "entries.h"
+#include "toolkit/timings.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void SidebarLogic::selSidebarTree(SidebarTreePtr entry)
         return;
     crumbs.clear();
     state->pending = std::move(entry);
-    state->breadcrumbTimer.start(breadcrumbDelayMs);
+    state->breadcrumbTimer.start(timings().home.breadcrumbDelayMs);
 }
 
 bool SidebarLogic::findSidebarTree(const SidebarTreePtr &entry, const QList<SidebarTreePtr> &list)

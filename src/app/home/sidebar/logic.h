@@ -22,13 +22,11 @@ public:
     static ObservableList<SidebarTreePtr> &breadcrumbList();
 
     // Empties the breadcrumb at once and fills it with the matching sidebar entry
-    // after `breadcrumbDelayMs`; nothing happens when the entry is already its end.
+    // after the breadcrumb delay of `timings()`; nothing happens when the entry is already its end.
     static void selSidebarTree(SidebarTreePtr entry);
     // Appends the first element of `list` named like `entry` to the breadcrumb.
     // Only the given level is searched.
     static bool findSidebarTree(const SidebarTreePtr &entry, const QList<SidebarTreePtr> &list);
-
-    static inline int breadcrumbDelayMs = 32;
 
     // Drops the class-wide state (entries with their pages, selection, breadcrumb);
     // the next use builds it afresh. For tests that build several home frames.

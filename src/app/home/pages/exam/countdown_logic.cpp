@@ -1,6 +1,7 @@
 #include "countdown_logic.h"
 
 #include "ex/ex_hint.h"
+#include "toolkit/timings.h"
 
 #include <QTimer>
 #include <utility>
@@ -76,7 +77,7 @@ void Countdown::startTimer()
     sendRunning(true);
     cancelTimer();
     m_timer = new QTimer(this);
-    m_timer->setInterval(tickMs);
+    m_timer->setInterval(timings().interview.tickMs);
     connect(m_timer, &QTimer::timeout, this, &Countdown::onTick);
     m_timer->start();
 }

@@ -12,9 +12,6 @@ class Countdown : public QObject
     Q_OBJECT
 public:
     static constexpr int kTotalSeconds = 900;
-    static constexpr int kTickMs = 1000;
-    // The tick period; tests shorten it. Read when the count starts.
-    static inline int tickMs = kTickMs;
 
     // The public constructor: the shared instance with a total of 900 seconds,
     // reset (full and stopped) at every use.

@@ -125,7 +125,7 @@ void WSLogic::startHeartbeat()
 {
     stopHeartbeat();
     m_heartbeatTimer = new QTimer(this);
-    m_heartbeatTimer->setInterval(heartbeatMs);
+    m_heartbeatTimer->setInterval(timings().interview.heartbeatMs);
     QObject::connect(m_heartbeatTimer, &QTimer::timeout, this, &WSLogic::heartbeatTick);
     m_heartbeatTimer->start();
 }
@@ -267,7 +267,7 @@ void WSLogic::expiredLogin()
 {
     toHint(kExpiredLogin);
     LoginData::clear();
-    runLater(timings().expiredLoginMs, [] {
+    runLater(timings().http.expiredLoginMs, [] {
         RouteOptions options;
         options.preventDuplicates = true;
         Navigator::instance().pushNamed(QStringLiteral("LoginPage"), options);

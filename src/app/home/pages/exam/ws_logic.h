@@ -24,10 +24,6 @@ class WSLogic : public Controller
 {
     Q_OBJECT
 public:
-    static constexpr int kHeartbeatMs = 10000;
-    // The heartbeat period; tests shorten it. Read when the heartbeat starts.
-    static inline int heartbeatMs = kHeartbeatMs;
-
     // Status texts.
     static inline const QString kNotConnected = QStringLiteral("未连接");
     static inline const QString kConnecting = QStringLiteral("正在连接...");

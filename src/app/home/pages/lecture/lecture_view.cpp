@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "component/pagination/view.h"
+#include "component/progress/progress_ring.h"
 #include "component/search/search_box_widget.h"
 #include "component/search/search_button_widget.h"
 #include "component/table/data_table.h"
@@ -10,46 +11,8 @@
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// A small turning arc while the page loads.
-class BusySpinner : public QWidget
-{
-public:
-    BusySpinner(int diameter, QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(diameter, diameter);
-        m_timer.setInterval(16);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 8) % 360;
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal stroke = qMax(2.0, width() / 10.0);
-        p.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap));
-        const QRectF box = QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke);
-        p.drawArc(box, -m_angle * 16, 270 * 16);
-    }
-    void showEvent(QShowEvent *) override { m_timer.start(); }
-    void hideEvent(QHideEvent *) override { m_timer.stop(); }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
-
-} // namespace
 
 LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
 {
@@ -94,7 +57,17 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     m_stack = new QStackedWidget(this);
     auto *spinnerBox = new QWidget(m_stack);
     auto *spinnerLayout = new QHBoxLayout(spinnerBox);
-    m_spinner = new BusySpinner(adapter().w(24), spinnerBox);
+    // A small white arc turning while the page loads.
+    ProgressRing::Style busy;
+    busy.color = Qt::white;
+    busy.motion = ProgressRing::Motion::Turn;
+    busy.strokeShare = 0.1;
+    busy.cap = Qt::RoundCap;
+    busy.inset = 1;
+    busy.turnSpan = 270;
+    busy.turnMs = 720;
+    m_spinner = new ProgressRing(busy, spinnerBox);
+    m_spinner->setFixedSize(adapter().w(24), adapter().w(24));
     m_spinner->setObjectName(QStringLiteral("lecture_loading"));
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_stack->addWidget(spinnerBox);

@@ -5,16 +5,11 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
+#include "toolkit/timings.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <limits>
-
-LectureLogic::Timing &LectureLogic::timing()
-{
-    static Timing t;
-    return t;
-}
 
 void LectureLogic::onInit()
 {
@@ -73,7 +68,7 @@ QCoro::Task<> LectureLogic::_find(int size, int pageNo, quint64 request)
         }
         total = int(std::clamp<qint64>(jsonInt(data, "total", 0), 0, std::numeric_limits<int>::max()));
         lectures.assign(std::move(rows));
-        co_await sleep(timing().settleMs);
+        co_await sleep(timings().lectures.settleMs);
         if (!self || request != m_listRequest)
             co_return;
         isLoading = false;

@@ -17,12 +17,6 @@ class LectureLogic : public Controller
 {
     Q_OBJECT
 public:
-    struct Timing
-    {
-        int settleMs = 300; // the spinner stays this long after the rows arrived
-    };
-    static Timing &timing();
-
     // The list.
     ObservableList<json> lectures; // rows of the current page, as the server sent them
     Observable<int> total{0};

@@ -6,7 +6,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -48,11 +47,9 @@ QList<int> BookRow::columnWidths()
 }
 
 BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
-    : QWidget(parent), m_id(NoteLogic::idOf(book)), m_kind(kind)
+    : TapArea(parent), m_id(NoteLogic::idOf(book)), m_kind(kind)
 {
     setObjectName(QStringLiteral("book_row_%1").arg(m_id));
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     const QList<int> widths = columnWidths();
     const int across = adapter().w(16);
     const int down = adapter().h(8);
@@ -124,37 +121,10 @@ void BookRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_selected ? kSelected : QColor(Qt::white));
-    if (m_hovered)
+    if (isHovered())
         p.fillRect(rect(), kHover);
     p.setPen(kLine);
     p.drawLine(0, height() - 1, width(), height() - 1);
-}
-
-void BookRow::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void BookRow::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void BookRow::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so that the release comes back to this row.
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void BookRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
-    QWidget::mouseReleaseEvent(event);
 }
 
 QWidget *bookTableHeader(QWidget *parent)

@@ -1,14 +1,14 @@
 #pragma once
 // One row of the question-book table: a book, or a sub-book under an unfolded book.
-// The whole row reacts to a tap; a top-level book with sub-books has an unfold box.
+// The whole row is one tap area (clicked()); a top-level book with sub-books has an
+// unfold box.
 #include "common/json.h"
-
-#include <QWidget>
+#include "toolkit/tap_area.h"
 
 class QLabel;
 class QPushButton;
 
-class BookRow : public QWidget
+class BookRow : public TapArea
 {
     Q_OBJECT
 public:
@@ -28,21 +28,15 @@ public:
     QPushButton *unfoldBox() const { return m_unfold; }
 
 signals:
-    void tapped();
     void unfoldTapped();
 
 protected:
     void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_id;
     Kind m_kind;
     bool m_selected = false;
-    bool m_hovered = false;
     QPushButton *m_unfold = nullptr;
 };
 

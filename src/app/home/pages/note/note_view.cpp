@@ -120,7 +120,7 @@ void NoteView::rebuildRows()
         const QString id = NoteLogic::idOf(book);
         auto *row = new BookRow(book, BookRow::Kind::Book, m_rowsHost);
         row->setUnfolded(m_logic->expandedIds.contains(id));
-        connect(row, &BookRow::tapped, this, [this, book] {
+        connect(row, &BookRow::clicked, this, [this, book] {
             if (m_logic)
                 m_logic->tapBook(book);
         });
@@ -134,7 +134,7 @@ void NoteView::rebuildRows()
         // One level: a sub-book's own sub-books are never shown.
         for (const json &child : NoteLogic::childrenOf(book)) {
             auto *sub = new BookRow(child, BookRow::Kind::SubBook, m_rowsHost);
-            connect(sub, &BookRow::tapped, this, [this, child] {
+            connect(sub, &BookRow::clicked, this, [this, child] {
                 if (m_logic)
                     m_logic->tapBook(child);
             });

@@ -44,39 +44,19 @@ QColor pageGround()
 
 // ---- Spinner --------------------------------------------------------------------
 
-Spinner::Spinner(const QColor &color, int diameter, QWidget *parent)
-    : QWidget(parent), m_color(color), m_diameter(diameter)
+ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
 {
-    setFixedSize(diameter, diameter);
-    m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 6) % 360;
-        update();
-    });
-}
-
-void Spinner::showEvent(QShowEvent *)
-{
-    m_timer.start();
-}
-
-void Spinner::hideEvent(QHideEvent *)
-{
-    m_timer.stop();
-}
-
-void Spinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal pen = qMax(2.0, m_diameter / 10.0);
-    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    QColor track = m_color;
-    track.setAlpha(40);
-    p.setPen(QPen(track, pen));
-    p.drawEllipse(box);
-    p.setPen(QPen(m_color, pen, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(box, -m_angle * 16, 100 * 16);
+    ProgressRing::Style style;
+    style.color = color;
+    style.motion = ProgressRing::Motion::Turn;
+    style.strokeShare = 0.1;
+    style.cap = Qt::RoundCap;
+    style.trackWhileWaiting = true;
+    style.turnSpan = 100;
+    style.turnMs = 960;
+    auto *ring = new ProgressRing(style, parent);
+    ring->setFixedSize(diameter, diameter);
+    return ring;
 }
 
 // ---- pills and areas ------------------------------------------------------------------

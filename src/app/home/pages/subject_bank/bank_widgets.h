@@ -1,6 +1,8 @@
 #pragma once
 // Pieces both question banks draw alike: colours, the spinner, the header panel,
 // the icon-and-text state view and the buttons.
+#include "component/progress/progress_ring.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -28,25 +30,8 @@ QColor mutedGrey();    // unselected and disabled texts
 QColor errorRed();
 QColor pageGround(); // behind the panels
 
-// A turning arc, running only while visible.
-class Spinner : public QWidget
-{
-    Q_OBJECT
-public:
-    Spinner(const QColor &color, int diameter, QWidget *parent = nullptr);
-    QSize sizeHint() const override { return {m_diameter, m_diameter}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void showEvent(QShowEvent *) override;
-    void hideEvent(QHideEvent *) override;
-
-private:
-    QColor m_color;
-    int m_diameter;
-    int m_angle = 0;
-    QTimer m_timer;
-};
+// A turning arc of one length over a faint track, running only while visible.
+ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent = nullptr);
 
 // A text on a fully rounded ground (badges, tags, the total).
 class PillLabel : public QLabel

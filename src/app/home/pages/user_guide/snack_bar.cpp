@@ -1,6 +1,7 @@
 #include "snack_bar.h"
 
 #include "common/app_providers.h"
+#include "toolkit/timings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ void SnackBar::showMessage(const QString &text)
     place();
     show();
     raise();
-    m_timer.start(durationMs);
+    m_timer.start(timings().tools.snackBarMs);
 }
 
 QString SnackBar::text() const

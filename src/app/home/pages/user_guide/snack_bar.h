@@ -10,9 +10,6 @@ class SnackBar : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kDurationMs = 4000;
-    static inline int durationMs = kDurationMs; // tests shorten it
-
     explicit SnackBar(QWidget *parent);
 
     void showMessage(const QString &text);

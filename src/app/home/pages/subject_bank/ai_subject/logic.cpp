@@ -4,16 +4,11 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
+#include "toolkit/timings.h"
 
 #include <QPointer>
 
 using ai_subject::SubjectModel;
-
-AISubjectLogic::Timing &AISubjectLogic::timing()
-{
-    static Timing values;
-    return values;
-}
 
 void AISubjectLogic::onInit()
 {
@@ -34,7 +29,7 @@ QCoro::Task<> AISubjectLogic::_pass(int type, int retryCount)
     QString failure;
     bool failed = false;
     try {
-        const json data = co_await SubjectApi::getAISubjectList(1, pageSize, type, timing().requestTimeoutMs);
+        const json data = co_await SubjectApi::getAISubjectList(1, pageSize, type, timings().aiBank.requestTimeoutMs);
         if (!self)
             co_return;
         co_await _receive(type, data);
@@ -52,7 +47,7 @@ QCoro::Task<> AISubjectLogic::_pass(int type, int retryCount)
         if (retryCount == 0) {
             // The retry belongs to this pass: loading stays on until it has ended.
             console(QStringLiteral("正在重试..."));
-            co_await sleep(timing().retryDelayMs);
+            co_await sleep(timings().aiBank.retryDelayMs);
             if (!self)
                 co_return;
             co_await _pass(type, 1);

@@ -13,14 +13,6 @@ class AISubjectLogic : public Controller
 {
     Q_OBJECT
 public:
-    // Periods with their real values; tests shorten them.
-    struct Timing
-    {
-        int retryDelayMs = 500;
-        int requestTimeoutMs = 180'000;
-    };
-    static Timing &timing();
-
     static constexpr int kJobType = 1;   // "岗位题目"
     static constexpr int kMajorType = 2; // "专业题目"
 

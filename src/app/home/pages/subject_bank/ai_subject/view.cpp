@@ -122,7 +122,7 @@ QWidget *AISubjectPage::buildContent()
     m_loading->setObjectName(QStringLiteral("loading_view"));
     auto *loadingRow = new QHBoxLayout(m_loading);
     loadingRow->addStretch(1);
-    loadingRow->addWidget(new Spinner(accent.strong, adapter().icon(28), m_loading));
+    loadingRow->addWidget(makeSpinner(accent.strong, adapter().icon(28), m_loading));
     auto *loadingText = new QLabel(QStringLiteral("澄枫AI出题中"), m_loading);
     loadingText->setObjectName(QStringLiteral("loading_text"));
     loadingText->setStyleSheet(

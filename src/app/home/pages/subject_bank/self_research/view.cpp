@@ -96,7 +96,7 @@ void SelfResearchPage::initState()
     m_categoriesLoading = new QWidget(m_body);
     m_categoriesLoading->setObjectName(QStringLiteral("categories_loading"));
     auto *spinRow = new QHBoxLayout(m_categoriesLoading);
-    spinRow->addWidget(new Spinner(accent.strong, adapter().icon(36), m_categoriesLoading), 0, Qt::AlignCenter);
+    spinRow->addWidget(makeSpinner(accent.strong, adapter().icon(36), m_categoriesLoading), 0, Qt::AlignCenter);
     m_body->addWidget(m_categoriesLoading);
 
     m_bank = buildBank();
@@ -201,7 +201,7 @@ QWidget *SelfResearchPage::buildQuestionArea()
     m_loading = new QWidget(m_area);
     m_loading->setObjectName(QStringLiteral("loading_view"));
     auto *spinRow = new QHBoxLayout(m_loading);
-    spinRow->addWidget(new Spinner(accent.strong, adapter().icon(32), m_loading), 0, Qt::AlignCenter);
+    spinRow->addWidget(makeSpinner(accent.strong, adapter().icon(32), m_loading), 0, Qt::AlignCenter);
     m_area->addWidget(m_loading);
 
     m_state = new StateView(m_area);
