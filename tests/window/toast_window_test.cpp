@@ -87,21 +87,12 @@ protected:
     void SetUp() override
     {
         HomeFrameTest::SetUp();
-        m_saved = timings();
-        timings().hintToastMs = kLifeMs;
-        timings().plainToastMs = kLifeMs;
-    }
-    void TearDown() override
-    {
-        HomeFrameTest::TearDown();
-        timings() = m_saved;
+        timing->toast.hintMs = kLifeMs;
+        timing->toast.plainMs = kLifeMs;
     }
 
     static constexpr int kLifeMs = 1500;
     static constexpr int kSampleMs = 100;
-
-private:
-    Timings m_saved;
 };
 
 TEST_P(ToastWindowTest, IsDrawnForItsWholeLifeOverTheWatermarkAndLeavesNothingBehind)
