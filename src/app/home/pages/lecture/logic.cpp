@@ -1,6 +1,8 @@
 #include "logic.h"
 
 #include "api/lecture_api.h"
+#include "common/student_session.h"
+#include "component/pagination/logic.h"
 #include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -18,6 +20,7 @@ LectureLogic::Timing &LectureLogic::timing()
 
 void LectureLogic::onInit()
 {
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, &LectureLogic::startForNewStudent);
     // Every row carries all eleven fields; only the name and the major have room.
     columns = {
         {QStringLiteral("ID"), QStringLiteral("id"), 0},
@@ -34,6 +37,17 @@ void LectureLogic::onInit()
     };
 }
 
+void LectureLogic::startForNewStudent()
+{
+    keyword = QString(QLatin1String(""));
+    currentLectureId = QStringLiteral("0");
+    directoryTree.clear();
+    selectedNode = DirectoryNodePtr();
+    selectedNodeId = 0;
+    pdfUrl = QString(QLatin1String(""));
+    search();
+}
+
 void LectureLogic::find(int size, int page)
 {
     pageSize = size;
@@ -41,6 +55,14 @@ void LectureLogic::find(int size, int page)
     lectures.clear();
     isLoading = true;
     _find(size, page, ++m_listRequest);
+}
+
+void LectureLogic::search()
+{
+    // Asking for the current page would show nothing when the matches fill fewer pages.
+    if (auto *pager = Registry::instance().find<PaginationLogic>(PaginationLogic::kTag))
+        pager->page = 1;
+    find(pageSize(), 1);
 }
 
 QCoro::Task<> LectureLogic::_find(int size, int page, quint64 request)

@@ -1,6 +1,7 @@
 #include "logic.h"
 
 #include "api/subject_api.h"
+#include "common/student_session.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
@@ -17,6 +18,15 @@ AISubjectLogic::Timing &AISubjectLogic::timing()
 
 void AISubjectLogic::onInit()
 {
+    // The questions drawn for the earlier student, and the answers opened, go with them.
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, [this] {
+        shownAnswerIds.clear();
+        subjectsByType.clear();
+        totalByType.clear();
+        subjects.clear();
+        total = 0;
+        loadSubjects();
+    });
     loadSubjects();
 }
 
