@@ -36,6 +36,7 @@ struct Fault
     bool dropConnection = false;       // close the connection without answering
     bool noContentLength = false;      // object store: stream the body without Content-Length
     std::optional<qint64> truncateAt;  // object store: announce the full length, send only this many bytes
+    std::optional<qint64> stallAt;     // object store: announce the full length, send this many bytes, then hold
     int times = 1;                     // how many requests this fault applies to (-1: until cleared)
 };
 

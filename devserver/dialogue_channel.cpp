@@ -13,7 +13,9 @@ namespace devserver {
 namespace {
 
 const QString kExpiredCode = QStringLiteral("登录码已过期，请向老师重新获取");
-const QString kUnknownCode = QStringLiteral("登录码已过期或不存在，请向老师重新获取");
+// An unknown code (a typo, or one issued before this backend restarted) must not read
+// as an expired one: the client ends the login on that text.
+const QString kUnknownCode = QStringLiteral("登录码不存在，请核对后重新输入");
 // The refusal is sent first; the connection closes a moment later.
 constexpr int kCloseAfterRefusalMs = 50;
 

@@ -106,6 +106,11 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
         head += "Connection: close\r\n";
     head += "\r\n";
     socket->write(head);
+    if (reply.stallAt) {
+        // The connection stays open and silent: the client's idle limit has to end it.
+        socket->write(reply.body.left(qBound<qint64>(0, *reply.stallAt, reply.body.size())));
+        return;
+    }
     if (reply.truncateAt)
         socket->write(reply.body.left(qBound<qint64>(0, *reply.truncateAt, reply.body.size())));
     else

@@ -34,6 +34,7 @@ struct HttpReply
     QList<QPair<QByteArray, QByteArray>> headers;
     bool noContentLength = false;     // body until the connection closes
     std::optional<qint64> truncateAt; // announce the whole length, send only this much
+    std::optional<qint64> stallAt;    // announce the whole length, send this much, then nothing more
     bool drop = false;                // close the connection without a reply
 };
 

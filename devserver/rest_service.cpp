@@ -129,6 +129,7 @@ void RestService::handle(HttpRequest request, Respond respond)
                 reply.status = *fault->httpStatus;
             reply.noContentLength = fault->noContentLength;
             reply.truncateAt = fault->truncateAt;
+            reply.stallAt = fault->stallAt;
         }
         if (m_log) {
             // Method, path, status and client version only: never a token or a body.

@@ -12,6 +12,18 @@ void ConfigUtil::loadDeploymentSettings()
         fullUrl = QString::fromUtf8(deploy::kBackendOrigin);
 }
 
+QCoro::Task<> ConfigUtil::ensureObjectStore()
+{
+    if (ossUrl.isEmpty())
+        co_await initialize();
+}
+
+QCoro::Task<> ConfigUtil::ensureDialogue()
+{
+    if (wsUrl.isEmpty() || wsPort.isEmpty())
+        co_await initialize();
+}
+
 QCoro::Task<> ConfigUtil::initialize()
 {
     try {

@@ -17,4 +17,8 @@ public:
     static void loadDeploymentSettings();
     // Fetches the service's settings; never fails.
     static QCoro::Task<> initialize();
+    // A fetch that failed at start (the backend was down) would leave the addresses
+    // empty for the whole run: a request that needs one fetches them again first.
+    static QCoro::Task<> ensureObjectStore();
+    static QCoro::Task<> ensureDialogue();
 };

@@ -102,19 +102,23 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
             message = QStringLiteral("HTTP status %1").arg(status);
         console(QStringLiteral("Error [%1] => MESSAGE: %2")
                     .arg(statusAttr.isValid() ? QString::number(status) : QStringLiteral("null"), message));
-        throw AppError(message);
+        // Callers show the error to the student: a short cause in Chinese; the
+        // transport's words and the address stay on the line above.
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            throw AppError(kTimedOut);
+        throw AppError(statusAttr.isValid() ? kServerError : kNetworkError);
     }
 
     const auto decoded = parseJson(reply->readAll());
     if (!decoded || !decoded->is_object())
-        throw AppError(QStringLiteral("The reply is not a JSON object"));
+        throw AppError(kDamagedReply);
     co_return co_await verify(std::move(*decoded));
 }
 
 QCoro::Task<json> HttpUtil::verify(json body)
 {
     if (!body.is_object())
-        throw AppError(QStringLiteral("The reply is not a JSON object"));
+        throw AppError(kDamagedReply);
     const json *code = jsonMember(body, "code");
     // "code" counts only as a number: the text "0" is an error like any other.
     const bool numeric = code && code->is_number();

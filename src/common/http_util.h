@@ -22,6 +22,13 @@ public:
 
     static HttpUtil &instance();
 
+    // What a failed request fails with, for the student to read after a caller's
+    // prefix; the technical detail goes to the error console line.
+    static inline const QString kNetworkError = QStringLiteral("网络连接失败");
+    static inline const QString kTimedOut = QStringLiteral("请求超时");
+    static inline const QString kServerError = QStringLiteral("服务器错误");
+    static inline const QString kDamagedReply = QStringLiteral("服务器应答无法识别");
+
     // Each yields the envelope's "data" or fails (AppError).
     QCoro::Task<json> get(QString path, Params params = {}, std::optional<int> timeoutMs = std::nullopt);
     QCoro::Task<json> post(QString path, std::optional<json> body = std::nullopt);

@@ -56,10 +56,10 @@ TEST_F(DialogueTest, UnknownExpiredAndMalformedJoinsAreRefused)
         bool mentionsExpiry;
     };
     const Case cases[] = {
-        {"unknown code", dialogueUrl(server, QStringLiteral("000000")), true},
+        {"unknown code", dialogueUrl(server, QStringLiteral("000000")), false},
         {"expired code", dialogueUrl(server, expiredCode), true},
         {"lapsed code", dialogueUrl(server, lapsedCode), true},
-        {"no code", good + QStringLiteral("/ws/dialogue?type=student&class_id=3"), true},
+        {"no code", good + QStringLiteral("/ws/dialogue?type=student&class_id=3"), false},
         {"teacher type",
          good + QStringLiteral("/ws/dialogue?type=teacher&code=") + expiredCode + QStringLiteral("&class_id=3"), false},
         {"other path", good + QStringLiteral("/ws/other?type=student&code=1&class_id=3"), false},
@@ -316,4 +316,51 @@ TEST_F(DialogueTest, TheConsolePageCallsItsApi)
           QStringLiteral("停止"), QStringLiteral("重置"), QStringLiteral("发起随机选题"), QStringLiteral("下发"),
           QStringLiteral("指向"), QStringLiteral("发送错误"), QStringLiteral("使其过期")})
         EXPECT_TRUE(html.contains(part)) << part.toStdString();
+}
+
+namespace {
+struct DialogueStudentsTest : BackendTest
+{ };
+} // namespace
+
+// A mistyped code, or one issued before the backend restarted, is refused as unknown:
+// the client ends the login on a text that says "expired", so the two must differ.
+TEST_F(DialogueStudentsTest, AnUnknownCodeIsRefusedWithATextOfItsOwnAlsoAfterARestart)
+{
+    const QString expiredCode = server.issueLoginCode();
+    server.expireLoginCode(expiredCode);
+    StudentSocket expired(dialogueUrl(server, expiredCode));
+    ASSERT_TRUE(expired.waitMessages(1)) << "the refusal of an expired code";
+    const QString refusedExpired = str(expired.messages().first().at("message"));
+    EXPECT_TRUE(refusedExpired.contains(QStringLiteral("登录码已过期")));
+
+    // A backend that handed out a code and then restarted on the same ports.
+    auto before = std::make_unique<devserver::DevServer>();
+    ASSERT_TRUE(before->start());
+    const QString issuedBeforeRestart = before->issueLoginCode();
+    const quint16 restPort = before->restPort();
+    const quint16 wsPort = before->wsPort();
+    before.reset();
+    devserver::DevServer restarted;
+    ASSERT_TRUE(restarted.start(restPort, wsPort)) << "the restarted backend listens on its ports again";
+
+    struct Case
+    {
+        const char *name;
+        const devserver::DevServer &backend;
+        QString code;
+    };
+    const Case cases[] = {
+        {"mistyped code", server, QStringLiteral("000000")},
+        {"issued before the backend restarted", restarted, issuedBeforeRestart},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StudentSocket student(dialogueUrl(c.backend, c.code));
+        ASSERT_TRUE(student.waitMessages(1)) << "the refusal of the code";
+        const QString text = str(student.messages().first().at("message"));
+        EXPECT_FALSE(text.contains(QStringLiteral("登录码已过期"))) << qPrintable(text);
+        EXPECT_NE(text, refusedExpired);
+        EXPECT_TRUE(student.waitClosed());
+    }
 }

@@ -110,6 +110,10 @@ struct LectureScreenTest : DocumentsTest
     }
 };
 
+// Cases that also run under the label "students".
+struct LectureScreenStudentsTest : LectureScreenTest
+{ };
+
 TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotalLoadsOnceMore)
 {
     QElapsedTimer clock;
@@ -315,7 +319,9 @@ TEST_F(LectureScreenTest, EveryLoadClearsTheHighlightButKeepsTheTreeAndDocument)
     EXPECT_EQ(logic->pdfUrl(), document);
 }
 
-TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
+// A search from a later page asks for page 1 of the matches: asking for the page the
+// student was on showed an empty table when the matches filled fewer pages.
+TEST_F(LectureScreenStudentsTest, SearchRunsOnlyFromTheButtonAndStartsAtPageOne)
 {
     timing->lectures.pageReloadDelayMs = 10;
     open();
@@ -335,19 +341,51 @@ TEST_F(LectureScreenTest, SearchRunsOnlyFromTheButtonOnTheCurrentPage)
     EXPECT_EQ(lectureListRequests().size(), 4) << "Enter only stores the keyword";
 
     click(page->findChild<QWidget *>(QStringLiteral("search")));
-    // The search asks for page 3 of the matches; the new total rebuilds the pager,
-    // which asks for page 3 again.
+    // The search asks for page 1 of the matches; the new total rebuilds the pager,
+    // which asks for page 1 again.
     settleList(6);
     const auto requests = lectureListRequests();
     for (int i : {4, 5}) {
-        EXPECT_EQ(requests.at(i).query.value(QStringLiteral("page")), QStringLiteral("3"));
+        EXPECT_EQ(requests.at(i).query.value(QStringLiteral("page")), QStringLiteral("1"));
         EXPECT_EQ(requests.at(i).query.value(QStringLiteral("keyword")), QStringLiteral("面试"));
     }
     EXPECT_EQ(logic->total(), 28);
-    EXPECT_EQ(table()->model()->rowCount(), 0);
-    EXPECT_EQ(pager()->logic()->page(), 3);
-    EXPECT_TRUE(pager()->findChild<QPushButton *>(QStringLiteral("prev_page"))->isEnabled());
-    EXPECT_FALSE(pager()->findChild<QPushButton *>(QStringLiteral("next_page"))->isEnabled());
+    EXPECT_EQ(logic->page(), 1);
+    EXPECT_EQ(table()->model()->rowCount(), 15);
+    EXPECT_EQ(pager()->logic()->page(), 1);
+    EXPECT_FALSE(pager()->findChild<QPushButton *>(QStringLiteral("prev_page"))->isEnabled());
+    EXPECT_TRUE(pager()->findChild<QPushButton *>(QStringLiteral("next_page"))->isEnabled());
+}
+
+// A document whose load failed is tried again when its entry is clicked once more;
+// before, the unchanged URL announced nothing and the click did nothing.
+TEST_F(LectureScreenStudentsTest, ASecondClickOnAFailedDocumentTriesItAgain)
+{
+    timing->lectures.pageReloadDelayMs = 10;
+    open(false);
+    run(logic->loadDirectoryTree(QStringLiteral("1")));
+    CommonPdfViewer *viewer = page->preview()->viewer();
+    ASSERT_TRUE(waitUntil([&] { return viewer->isDocumentLoaded() && !viewer->isLoading(); }))
+        << "the first document on show";
+    const QString shown = viewer->currentUrl();
+    const QString failing = server->ossUrl() + QStringLiteral("lectures/L1/c2-1.pdf");
+    ASSERT_NE(shown, failing);
+    devserver::Fault serverError;
+    serverError.httpStatus = 500;
+    server->injectFault(QStringLiteral("/oss/lectures/L1/c2-1.pdf"), serverError);
+
+    ConsoleCapture console;
+    tapEntry(105);
+    ASSERT_TRUE(waitUntil([&] { return !console.matching(QStringLiteral("加载 PDF 失败: ")).isEmpty(); }))
+        << "the failed load's line";
+    ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading(); }));
+    EXPECT_EQ(logic->pdfUrl(), failing);
+    EXPECT_EQ(viewer->currentUrl(), shown) << "the earlier document stays";
+
+    tapEntry(105);
+    EXPECT_TRUE(waitUntil([&] { return viewer->currentUrl() == failing && viewer->isDocumentLoaded(); }))
+        << "the failed document on show after the second click";
+    EXPECT_EQ(requestsTo(QStringLiteral("/oss/lectures/L1/c2-1.pdf")).size(), 2);
 }
 
 // The download goes on without the screen and must end cleanly. The test command also

@@ -10,6 +10,8 @@
 #include "toolkit/toast.h"
 
 #include <QSignalSpy>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,8 +105,8 @@ TEST_F(HttpUtilTest, EnvelopeRules)
         {"error without msg", R"({"code":7})", QStringLiteral("null"), QStringLiteral("null")},
         {"code as text", R"({"code":"0","data":1,"msg":"文本代码"})", QStringLiteral("文本代码"),
          QStringLiteral("文本代码")},
-        {"array body", R"([1,2])", QStringLiteral("The reply is not a JSON object"), {}},
-        {"not JSON", "<html>", QStringLiteral("The reply is not a JSON object"), {}},
+        {"array body", R"([1,2])", HttpUtil::kDamagedReply, {}},
+        {"not JSON", "<html>", HttpUtil::kDamagedReply, {}},
     };
     for (const Case &c : cases) {
         toasts.clear();
@@ -131,8 +133,7 @@ TEST_F(HttpUtilTest, TransportErrorPrintsStatusAndShowsNoToast)
 TEST_F(HttpUtilTest, ATimeoutReplacesTheDefaultLimitForOneRequest)
 {
     server.enqueue({200, R"({"code":0,"data":1})", "application/json", 400});
-    EXPECT_TRUE(
-        failureOf(HttpUtil::instance().get(QStringLiteral("/slow"), {}, 100)).contains(QStringLiteral("timeout")));
+    EXPECT_EQ(failureOf(HttpUtil::instance().get(QStringLiteral("/slow"), {}, 100)), HttpUtil::kTimedOut);
     server.enqueue({200, R"({"code":0,"data":1})", "application/json", 100});
     EXPECT_EQ(failureOf(HttpUtil::instance().get(QStringLiteral("/slow"))), QString());
 }
@@ -165,4 +166,55 @@ TEST_F(HttpUtilTest, ExpiredLoginClearsTheRecordAndPushesLoginAfterTheDelay)
               (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
     run(call(second, nullptr));
     EXPECT_EQ(Navigator::instance().depth(), 3) << "a second expired reply pushes a second login screen";
+}
+
+namespace {
+struct HttpUtilStudentsTest : HttpUtilTest
+{ };
+} // namespace
+
+// A failed request fails with a short Chinese cause, which callers show after their
+// prefix; the transport's English and the address are on the console line only.
+TEST_F(HttpUtilStudentsTest, AFailureReadsAsAShortChineseCauseAndTheDetailStaysOnTheConsole)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(HttpUtilStudentsTest &)> arrange;
+        std::optional<int> timeoutMs;
+        QString error;
+        QString line; // the start of the console line with the detail, "" when none
+    } cases[] = {
+        {"server error",
+         [](HttpUtilStudentsTest &t) {
+             t.server.enqueue({500, R"({"code":0})"});
+         },
+         std::nullopt, HttpUtil::kServerError, QStringLiteral("Error [500] => MESSAGE: ")},
+        {"nobody listens", [](HttpUtilStudentsTest &) { ConfigUtil::fullUrl = QStringLiteral("http://127.0.0.1:1"); },
+         std::nullopt, HttpUtil::kNetworkError, QStringLiteral("Error [null] => MESSAGE: ")},
+        {"time-out",
+         [](HttpUtilStudentsTest &t) {
+             t.server.enqueue({200, R"({"code":0,"data":1})", "application/json", 400});
+         },
+         100, HttpUtil::kTimedOut, QStringLiteral("Error [null] => MESSAGE: Request timed out after 100 ms")},
+        {"damaged reply",
+         [](HttpUtilStudentsTest &t) { t.server.enqueueJson("<html>busy</html>"); },
+         std::nullopt,
+         HttpUtil::kDamagedReply,
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigUtil::fullUrl = server.origin();
+        c.arrange(*this);
+        ConsoleCapture console;
+        const QString error = failureOf(HttpUtil::instance().get(QStringLiteral("/x"), {}, c.timeoutMs));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(std::any_of(error.cbegin(), error.cend(), [](QChar ch) { return ch.unicode() < 0x80; }))
+            << "no English, no address: " << error.toStdString();
+        if (!c.line.isEmpty()) {
+            EXPECT_EQ(console.matching(c.line).size(), 1) << console.all().toStdString();
+        }
+        EXPECT_TRUE(toasts.isEmpty()) << "a transport failure shows no toast of its own";
+    }
 }

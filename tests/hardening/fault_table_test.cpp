@@ -7,6 +7,7 @@
 #include "app/home/pages/subject_bank/subject_record.h"
 #include "app/login/logic.h"
 #include "common/encr_util.h"
+#include "common/http_util.h"
 #include "hardening_fixture.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
@@ -40,24 +41,16 @@ QList<BrokenReply> brokenReplies()
         {"Http500",
          always({.httpStatus = 500}),
          QStringLiteral("Error [500] => MESSAGE: "),
-         QStringLiteral("Internal Server Error"),
+         HttpUtil::kServerError,
          {}},
         {"HeldBack",
          always({.delayMs = HardeningTest::kHeldBackMs}),
          QStringLiteral("Error [null] => MESSAGE: ") + timedOut,
-         timedOut,
+         HttpUtil::kTimedOut,
          {}},
         {"Dropped", always({.dropConnection = true}), QStringLiteral("Error [null] => MESSAGE: "), {}, {}},
-        {"NotJson",
-         always({.rawBody = QByteArray("<html>busy</html>")}),
-         {},
-         QStringLiteral("The reply is not a JSON object"),
-         {}},
-        {"NotAnObject",
-         always({.rawBody = QByteArray("[0]")}),
-         {},
-         QStringLiteral("The reply is not a JSON object"),
-         {}},
+        {"NotJson", always({.rawBody = QByteArray("<html>busy</html>")}), {}, HttpUtil::kDamagedReply, {}},
+        {"NotAnObject", always({.rawBody = QByteArray("[0]")}), {}, HttpUtil::kDamagedReply, {}},
         {"CodeAsText",
          always({.rawBody = QByteArray(R"({"code":"0","data":{},"msg":"ok"})")}),
          {},

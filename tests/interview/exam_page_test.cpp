@@ -121,6 +121,41 @@ TEST_F(ExamPageTest, JoiningAndLeavingThroughTheScreen)
     ASSERT_TRUE(waitUntil([this] { return server.joinedStudents() == 0; }));
 }
 
+namespace {
+struct ExamPageStudentsTest : ExamPageTest
+{ };
+} // namespace
+
+// While the channel is open the way out is always on screen, whatever the teacher
+// reports; status 0 reads "未连接" and used to leave only a disabled connect button.
+TEST_F(ExamPageStudentsTest, WhileJoinedTheStudentCanAlwaysLeave)
+{
+    openPage();
+    joinAndWait();
+    const struct
+    {
+        int teacherStatus;
+        QString shown;
+    } cases[] = {
+        {3, WSLogic::kMatched},  {1, WSLogic::kTeacherConnected}, {2, WSLogic::kTeacherLeft},
+        {7, WSLogic::kAbnormal}, {0, WSLogic::kNotConnected},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.teacherStatus);
+        server.setStatus(c.teacherStatus);
+        ASSERT_TRUE(waitUntil([&] { return statusShown() == c.shown; })) << "the teacher's status on screen";
+        EXPECT_TRUE(info()->disconnectButton()->isVisible());
+        EXPECT_TRUE(info()->disconnectButton()->isEnabled());
+        EXPECT_FALSE(info()->connectButton()->isVisible());
+    }
+    // The last status was 0: leaving still works from there.
+    click(info()->disconnectButton());
+    EXPECT_EQ(statusShown(), WSLogic::kDisconnected);
+    EXPECT_TRUE(info()->connectButton()->isVisible());
+    EXPECT_TRUE(info()->connectButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return server.joinedStudents() == 0; })) << "the backend saw the student leave";
+}
+
 TEST_F(ExamPageTest, QuestionsListInOrderAndTheDiscussedOneIsHighlightedAndScrolledTo)
 {
     openPage();

@@ -17,6 +17,9 @@
 namespace {
 
 using WSLogicTest = InterviewTest;
+// Cases that also run under the label "students".
+struct WSLogicStudentsTest : InterviewTest
+{ };
 
 QStringList titles(const ExamLogic *exam)
 {
@@ -292,19 +295,44 @@ TEST_F(WSLogicTest, LeavingAndJoiningAgainHandlesEveryLaterMessageOnce)
     EXPECT_GE(beats, periods - 2);
 }
 
-TEST_F(WSLogicTest, ARefusedEndpointShowsConnectingUntilTheFirstHeartbeatTick)
+// A join that fails reports "连接失败" as soon as the socket says so, long before the
+// next heartbeat would look; a refusal of an unknown code also keeps the login.
+TEST_F(WSLogicStudentsTest, AFailedJoinReportsItselfAtOnceAndAnUnknownCodeKeepsTheLogin)
 {
-    timing->interview.heartbeatMs = 400;
-    useEndpoint(QStringLiteral("ws://127.0.0.1"), refusedPort());
+    constexpr int kLongHeartbeatMs = 60000; // the heartbeat cannot be what reports it
+    const QString refused = refusedPort();
+    const struct
+    {
+        const char *name;
+        QString wsUrl;
+        QString port;
+        QString code;
+        QString toast; // the backend's refusal, when it sends one
+    } cases[] = {
+        {"nothing listens on the port", QStringLiteral("ws://127.0.0.1"), refused, QStringLiteral("123456"), {}},
+        {"the address cannot be opened", QStringLiteral("http://127.0.0.1"), refused, QStringLiteral("123456"), {}},
+        {"the backend refuses an unknown code", server.wsUrl(), QString::number(server.wsPort()),
+         QStringLiteral("000000"), QStringLiteral("登录码不存在，请核对后重新输入")},
+    };
+    timing->interview.heartbeatMs = kLongHeartbeatMs;
     WSLogic *ws = logic();
-    run(ws->connectStudent(QStringLiteral("123456")));
-    EXPECT_EQ(ws->statusText(), WSLogic::kConnecting);
-    ASSERT_TRUE(waitUntil([ws] { return !ws->service->isConnected(); }));
-    EXPECT_EQ(ws->statusText(), WSLogic::kConnecting) << "the failure shows only at the next heartbeat tick";
-    EXPECT_TRUE(ws->connecting());
-    ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 3000));
-    EXPECT_FALSE(ws->connecting());
-    EXPECT_TRUE(ws->isHeartbeatRunning()) << "the timer keeps running";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useEndpoint(c.wsUrl, c.port);
+        ToastLog toasts;
+        run(ws->connectStudent(c.code));
+        ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 5000))
+            << "the failure status, well within one heartbeat period; status: " << ws->statusText().toStdString();
+        EXPECT_FALSE(ws->connecting());
+        EXPECT_TRUE(ws->isHeartbeatRunning()) << "the timer keeps running";
+        if (!c.toast.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return toasts.count(c.toast) == 1; })) << "the refusal's toast";
+            pump(3 * kExpiredMs);
+            EXPECT_TRUE(run(LoginData::read()).isValid()) << "an unknown code is no expired login";
+            EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));
+            EXPECT_EQ(toasts.count(QStringLiteral("登录已失效，需重新登录")), 0);
+        }
+    }
 }
 
 TEST_F(WSLogicTest, AnExpiredCodeSendsTheStudentToTheLoginScreen)

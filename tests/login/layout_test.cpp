@@ -159,6 +159,7 @@ TEST_F(LayoutTest, UpdateDialogStatesKeepTheirPlainSize)
         UpdateEnvironment env = UpdateEnvironment::current();
         env.exitProcess = [this](int code) { exits << code; };
         env.downloadFolder = QDir::tempPath();
+        env.systemPackages = false; // the installer's states, as on Windows
         UpdateDialog *dialog = nullptr;
         auto open = [&](const QString &path) {
             Navigator::instance().push(

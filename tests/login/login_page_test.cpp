@@ -3,10 +3,14 @@
 #include "app/login/view.h"
 #include "login_fixture.h"
 
+#include "common/secret_store.h"
+
 #include <QBuffer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -150,4 +154,67 @@ TEST_F(LoginPageTest, TheCaptchaBoxShowsWhatItsSourceGives)
     QTest::mouseClick(box(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.count("/base/captcha") == before + 1; }));
     ASSERT_TRUE(waitUntil([&] { return box()->image().width() == 60 + before + 1; }));
+}
+
+namespace {
+
+// A secret service that is there but refuses every job, as on a desktop without one.
+class RefusingSecrets : public SecretBackend
+{
+public:
+    QCoro::Task<SecretResult> read(QString) override { co_return refusal(); }
+    QCoro::Task<SecretResult> write(QString, QString) override { co_return refusal(); }
+    QCoro::Task<SecretResult> remove(QString) override { co_return refusal(); }
+
+private:
+    static SecretResult refusal() { return {false, std::nullopt, QStringLiteral("no secret service")}; }
+};
+
+struct LoginPageStudentsTest : LoginPageTest
+{
+    void TearDown() override
+    {
+        LoginPageTest::TearDown();
+        SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
+    }
+    QLabel *notice() const { return page->findChild<QLabel *>(QStringLiteral("login_notice")); }
+    QString noticeShown() const { return notice() && notice()->isVisible() ? notice()->text() : QString(); }
+};
+
+} // namespace
+
+// Without a secret service the token lives for the run only: the login screen says
+// once why the login is asked for at every start.
+TEST_F(LoginPageStudentsTest, WithoutASecretServiceTheScreenSaysOnceThatTheLoginIsNotRemembered)
+{
+    const struct
+    {
+        const char *what;
+        bool serviceGone;
+        QString shown;
+    } screens[] = {
+        {"with a secret service", false, QString()},
+        {"the first screen after it was found missing", true, LoginLogic::kNotRemembered},
+        {"a later screen in the same run", true, QString()},
+    };
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.what);
+        if (s.serviceGone && SecretStore::instance().serviceAvailable()) {
+            SecretStore::instance().setBackend(std::make_unique<RefusingSecrets>());
+            EXPECT_FALSE(run(SecretStore::instance().read(QStringLiteral("probe"))).has_value());
+            ASSERT_FALSE(SecretStore::instance().serviceAvailable());
+        }
+        if (page)
+            Navigator::instance().pop();
+        Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+        page = qobject_cast<LoginPage *>(Navigator::instance().topContent());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        pump(10);
+        ASSERT_NE(notice(), nullptr);
+        EXPECT_EQ(noticeShown(), s.shown);
+        if (!s.shown.isEmpty()) {
+            EXPECT_TRUE(std::none_of(s.shown.cbegin(), s.shown.cend(), [](QChar c) { return c.unicode() < 0x80; }));
+        }
+    }
 }

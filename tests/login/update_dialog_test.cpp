@@ -360,3 +360,47 @@ TEST_F(UpdateDialogTest, OpenEndsCleanlyWhenItsRouteIsRemoved)
     EXPECT_TRUE(info.appUrlWin.isDetached());
     EXPECT_EQ(info.appVersion, QStringLiteral("1.4.01.4.01.4.0"));
 }
+
+namespace {
+struct UpdateDialogStudentsTest : UpdateDialogTest
+{ };
+} // namespace
+
+// Where the program comes as a system package (Linux), the dialog names the version,
+// says it is installed through the system's package source, offers only exit and
+// never fetches the Windows installer, which no signature check there could pass.
+TEST_F(UpdateDialogStudentsTest, AsASystemPackageItNamesTheVersionAndOffersOnlyExit)
+{
+    EXPECT_EQ(UpdateEnvironment::platform().systemPackages,
+#ifdef Q_OS_WIN
+              false
+#else
+              true
+#endif
+    );
+    server.onReply("/files/setup.exe", {200, kScript, "application/octet-stream"});
+    UpdateEnvironment env = environment();
+    env.systemPackages = true;
+    auto dialog = dialogFor(url(QStringLiteral("/files/setup.exe")), env);
+    dialog->show();
+    pump(10);
+    EXPECT_EQ(text(*dialog, "update_title"), QStringLiteral("发现新版本 1.4.0"));
+    const QString message = text(*dialog, "update_message");
+    EXPECT_TRUE(message.contains(QStringLiteral("1.4.0"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("软件源"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral(".deb"))) << message.toStdString();
+    EXPECT_TRUE(button(*dialog, "update_exit")->isVisible());
+    EXPECT_EQ(button(*dialog, "update_exit")->text(), QStringLiteral("退出"));
+    EXPECT_FALSE(button(*dialog, "update_start")->isVisible());
+    EXPECT_FALSE(button(*dialog, "update_cancel")->isVisible());
+
+    run(dialog->_downloadAndInstall());
+    pump(50);
+    EXPECT_TRUE(server.requests("/files/setup.exe").isEmpty()) << "no installer fetched";
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_FALSE(dialog->isDownloading());
+    EXPECT_TRUE(exits.isEmpty());
+
+    button(*dialog, "update_exit")->click();
+    EXPECT_EQ(exits, QList<int>{0});
+}

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -234,6 +235,53 @@ TEST_F(SettingsTest, SavingChecksTheFieldFirst)
         save();
         EXPECT_EQ(message(), QString());
         EXPECT_EQ(requests(kUpdate).size(), 1);
+    }
+}
+
+namespace {
+struct SettingsStudentsTest : SettingsTest
+{ };
+} // namespace
+
+// The message judged the text of the last save: an edit makes it stale at once, even
+// one that leaves the text still to be refused by the next save.
+TEST_F(SettingsStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<json> loaded; // the service's text; none: the field is emptied
+        QString message;            // after the save that refuses it
+        std::function<void()> edit;
+    };
+    const QString longText = kTwenty + QStringLiteral("岗位多");
+    const Case cases[] = {
+        {"empty, then a character typed", std::nullopt, QStringLiteral("请输入工作内容"),
+         [this] { typeText(QStringLiteral("银")); }},
+        {"past the limit, then one character erased", json{{"work_content", sstr(longText)}},
+         QStringLiteral("工作内容不能超过20字"),
+         [this] {
+             edit()->setFocus();
+             edit()->end(false);
+             QTest::keyClick(edit(), Qt::Key_Backspace);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.loaded)
+            server->injectFault(kInfo, dataFault(*c.loaded));
+        openPage();
+        if (!c.loaded)
+            edit()->clear();
+        save();
+        ASSERT_EQ(message(), c.message);
+        const QString before = edit()->text();
+        c.edit();
+        ASSERT_NE(edit()->text(), before) << "the edit reached the field";
+        EXPECT_EQ(message(), QString()) << "no save in between";
+        EXPECT_EQ(requests(kUpdate).size(), 0);
     }
 }
 

@@ -32,6 +32,8 @@ QString shownState(CommonPdfViewer *viewer)
     return {};
 }
 
+const QString kServerCause = QStringLiteral("服务器暂时无法提供该文件，请稍后重试");
+
 bool isShown(CommonPdfViewer *viewer, const char *name)
 {
     for (auto *w : viewer->findChildren<QWidget *>(QString::fromLatin1(name)))
@@ -154,12 +156,22 @@ TEST_F(ViewerTest, FailedDownloadsShowTheErrorAndLeaveNothingBehind)
         const char *what;
         devserver::Fault fault;
         QString error; // the start of the failure's text
+        QString shown; // the cause the student reads
     } cases[] = {
-        {"404", {.httpStatus = 404}, QStringLiteral("下载失败: HTTP 404")},
-        {"500", {.httpStatus = 500}, QStringLiteral("下载失败: HTTP 500")},
-        {"empty body", {.rawBody = QByteArray()}, QStringLiteral("下载的文件为空")},
-        {"cut-short body", {.truncateAt = length / 2}, QStringLiteral("下载不完整")},
-        {"dropped connection", {.dropConnection = true, .times = -1}, QString()},
+        {"404", {.httpStatus = 404}, QStringLiteral("下载失败: HTTP 404"), kServerCause},
+        {"500", {.httpStatus = 500}, QStringLiteral("下载失败: HTTP 500"), kServerCause},
+        {"empty body",
+         {.rawBody = QByteArray()},
+         QStringLiteral("下载的文件为空"),
+         QStringLiteral("服务器返回的文件为空，请稍后重试")},
+        {"cut-short body",
+         {.truncateAt = length / 2},
+         QStringLiteral("下载不完整"),
+         QStringLiteral("文件下载不完整，请重试")},
+        {"dropped connection",
+         {.dropConnection = true, .times = -1},
+         QString(),
+         QStringLiteral("网络连接失败，请检查网络后重试")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -176,7 +188,7 @@ TEST_F(ViewerTest, FailedDownloadsShowTheErrorAndLeaveNothingBehind)
         const QString error = lines.first().mid(QStringLiteral("加载 PDF 失败: ").size());
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(error.startsWith(c.error)) << error.toStdString();
-        EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：") + error);
+        EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：") + c.shown);
         EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(viewer->currentUrl().isNull());
         EXPECT_FALSE(viewer->isDocumentLoaded());
@@ -211,6 +223,7 @@ TEST_F(ViewerTest, AWriteThatFailsMidDownloadEndsItAndLeavesNothingBehind)
 
         const QStringList lines = console.matching(QStringLiteral("加载 PDF 失败: 写入文件失败"));
         EXPECT_EQ(lines.size(), 1) << console.all().toStdString();
+        EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：无法保存文件，请检查磁盘空间"));
         EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_load_failed"));
         EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(QLatin1Char(' ')).toStdString();
         closeDialogs();
@@ -235,7 +248,7 @@ TEST_F(ViewerTest, AFailedLoadKeepsTheDocumentShownBefore)
     server.injectFault(serverPath(b.path), {.httpStatus = 404});
     url = urlOf(b.path);
     ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
-    EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：下载失败: HTTP 404"));
+    EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：") + kServerCause);
     EXPECT_EQ(viewer->currentUrl(), urlOf(a.path));
     EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_document_area"));
     // The earlier document is on show again.
@@ -263,7 +276,7 @@ TEST_F(ViewerTest, TheErrorDialogShowsTheFailureInRedAndClosesWithItsButton)
     auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("pdf_error_ok"));
     ASSERT_TRUE(title && text && ok);
     EXPECT_EQ(title->text(), QStringLiteral("错误"));
-    EXPECT_EQ(text->text(), QStringLiteral("PDF 加载失败：下载失败: HTTP 500"));
+    EXPECT_EQ(text->text(), QStringLiteral("PDF 加载失败：") + kServerCause);
     EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
     text->ensurePolished();
     const QColor ink = text->palette().color(QPalette::WindowText);
@@ -300,7 +313,7 @@ TEST_F(ViewerTest, ACorruptedEncryptedCopyFailsOnceAndIsDownloadedAfter)
         source = link;
         ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
         EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: ")).size(), 1);
-        EXPECT_TRUE(dialogText().startsWith(QStringLiteral("PDF 加载失败："))) << dialogText().toStdString();
+        EXPECT_EQ(dialogText(), QStringLiteral("PDF 加载失败：本地文件已损坏并已删除，请再次点击重新下载"));
         EXPECT_EQ(requestsFor(doc.path), 0);
         EXPECT_TRUE(cacheFiles().isEmpty()) << cacheFiles().join(QLatin1Char(' ')).toStdString();
         closeDialogs();

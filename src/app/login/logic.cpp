@@ -2,6 +2,8 @@
 
 #include "api/user_api.h"
 #include "common/app_data.h"
+#include "common/secret_store.h"
+#include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/navigator.h"
@@ -28,6 +30,15 @@ qint64 decimalId(const json &user)
 void LoginLogic::onInit()
 {
     fetchCaptcha();
+}
+
+void LoginLogic::checkRemembering()
+{
+    static bool told = false; // once in a run
+    if (told || SecretStore::instance().serviceAvailable())
+        return;
+    told = true;
+    notice = kNotRemembered;
 }
 
 QCoro::Task<> LoginLogic::fetchCaptcha()
@@ -81,7 +92,10 @@ QCoro::Task<> LoginLogic::login()
         if (token->get<std::string>().empty()) {
             emptyToken = true;
         } else {
-            co_await LoginData::easySave([&reply](LoginData &record) {
+            qint64 previousId = 0;
+            qint64 id = 0;
+            co_await LoginData::easySave([&reply, &previousId, &id](LoginData &record) {
+                previousId = record.id;
                 const json *user = jsonMember(reply, "user");
                 if (!user || !user->is_object())
                     throw AppError(QStringLiteral("user is missing from the reply"));
@@ -94,6 +108,7 @@ QCoro::Task<> LoginLogic::login()
                 record.examCode = *phone;
                 record.id = decimalId(*user);
                 record.classId = jsonInt(*user, "classId", 0);
+                id = record.id;
             });
             if (!self)
                 co_return;
@@ -102,6 +117,12 @@ QCoro::Task<> LoginLogic::login()
             passwordController.set(QString());
             captchaController.set(QString());
             loggedIn.set(true);
+            StudentSession::instance().loggedIn(previousId, id);
+            if (!self)
+                co_return;
+            emit loginSucceeded();
+            if (!self)
+                co_return;
             Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
             co_return;
         }
@@ -125,6 +146,7 @@ void LoginLogic::logout()
     passwordController.set(QString());
     captchaController.set(QString());
     loggedIn.set(false);
+    StudentSession::instance().loggedOut();
 }
 
 QByteArray LoginLogic::base64ToImage(const QString &text)

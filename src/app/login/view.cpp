@@ -101,6 +101,14 @@ void LoginPage::build()
     m_login->setObjectName(QStringLiteral("login"));
     m_login->setCursor(Qt::PointingHandCursor);
     m_columnLayout->addWidget(m_login);
+
+    m_notice = new QLabel(m_column);
+    m_notice->setObjectName(QStringLiteral("login_notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->hide();
+    m_columnLayout->addWidget(m_notice);
 }
 
 void LoginPage::applySizes()
@@ -137,6 +145,14 @@ void LoginPage::applySizes()
     m_captcha->setMetrics(metrics);
 
     m_captchaBox->setFixedSize(a.w(kCaptchaWidth), a.h(kCaptchaHeight));
+
+    QFont noticeFont = m_notice->font();
+    noticeFont.setPixelSize(a.f(13));
+    m_notice->setFont(noticeFont);
+    m_notice->setContentsMargins(0, a.h(12), 0, 0);
+    QPalette noticePalette = m_notice->palette();
+    noticePalette.setColor(QPalette::WindowText, UiTheme::error());
+    m_notice->setPalette(noticePalette);
     m_captchaBox->setIconSize(a.icon(kErrorIcon));
 
     const QColor primary = UiTheme::primary();
@@ -156,6 +172,11 @@ void LoginPage::bind()
     bindText(m_logic->passwordController, m_password->edit(), this);
     bindText(m_logic->captchaController, m_captcha->edit(), this);
     bindNow(m_logic->captchaImage, this, [this] { m_captchaBox->setSource(m_logic->captchaImage()); });
+    bindNow(m_logic->notice, this, [this] {
+        m_notice->setText(m_logic->notice());
+        m_notice->setVisible(!m_logic->notice().isEmpty());
+    });
+    m_logic->checkRemembering();
     LoginLogic *logic = m_logic;
     connect(m_captchaBox, &CaptchaBox::clicked, logic, [logic] { logic->fetchCaptcha(); });
     // No disabled state: every click starts an attempt.

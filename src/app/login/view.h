@@ -35,4 +35,5 @@ private:
     OutlinedField *m_captcha = nullptr;
     CaptchaBox *m_captchaBox = nullptr;
     QPushButton *m_login = nullptr;
+    QLabel *m_notice = nullptr;
 };

@@ -56,6 +56,9 @@ UpdateEnvironment UpdateEnvironment::platform()
     env.runner = platformInstallerRunner();
     env.exitProcess = [](int code) { QCoreApplication::exit(code); };
     env.downloadFolder = QDir::tempPath();
+#ifndef Q_OS_WIN
+    env.systemPackages = true;
+#endif
     return env;
 }
 

@@ -54,6 +54,10 @@ struct UpdateEnvironment
     QString downloadFolder;             // the temporary folder
     int receiveTimeoutMs = 1800 * 1000; // the download's receive limit
     int finishDelayMs = 2000;           // toast shown before the process ends
+    // The program comes as a system package (Linux): a new version is installed through
+    // the system's package source, so the dialog only says so and offers exit. The
+    // Windows installer is never downloaded there (no signature check could pass it).
+    bool systemPackages = false;
 
     // The real environment: the platform verifier for the deployment's publisher, a
     // QProcess runner, QCoreApplication::exit and the system's temporary folder.

@@ -142,7 +142,11 @@ void UpdateDialog::build()
     title->setObjectName(QStringLiteral("update_title"));
     column->addWidget(title);
     column->addSpacing(16);
-    auto *message = textLabel(QStringLiteral("为了确保软件的稳定性和功能完整性，请更新到最新版本。"), 16, false, this);
+    const QString text = m_env.systemPackages
+        ? QStringLiteral("请通过系统的软件源（.deb 软件包）安装新版本 %1，安装后重新打开本程序。")
+              .arg(m_info.appVersion)
+        : QStringLiteral("为了确保软件的稳定性和功能完整性，请更新到最新版本。");
+    auto *message = textLabel(text, 16, false, this);
     message->setObjectName(QStringLiteral("update_message"));
     column->addWidget(message);
     column->addSpacing(24);
@@ -202,12 +206,12 @@ void UpdateDialog::redraw()
     m_error->setVisible(m_hasError);
     m_cancel->setVisible(m_isDownloading);
     m_exit->setVisible(!m_isDownloading);
-    m_start->setVisible(!m_isDownloading);
+    m_start->setVisible(!m_isDownloading && !m_env.systemPackages);
     m_exit->setText(m_hasError ? QStringLiteral("暂不更新") : QStringLiteral("退出"));
     m_start->setText(m_hasError ? QStringLiteral("重试") : QStringLiteral("立即更新"));
     // Even spacing of the visible buttons: the room between two buttons goes away
     // when only "取消下载" shows, which then sits in the middle.
-    m_buttonRow->setStretch(kMiddleStretch, m_isDownloading ? 0 : 1);
+    m_buttonRow->setStretch(kMiddleStretch, m_isDownloading || m_env.systemPackages ? 0 : 1);
     adjustSize();
     // The navigator centres dialog content by its size: ask it to place it again.
     if (QWidget *host = Navigator::instance().host())
@@ -232,6 +236,8 @@ void UpdateDialog::cancelDownload()
 
 QCoro::Task<> UpdateDialog::_downloadAndInstall()
 {
+    if (m_env.systemPackages)
+        co_return; // the system's package source installs it
     QPointer<UpdateDialog> self(this);
     m_isDownloading = true;
     m_hasError = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The update offer: download the new installer, verify and run it, then end the
-// program. Every way out of it ends the process; it cannot be dismissed.
+// program; where the program comes as a system package, only the word that the new
+// version is installed through the package source, and exit. Every way out of it
+// ends the process; it cannot be dismissed.
 #include "installer.h"
 #include "models/version_info.h"
 

@@ -1,6 +1,7 @@
 #include "common_pdf_viewer.h"
 
 #include "pdf_error_dialog.h"
+#include "pdf_failure.h"
 #include "pdf_file_cache.h"
 #include "pdf_full_screen_page.h"
 #include "pdf_load.h"
@@ -66,6 +67,10 @@ QCoro::Task<> CommonPdfViewer::_subscription(QString url)
 {
     if (url.isNull())
         co_return;
+    // The document on show announced again (its entry chosen once more): nothing to do,
+    // and its page and zoom stay.
+    if (url == m_currentUrl && m_isDocumentLoaded && !isLoading())
+        co_return;
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
     _setZoom(1.0);
@@ -92,6 +97,7 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
 
     QPointer<CommonPdfViewer> self(this);
     QString error;
+    PdfFailureCause cause = PdfFailureCause::Unknown;
     try {
         PdfLoad *load = PdfLoad::start(url);
         connect(load, &PdfLoad::progressChanged, this, [this, request](double fraction) {
@@ -104,13 +110,15 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
             _updatePdfPath(url, path);
     } catch (const std::exception &e) {
         error = errorText(e);
+        cause = pdfFailureCause(e);
     }
     if (!error.isNull()) {
+        // The technical detail for the console; the student reads the cause in Chinese.
         console(QStringLiteral("加载 PDF 失败: %1").arg(error));
         // A load that a later URL has overtaken keeps quiet.
         if (self && request == m_request) {
             m_loadFailed = true;
-            _showError(QStringLiteral("PDF 加载失败：%1").arg(error));
+            _showError(QStringLiteral("PDF 加载失败：%1").arg(pdfFailureText(cause)));
         }
     }
     if (self && request == m_request)

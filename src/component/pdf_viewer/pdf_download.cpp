@@ -1,5 +1,6 @@
 #include "pdf_download.h"
 
+#include "pdf_failure.h"
 #include "toolkit/app_error.h"
 #include "toolkit/timings.h"
 
@@ -70,17 +71,21 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
 
     const int code = status();
     if (code != 0 && code != 200)
-        throw AppError(QStringLiteral("下载失败: HTTP %1").arg(code));
+        throw PdfFailure(PdfFailureCause::Server, QStringLiteral("下载失败: HTTP %1").arg(code));
+    // A stall is cut by the idle limit and then also lacks bytes: it is reported as
+    // what ended it, so this comes before the length check.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        throw PdfFailure(PdfFailureCause::Timeout,
+                         QStringLiteral("下载超时: %1 秒内没有收到数据").arg(timings().viewer.downloadIdleMs / 1000));
     // A body cut short: Qt reports a closed connection, or nothing at all.
     if (code == 200 && total > 0 && received < total)
-        throw AppError(QStringLiteral("下载不完整: 收到 %1 字节，应为 %2 字节").arg(received).arg(total));
-    if (reply->error() == QNetworkReply::OperationCanceledError)
-        throw AppError(QStringLiteral("下载超时: %1 秒内没有收到数据").arg(timings().viewer.downloadIdleMs / 1000));
+        throw PdfFailure(PdfFailureCause::Incomplete,
+                         QStringLiteral("下载不完整: 收到 %1 字节，应为 %2 字节").arg(received).arg(total));
     if (reply->error() != QNetworkReply::NoError)
-        throw AppError(reply->errorString());
+        throw PdfFailure(PdfFailureCause::Network, reply->errorString());
     if (code == 0)
-        throw AppError(QStringLiteral("下载失败: 没有收到应答"));
+        throw PdfFailure(PdfFailureCause::Network, QStringLiteral("下载失败: 没有收到应答"));
     if (received == 0)
-        throw AppError(QStringLiteral("下载的文件为空"));
+        throw PdfFailure(PdfFailureCause::Empty, QStringLiteral("下载的文件为空"));
     co_return received;
 }

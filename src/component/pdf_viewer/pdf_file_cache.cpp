@@ -1,6 +1,7 @@
 #include "pdf_file_cache.h"
 
 #include "common/encr_util.h"
+#include "pdf_failure.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
@@ -24,7 +25,8 @@ QString pathIn(const QString &subfolder, const QString &fileName)
 {
     const QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
     if (!QDir().mkpath(dir))
-        throw AppError(QStringLiteral("无法创建文件夹: %1").arg(QDir::toNativeSeparators(dir)));
+        throw PdfFailure(PdfFailureCause::Disk,
+                         QStringLiteral("无法创建文件夹: %1").arg(QDir::toNativeSeparators(dir)));
     return QDir(dir).filePath(fileName);
 }
 
@@ -85,11 +87,11 @@ void PdfFileCache::_decryptFile(const QString &encryptedPath, const QString &pla
     QByteArray plain;
     try {
         plain = EncryptionUtil::decryptBytes(std::move(cipher)); // in place: no second buffer
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         // A copy that fails to decrypt is damaged for good: drop it so the next load
         // downloads the document again instead of failing for a week.
         QFile::remove(encryptedPath);
-        throw;
+        throw PdfFailure(PdfFailureCause::DamagedCopy, e.message());
     }
     writeReplacing(plainPath, plain);
 }
@@ -148,11 +150,13 @@ void StagedFile::commit()
     std::error_code error;
     std::filesystem::rename(m_file.fileName().toStdWString(), m_path.toStdWString(), error);
     if (error)
-        throw AppError(QStringLiteral("写入文件失败 %1: %2")
-                           .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
+        throw PdfFailure(PdfFailureCause::Disk,
+                         QStringLiteral("写入文件失败 %1: %2")
+                             .arg(QDir::toNativeSeparators(m_path), QString::fromLocal8Bit(error.message())));
 }
 
 void StagedFile::fail(const QString &what) const
 {
-    throw AppError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), m_file.errorString()));
+    throw PdfFailure(PdfFailureCause::Disk,
+                     QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), m_file.errorString()));
 }

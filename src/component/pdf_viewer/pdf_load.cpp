@@ -2,6 +2,7 @@
 
 #include "common/encr_util.h"
 #include "pdf_download.h"
+#include "pdf_failure.h"
 #include "pdf_file_cache.h"
 #include "toolkit/app_error.h"
 #include "toolkit/delay.h"
@@ -47,7 +48,7 @@ QCoro::Task<QString> PdfLoad::result()
     if (!outcome->done)
         co_await qCoro(this, &PdfLoad::finished);
     if (!outcome->error.isNull())
-        throw AppError(outcome->error);
+        throw PdfFailure(PdfFailureCause(outcome->cause), outcome->error);
     // A copy: co_return moves from what it is given, and other waiters read it too.
     co_return QString(outcome->path);
 }
@@ -67,6 +68,7 @@ QCoro::Task<> PdfLoad::run()
         outcome->path = plain;
     } catch (const std::exception &e) {
         outcome->error = errorText(e);
+        outcome->cause = int(pdfFailureCause(e));
         if (outcome->error.isNull())
             outcome->error = QStringLiteral("");
     }

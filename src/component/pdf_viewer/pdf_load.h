@@ -19,7 +19,7 @@ public:
     // Loads running now (tests).
     static int runningCount();
 
-    // The plain copy's path once the load ends; throws AppError with its failure.
+    // The plain copy's path once the load ends; throws PdfFailure with its failure.
     QCoro::Task<QString> result();
     double progress() const { return m_progress; }
     const QString &url() const { return m_url; }
@@ -38,6 +38,7 @@ private:
         bool done = false;
         QString path;
         QString error;
+        int cause = 0; // PdfFailureCause
     };
 
     explicit PdfLoad(QString url);

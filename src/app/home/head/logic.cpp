@@ -24,6 +24,8 @@ void HeadLogic::_watchLoginLogic()
     if (!loginLogic)
         loginLogic = Registry::instance().put<LoginLogic>();
     onChange(loginLogic->loggedIn, this, [this] { refreshUserData(); });
+    // A login that leaves the flag true (after an expired one) may be another student's.
+    connect(loginLogic, &LoginLogic::loginSucceeded, this, [this] { refreshUserData(); });
     // The login screen's controller goes with the login screen, right after the home
     // frame has taken it; follow the next one, or the log-out would reach nothing.
     connect(loginLogic, &QObject::destroyed, this, [this] {

@@ -22,6 +22,13 @@ void ExamLogic::updateQuestions(QList<Question> list)
     questions.assign(std::move(list));
 }
 
+void ExamLogic::clearForNewStudent()
+{
+    highlighted.clear();
+    questions.clear();
+    emit highlightChanged();
+}
+
 void ExamLogic::animateToItem(int index)
 {
     highlighted = {index};

@@ -55,6 +55,8 @@ public:
     // again after an earlier one was disposed gets new ones).
     void ensureControllers();
     void updateQuestions(QList<Question> list);
+    // No questions and no highlight: another student logged in.
+    void clearForNewStudent();
     // Highlights `index` and, when a row stands there, scrolls it to the middle.
     void animateToItem(int index);
     // The page is gone: its list no longer listens.

@@ -81,6 +81,12 @@ QWidget *InfoPanel::buildLoginInfo()
         if (m_logic)
             m_logic->code = text;
     });
+    // A code emptied by the controller (another student logged in) leaves the field too.
+    if (m_logic)
+        onChange(m_logic->code, this, [this] {
+            if (m_logic && m_code->text() != m_logic->code())
+                m_code->setText(m_logic->code());
+        });
     layout->addWidget(m_code);
     layout->addSpacing(adapter().w(20));
 
@@ -119,10 +125,9 @@ QWidget *InfoPanel::buildConnectionStatus()
     return row;
 }
 
-void InfoPanel::showStatus(const QString &status, bool connecting)
+void InfoPanel::showStatus(const QString &status, bool connecting, bool offerConnect)
 {
     m_status->setText(status);
-    const bool offerConnect = WSLogic::offersConnect(status);
     m_connect->setVisible(offerConnect);
     m_disconnect->setVisible(!offerConnect);
     m_connect->setEnabled(!connecting);

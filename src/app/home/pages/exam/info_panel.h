@@ -18,7 +18,8 @@ public:
     InfoPanel(WSLogic *logic, QWidget *parent = nullptr);
 
     // The button for the status, and the connect button's state.
-    void showStatus(const QString &status, bool connecting);
+    // `offerConnect`: the connect control, else the disconnect control.
+    void showStatus(const QString &status, bool connecting, bool offerConnect);
     void showCountdown(const Countdown &countdown);
 
     CodeField *codeField() const { return m_code; }

@@ -92,6 +92,7 @@ void ExamPage::initState()
     const auto redrawLater = [this] { redraw(); };
     onChange(m_wsLogic->statusText, this, redrawLater);
     onChange(m_wsLogic->connecting, this, redrawLater);
+    onChange(m_wsLogic->service->isConnected, this, redrawLater);
     onChange(m_wsLogic->units, this, redrawLater);
     onChange(m_examLogic->questions, this, redrawLater);
     // A highlight set by the teacher tints its row at once.
@@ -165,7 +166,7 @@ void ExamPage::redraw()
 {
     if (!hasState() || !m_wsLogic || !m_examLogic)
         return;
-    m_info->showStatus(m_wsLogic->statusText(), m_wsLogic->connecting());
+    m_info->showStatus(m_wsLogic->statusText(), m_wsLogic->connecting(), m_wsLogic->offersConnectNow());
     m_room->showCase(
         m_wsLogic->units.get(), m_examLogic->questions.get(), [this](const json &id) { _onPicked(id); }, m_countdown);
     const int cardHeight = m_room->preferredCardHeight();

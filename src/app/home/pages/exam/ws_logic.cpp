@@ -1,6 +1,8 @@
 #include "ws_logic.h"
 
 #include "common/app_data.h"
+#include "common/config_util.h"
+#include "common/student_session.h"
 #include "common/websocket_service.h"
 #include "countdown_logic.h"
 #include "ex/ex_hint.h"
@@ -46,11 +48,42 @@ bool WSLogic::offersConnect(const QString &status)
     return status == kNotConnected || status == kFailed || status == kDisconnected || status == kConnecting;
 }
 
+bool WSLogic::offersConnectNow() const
+{
+    if (service->isConnected() && statusText() != kConnecting)
+        return false;
+    return offersConnect(statusText());
+}
+
 WSLogic::WSLogic() : service(&WebSocketService::instance()), examLogic(Registry::instance().put<ExamLogic>()) { }
 
 void WSLogic::onInit()
 {
     countdownLogic = &Countdown::create();
+    // A refused or broken channel says so at once; waiting for the next heartbeat
+    // left "正在连接..." on screen for up to its whole period.
+    onChange(service->isConnected, this, [this] {
+        if (!service->isConnected() && isHeartbeatRunning())
+            channelLost();
+    });
+    // A student who logs out leaves the interview; the next student starts clean.
+    QObject::connect(&StudentSession::instance(), &StudentSession::leaving, this, [this] { disconnect(); });
+    QObject::connect(&StudentSession::instance(), &StudentSession::studentChanged, this,
+                     [this] { startForNewStudent(); });
+}
+
+void WSLogic::startForNewStudent()
+{
+    disconnect();
+    stopHeartbeat();
+    connecting = false;
+    statusText = kNotConnected;
+    code = QString();
+    units.clear();
+    if (countdownLogic)
+        countdownLogic->reset();
+    if (examLogic)
+        examLogic->clearForNewStudent();
 }
 
 void WSLogic::onClose()
@@ -72,6 +105,9 @@ QCoro::Task<> WSLogic::connectStudent(QString loginCode)
         const LoginData record = co_await LoginData::read();
         if (!self)
             co_return;
+        co_await ConfigUtil::ensureDialogue();
+        if (!self)
+            co_return;
         const QString classId = QString::number(record.classId);
         QObject::disconnect(m_subscription);
         try {
@@ -89,6 +125,8 @@ QCoro::Task<> WSLogic::connectStudent(QString loginCode)
         m_subscription = QObject::connect(service, &WebSocketService::messages, this,
                                           [this](const QString &text) { handleIncomingText(text); });
         startHeartbeat();
+        if (!service->isConnected())
+            channelLost(); // the address could not even be opened
     } catch (const std::exception &e) {
         if (!self)
             co_return;
@@ -147,6 +185,11 @@ void WSLogic::heartbeatTick()
         return;
     }
     // The timer keeps running: the student may still leave or join again.
+    channelLost();
+}
+
+void WSLogic::channelLost()
+{
     if (statusText() != kDisconnected)
         statusText = kFailed;
     connecting = false;
@@ -265,6 +308,8 @@ void WSLogic::handleError(const json &message)
 
 void WSLogic::expiredLogin()
 {
+    // The login screen comes next: no heartbeats from behind it.
+    disconnect();
     toHint(kExpiredLogin);
     LoginData::clear();
     runLater(timings().http.expiredLoginMs, [] {

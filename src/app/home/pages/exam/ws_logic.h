@@ -35,6 +35,10 @@ public:
     static inline const QString kAbnormal = QStringLiteral("状态异常，请联系技术人员");
     // The statuses under which the screen offers the connect control.
     static bool offersConnect(const QString &status);
+    // What the screen offers now: the connect control for those statuses, except that
+    // a joined channel always offers the way out (a teacher status 0 reads "未连接"
+    // while the channel stays open).
+    bool offersConnectNow() const;
 
     WSLogic();
 
@@ -70,9 +74,14 @@ public:
     void stopHeartbeat();
     bool isHeartbeatRunning() const { return m_heartbeatTimer != nullptr; }
     void showErrorDialog(const QString &text);
+    // Another student logged in: out of the channel, and nothing of the earlier
+    // student's interview (status, code, offered sets, questions, countdown) kept.
+    void startForNewStudent();
 
 private:
     void heartbeatTick();
+    // The channel is found closed while joined: the failure status, the control free.
+    void channelLost();
     void joinFailed();
     void expiredLogin();
     void handleStatus(const json &message);

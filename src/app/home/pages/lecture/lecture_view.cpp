@@ -22,7 +22,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // 1. Search: Enter only stores the keyword; the button loads with the current page.
+    // 1. Search: Enter only stores the keyword; the button searches from page 1.
     auto *search = new QHBoxLayout;
     search->setContentsMargins(0, 0, 0, 0);
     search->setSpacing(0);
@@ -40,7 +40,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     m_searchButton = new SearchButtonWidget(
         [guard = QPointer<LectureLogic>(logic)] {
             if (guard)
-                guard->find(guard->pageSize(), guard->page());
+                guard->search();
         },
         adapter().getAdaptiveWidth(55), adapter().getAdaptiveHeight(30), this);
     m_searchButton->setObjectName(QStringLiteral("search"));

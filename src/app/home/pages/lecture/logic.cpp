@@ -1,6 +1,8 @@
 #include "logic.h"
 
 #include "api/lecture_api.h"
+#include "common/student_session.h"
+#include "component/pagination/logic.h"
 #include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -13,6 +15,7 @@
 
 void LectureLogic::onInit()
 {
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, &LectureLogic::startForNewStudent);
     // Every row carries all eleven fields; only the name and the major have room.
     columns = {
         {QStringLiteral("ID"), QStringLiteral("id"), 0},
@@ -29,6 +32,17 @@ void LectureLogic::onInit()
     };
 }
 
+void LectureLogic::startForNewStudent()
+{
+    keyword = QString(QLatin1String(""));
+    currentLectureId = QStringLiteral("0");
+    directoryTree.clear();
+    selectedNode = DirectoryNodePtr();
+    selectedNodeId = 0;
+    pdfUrl = QString(QLatin1String(""));
+    search();
+}
+
 void LectureLogic::find(int size, int pageNo)
 {
     pageSize = size;
@@ -36,6 +50,14 @@ void LectureLogic::find(int size, int pageNo)
     lectures.clear();
     isLoading = true;
     _find(size, pageNo, ++m_listRequest);
+}
+
+void LectureLogic::search()
+{
+    // Asking for the current page would show nothing when the matches fill fewer pages.
+    if (auto *pager = Registry::instance().find<PaginationLogic>(PaginationLogic::kTag))
+        pager->page = 1;
+    find(pageSize(), 1);
 }
 
 QCoro::Task<> LectureLogic::_find(int size, int pageNo, quint64 request)

@@ -35,9 +35,15 @@ public:
     Observable<QString> pdfUrl{QString(QLatin1String(""))};
 
     void onInit() override;
+    // Another student logged in: no search text, tree, selection or document of the
+    // earlier one; the list again from page 1.
+    void startForNewStudent();
 
     // Loads one page with the current keyword; returns at once.
     void find(int size, int page);
+    // The search button: a new search starts at page 1 of its matches, and the
+    // pager is put back on page 1 with it.
+    void search();
 
     // Fetches and assembles the tree of lecture `id`; an unchanged id does nothing.
     QCoro::Task<> loadDirectoryTree(QString id);

@@ -15,6 +15,10 @@ QCoro::Task<> LectureLogic::loadDirectoryTree(QString id)
     currentLectureId = id;
     QPointer<LectureLogic> self(this);
     try {
+        // The tree's documents are addressed under the object store's prefix.
+        co_await ConfigUtil::ensureObjectStore();
+        if (!self)
+            co_return;
         const json data = co_await LectureApi::getLectureDirectoryTree(id);
         if (!self)
             co_return;
@@ -52,8 +56,12 @@ void LectureLogic::updatePdfUrl(QString path)
 {
     if (!path.isEmpty()) {
         const QString url = ConfigUtil::ossUrl + path;
-        if (pdfUrl() == url)
+        if (pdfUrl() == url) {
+            // Announced again: a viewer whose load of it failed tries once more; one
+            // that shows it already does nothing.
+            pdfUrl.refresh();
             return;
+        }
         pdfUrl = url;
     } else {
         pdfUrl = QString(QLatin1String(""));

@@ -2,6 +2,7 @@
 
 #include "api/book_api.h"
 #include "common/config_util.h"
+#include "common/student_session.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
@@ -34,6 +35,7 @@ void checkBook(const json &book, bool withChildren)
 
 void NoteLogic::onInit()
 {
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, &NoteLogic::startForNewStudent);
     fetchData();
 }
 
@@ -53,6 +55,15 @@ QList<json> NoteLogic::childrenOf(const json &book)
     return out;
 }
 
+void NoteLogic::startForNewStudent()
+{
+    keyword = QString(QLatin1String(""));
+    selectedIds.clear();
+    expandedIds.clear();
+    pdfUrl = QString(QLatin1String(""));
+    fetchData();
+}
+
 void NoteLogic::fetchData()
 {
     _fetch(++m_request);
@@ -65,6 +76,10 @@ QCoro::Task<> NoteLogic::_fetch(quint64 request)
         BookApi::Query query{{QStringLiteral("size"), QString::number(pageSize())},
                              {QStringLiteral("page"), QString::number(page())},
                              {QStringLiteral("keyword"), keyword()}};
+        // The books' documents are addressed under the object store's prefix.
+        co_await ConfigUtil::ensureObjectStore();
+        if (!self)
+            co_return;
         const json data = co_await BookApi::bookList(std::move(query));
         if (!self || request != m_request)
             co_return; // a newer search owns the list
@@ -106,7 +121,12 @@ void NoteLogic::toggleExpand(const QString &id)
 
 void NoteLogic::updatePdfUrl(QString path)
 {
-    pdfUrl = path.isEmpty() ? QString(QLatin1String("")) : ConfigUtil::ossUrl + path;
+    const QString url = path.isEmpty() ? QString(QLatin1String("")) : ConfigUtil::ossUrl + path;
+    // The same document chosen again is announced again: a failed load tries once more.
+    if (pdfUrl() == url && !url.isEmpty())
+        pdfUrl.refresh();
+    else
+        pdfUrl = url;
 }
 
 void NoteLogic::tapBook(const json &book)

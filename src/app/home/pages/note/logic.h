@@ -21,6 +21,9 @@ public:
     Observable<QString> pdfUrl{QString(QLatin1String(""))};
 
     void onInit() override;
+    // Another student logged in: no search text, selection, unfolding or document of
+    // the earlier one; the list fetched again.
+    void startForNewStudent();
 
     // Asks for the first page of the current search; returns at once.
     void fetchData();

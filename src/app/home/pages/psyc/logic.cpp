@@ -1,6 +1,7 @@
 #include "logic.h"
 
 #include "api/student_api.h"
+#include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -30,6 +31,13 @@ bool isEmptyQuestion(const json *questions)
 
 void PsychologyLogic::onInit()
 {
+    // The service keeps each student's passes: another student starts from their own.
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, [this] {
+        allPassesFinished = false;
+        passFinished = false;
+        currentQuestion = json(nullptr);
+        loadNextQuestion();
+    });
     loadNextQuestion();
 }
 

@@ -17,7 +17,7 @@ public:
 
     Observable<bool> isLoading{false};         // a question is being fetched
     Observable<bool> passFinished{false};      // the service has no further question in this pass
-    Observable<bool> allPassesFinished{false}; // two passes done; never set back
+    Observable<bool> allPassesFinished{false}; // two passes done; set back only for another student
     Observable<json> currentQuestion{nullptr}; // the question object, or null
 
     void onInit() override;

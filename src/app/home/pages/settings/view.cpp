@@ -3,6 +3,7 @@
 #include "api/student_api.h"
 #include "app/home/head/view.h"
 #include "common/app_data.h"
+#include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "save_button.h"
 #include "theme/ui_theme.h"
@@ -117,6 +118,12 @@ void SettingsPage::initState()
     });
     bindNow(isSaving, this, [this] { m_save->setBusy(isSaving()); });
 
+    // Another student's work content is loaded in place of the earlier one's.
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, [this] {
+        m_field->setText(QString());
+        m_field->setErrorText(QString());
+        _loadWorkContent();
+    });
     _loadWorkContent();
 }
 

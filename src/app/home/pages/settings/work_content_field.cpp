@@ -104,6 +104,9 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
         m_limit->previous = text;
         refresh();
     });
+    // The message judged the text of the last save; once the student edits it, it no
+    // longer applies (the next save judges again).
+    connect(m_edit, &QLineEdit::textEdited, this, [this] { setErrorText(QString()); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
     refresh();

@@ -1,6 +1,7 @@
 #include "logic.h"
 
 #include "api/subject_api.h"
+#include "common/student_session.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
@@ -12,6 +13,15 @@ using ai_subject::SubjectModel;
 
 void AISubjectLogic::onInit()
 {
+    // The questions drawn for the earlier student, and the answers opened, go with them.
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, [this] {
+        shownAnswerIds.clear();
+        subjectsByType.clear();
+        totalByType.clear();
+        subjects.clear();
+        total = 0;
+        loadSubjects();
+    });
     loadSubjects();
 }
 

@@ -1,6 +1,7 @@
 #include "logic.h"
 
 #include "api/subject_api.h"
+#include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -9,6 +10,12 @@ using self_research::SubjectModel;
 
 void SelfResearchLogic::onInit()
 {
+    // Ratings and opened answers are the student's own: another student starts without them.
+    connect(&StudentSession::instance(), &StudentSession::studentChanged, this, [this] {
+        userRatings.clear();
+        shownAnswerIds.clear();
+        refresh();
+    });
     loadCategories();
 }
 
