@@ -12,6 +12,7 @@
 #include "toolkit/app_error.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
+#include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
 #include <QPointer>
@@ -96,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ready) {
         ready = true;
         QObject::connect(&Toast::instance(), &Toast::shown, [](const QString &text) { g_toasts << text; });
-        Countdown::tickMs = 3600 * 1000; // no tick within an input
+        // No tick within an input (for the whole process, never ended).
+        static TimingsOverride *const slowTicks = new TimingsOverride;
+        (*slowTicks)->interview.tickMs = 3600 * 1000;
     }
     const QString text = QString::fromUtf8(fuzzenv::bytes(data, size));
     const std::optional<json> decoded = parseJson(text.toUtf8());
