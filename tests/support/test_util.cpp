@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QTcpServer>
+#include <cstdio>
+#include <stdexcept>
 
 namespace {
 QMutex mutex;
@@ -58,18 +60,80 @@ void ConsoleCapture::clear()
     captured.clear();
 }
 
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+namespace {
+QString place(const std::source_location &where)
+{
+    return QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
+}
+
+QString named(std::string_view what)
+{
+    return what.empty() ? QStringLiteral("the condition") : QString::fromUtf8(what.data(), qsizetype(what.size()));
+}
+
+// One step of the event loop; short, so a wait notices its state soon after it comes.
+void step()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qSleep(1);
+}
+} // namespace
+
+WaitResult waitUntil(const std::function<bool()> &condition, std::string_view what, int timeoutMs,
+                     std::source_location where)
 {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return condition();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qSleep(1);
+        if (timer.elapsed() > timeoutMs) {
+            if (condition())
+                break;
+            const QString text = QStringLiteral("timed out after %1 ms waiting for %2 (%3)")
+                                     .arg(timeoutMs)
+                                     .arg(named(what), place(where));
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+            return WaitResult(::testing::AssertionFailure() << text.toStdString());
+        }
+        step();
     }
-    return true;
+    return WaitResult(::testing::AssertionSuccess());
 }
+
+WaitResult waitUntil(const std::function<bool()> &condition, int timeoutMs, std::source_location where)
+{
+    return waitUntil(condition, {}, timeoutMs, where);
+}
+
+WaitResult expectQuiet(std::string_view what, const std::function<bool()> &happened, int ms, std::source_location where)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        if (happened && happened()) {
+            const QString text = QStringLiteral("%1 happened after %2 ms of a quiet period (%3)")
+                                     .arg(named(what))
+                                     .arg(timer.elapsed())
+                                     .arg(place(where));
+            return WaitResult(::testing::AssertionFailure() << text.toStdString());
+        }
+        step();
+    } while (timer.elapsed() < ms);
+    if (happened && happened())
+        return WaitResult(
+            ::testing::AssertionFailure()
+            << QStringLiteral("%1 happened in a quiet period (%2)").arg(named(what), place(where)).toStdString());
+    return WaitResult(::testing::AssertionSuccess());
+}
+
+namespace test_util_detail {
+void runTimedOut(std::string_view what, int timeoutMs, const std::source_location &where)
+{
+    const QString text =
+        QStringLiteral("run() timed out after %1 ms waiting for %2 (%3)").arg(timeoutMs).arg(named(what), place(where));
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    throw std::runtime_error(text.toStdString());
+}
+} // namespace test_util_detail
 
 void pump(int ms)
 {
