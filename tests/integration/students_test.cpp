@@ -6,9 +6,11 @@
 #include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/note/logic.h"
+#include "app/home/pages/settings/view.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/sidebar/view.h"
+#include "app/home/tab_bar/logic.h"
 #include "app/home/view.h"
 #include "app/login/logic.h"
 #include "common/app_data.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -59,7 +62,9 @@ protected:
         // The screen fetches its own captcha; one fetched after it is the one that counts.
         ASSERT_TRUE(waitUntil([&] { return !logic->captchaId().isEmpty(); })) << "the screen's captcha";
         run(logic->fetchCaptcha());
-        pump(50);
+        const QString captchaId = logic->captchaId();
+        ASSERT_TRUE(expectQuiet(
+            "a late captcha replacing the one just fetched", [&] { return logic->captchaId() != captchaId; }, 50));
         const auto student = devserver::DevServer::students().at(index);
         type(top<QLineEdit>(QStringLiteral("password")), student.password);
         type(top<QLineEdit>(QStringLiteral("captcha")), server.captchaCode(logic->captchaId()));
@@ -178,8 +183,9 @@ TEST_F(StudentsTest, LoggingOutOrAnExpiredCodeLeavesTheInterview)
         EXPECT_TRUE(waitUntil([&] { return server.joinedStudents() == 0; })) << "the backend saw the student leave";
         EXPECT_FALSE(ws->isHeartbeatRunning());
         const int beats = server.heartbeatCount();
-        pump(4 * timings().interview.heartbeatMs);
-        EXPECT_EQ(server.heartbeatCount(), beats) << "no heartbeat after leaving";
+        EXPECT_TRUE(expectQuiet(
+            "a heartbeat after leaving", [&] { return server.heartbeatCount() != beats; },
+            4 * timings().interview.heartbeatMs));
     }
     Registry::instance().clear();
     WebSocketService::resetInstance();
@@ -265,7 +271,9 @@ TEST_F(StudentsTest, ALoginByAnotherStudentStartsEveryPageClean)
     }
     // The same student again keeps it all.
     StudentSession::instance().loggedIn(7, 7);
-    pump(20);
+    EXPECT_TRUE(expectQuiet("a page cleared for the same student", [&] {
+        return std::any_of(pages.begin(), pages.end(), [](const Page &p) { return !p.filled(); });
+    }));
     for (const Page &p : pages) {
         SCOPED_TRACE(p.name);
         EXPECT_TRUE(p.filled()) << "kept for the same student";
@@ -313,7 +321,7 @@ TEST_F(StudentsTest, ALoginTellsWhetherAnotherStudentSignedIn)
         first = false;
         const qsizetype before = changed.size();
         loginThroughScreen(s.student);
-        pump(20);
+        EXPECT_TRUE(expectQuiet("a change of student too many", [&] { return changed.size() - before > s.changes; }));
         EXPECT_EQ(changed.size() - before, s.changes);
     }
 }
@@ -331,7 +339,13 @@ void openEntry(const QString &label)
     ASSERT_TRUE(waitUntil([row] { return row->isVisible(); })) << "the sidebar on screen";
     QWidget *top = row->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, row->mapTo(top, row->rect().center()));
-    pump(100);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *tabs = Registry::instance().find<TabBarLogic>();
+            return tabs && tabs->currentIndex() >= 0 && tabs->currentIndex() < tabs->tabs.size()
+                && tabs->tabs.at(tabs->currentIndex())->name == label;
+        },
+        "the entry's tab to be current"));
 }
 
 // Every text a person can read in a widget of the program, shown or kept in a tab.
@@ -416,13 +430,14 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     ai->toggleAnswer(ai->subjects.at(0).id);
 
     openEntry(QStringLiteral("设置"));
-    pump(300);
+    auto *settings = Navigator::instance().topContent()->findChild<SettingsPage *>();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, "A's work content on the settings page"));
 
     // A logs out; B logs in.
     Registry::instance().put<HeadLogic>()->logout();
     EXPECT_TRUE(waitUntil([&] { return server.joinedStudents() == 0; })) << "A left the interview";
     loginThroughScreen(1);
-    pump(300);
 
     // Nothing of A's anywhere.
     auto *head = Registry::instance().put<HeadLogic>();
@@ -436,6 +451,14 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
         return !all.contains(a.userName) && !all.contains(a.phone) && !all.contains(question) && !all.contains(code)
             && !all.contains(lectureSearch) && !all.contains(bookSearch);
     })) << "A's name, exam code, question, login code or search texts still show";
+    EXPECT_TRUE(expectQuiet(
+        "A's texts showing again",
+        [&] {
+            const QString all = visibleTexts().join(QLatin1Char('\n'));
+            return all.contains(a.userName) || all.contains(a.phone) || all.contains(question) || all.contains(code)
+                || all.contains(lectureSearch) || all.contains(bookSearch);
+        },
+        300));
     // The controllers that hold per-student state, as B's pages find them.
     if (auto *now = Registry::instance().find<WSLogic>()) {
         EXPECT_TRUE(now->code().isEmpty());

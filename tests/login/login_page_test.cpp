@@ -210,8 +210,11 @@ TEST_F(LoginPageStudentsTest, WithoutASecretServiceTheScreenSaysOnceThatTheLogin
         page = qobject_cast<LoginPage *>(Navigator::instance().topContent());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        pump(10);
         ASSERT_NE(notice(), nullptr);
+        if (s.shown.isEmpty())
+            EXPECT_TRUE(expectQuiet("the notice showing", [&] { return !noticeShown().isEmpty(); }));
+        else
+            EXPECT_TRUE(waitUntil([&] { return noticeShown() == s.shown; }, "the notice to show"));
         EXPECT_EQ(noticeShown(), s.shown);
         if (!s.shown.isEmpty()) {
             EXPECT_TRUE(std::none_of(s.shown.cbegin(), s.shown.cend(), [](QChar c) { return c.unicode() < 0x80; }));

@@ -383,7 +383,7 @@ TEST_F(UpdateDialogStudentsTest, AsASystemPackageItNamesTheVersionAndOffersOnlyE
     env.systemPackages = true;
     auto dialog = dialogFor(url(QStringLiteral("/files/setup.exe")), env);
     dialog->show();
-    pump(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     EXPECT_EQ(text(*dialog, "update_title"), QStringLiteral("发现新版本 1.4.0"));
     const QString message = text(*dialog, "update_message");
     EXPECT_TRUE(message.contains(QStringLiteral("1.4.0"))) << message.toStdString();
@@ -395,7 +395,8 @@ TEST_F(UpdateDialogStudentsTest, AsASystemPackageItNamesTheVersionAndOffersOnlyE
     EXPECT_FALSE(button(*dialog, "update_cancel")->isVisible());
 
     run(dialog->_downloadAndInstall());
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "an installer request", [&] { return !server.requests("/files/setup.exe").isEmpty(); }, 50));
     EXPECT_TRUE(server.requests("/files/setup.exe").isEmpty()) << "no installer fetched";
     EXPECT_TRUE(filesInFolder().isEmpty());
     EXPECT_FALSE(dialog->isDownloading());
