@@ -2,6 +2,7 @@
 
 #include "alert_dialog.h"
 #include "common/app_data.h"
+#include "common/bounded_input.h"
 #include "common/websocket_service.h"
 #include "countdown_logic.h"
 #include "ex/ex_hint.h"
@@ -173,9 +174,10 @@ void WSLogic::showErrorDialog(const QString &text)
 void WSLogic::handleIncomingText(const QString &text)
 {
     try {
-        const std::optional<json> decoded = parseJson(text.toUtf8());
+        QString refused;
+        const std::optional<json> decoded = readJson(text.toUtf8(), &refused);
         if (!decoded)
-            throw AppError(QStringLiteral("the message is not JSON: %1").arg(text.left(200)));
+            throw AppError(QStringLiteral("the message is not JSON (%1): %2").arg(refused, text.left(200)));
         if (!decoded->is_object())
             throw AppError(QStringLiteral("the message is not a JSON object: %1").arg(text.left(200)));
         handleIncomingMessage(*decoded);
