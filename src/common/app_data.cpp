@@ -1,5 +1,6 @@
 #include "app_data.h"
 
+#include "bounded_input.h"
 #include "preference_store.h"
 #include "secret_store.h"
 #include "toolkit/app_error.h"
@@ -12,7 +13,7 @@ QString printable(const std::optional<QString> &text)
 {
     if (!text)
         return QStringLiteral("null");
-    const auto parsed = parseJson(text->toUtf8());
+    const auto parsed = readJson(text->toUtf8());
     if (!parsed)
         return QStringLiteral("(%1 characters, not JSON)").arg(text->size());
     json copy = *parsed;
@@ -28,9 +29,10 @@ std::optional<LoginData> decodeStored(const std::optional<QString> &text)
     console(QStringLiteral("Stored login data: %1").arg(printable(text)));
     if (text) {
         try {
-            const auto parsed = parseJson(text->toUtf8());
+            QString refused;
+            const auto parsed = readJson(text->toUtf8(), &refused);
             if (!parsed)
-                throw AppError(QStringLiteral("the stored text is not JSON"));
+                throw AppError(QStringLiteral("the stored text is not JSON (%1)").arg(refused));
             LoginData record = LoginData::fromJson(*parsed);
             if (record.isValid())
                 return record;

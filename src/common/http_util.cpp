@@ -1,6 +1,7 @@
 #include "http_util.h"
 
 #include "app_data.h"
+#include "bounded_input.h"
 #include "config_util.h"
 #include "deploy_settings.h"
 #include "toolkit/app_error.h"
@@ -87,6 +88,22 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         payload = QByteArray::fromStdString(body->dump());
     }
     QPointer<QNetworkReply> reply = m_network.sendCustomRequest(request, method, payload);
+    // The cap holds for the announced length as soon as the headers are in, and for
+    // the bytes as they arrive (a body without a length may never end).
+    auto tooLarge = std::make_shared<bool>(false);
+    QObject::connect(reply.data(), &QNetworkReply::downloadProgress, reply.data(),
+                     [reply, tooLarge](qint64 received, qint64 total) {
+                         if (reply && !*tooLarge && (received > kMaxReplyBytes || total > kMaxReplyBytes)) {
+                             *tooLarge = true;
+                             reply->abort();
+                         }
+                     });
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [reply, tooLarge] {
+        if (reply && !*tooLarge && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxReplyBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
     co_await reply.data();
     if (!reply)
         throw AppError(QStringLiteral("the request was abandoned"));
@@ -96,7 +113,9 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
         QString message = reply->errorString();
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (*tooLarge)
+            message = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+        else if (reply->error() == QNetworkReply::OperationCanceledError)
             message = QStringLiteral("Request timed out after %1 ms (timeout)").arg(limit);
         else if (reply->error() == QNetworkReply::NoError)
             message = QStringLiteral("HTTP status %1").arg(status);
@@ -109,7 +128,11 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         throw AppError(statusAttr.isValid() ? kServerError : kNetworkError);
     }
 
-    const auto decoded = parseJson(reply->readAll());
+    const QByteArray bytes = reply->readAll();
+    const QString refused = jsonBoundsError(bytes, kMaxReplyBytes);
+    if (!refused.isEmpty())
+        throw AppError(QStringLiteral("The reply is not a JSON object: %1").arg(refused));
+    const auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
     if (!decoded || !decoded->is_object())
         throw AppError(kDamagedReply);
     co_return co_await verify(std::move(*decoded));

@@ -1,5 +1,6 @@
 #include "websocket_service.h"
 
+#include "bounded_input.h"
 #include "config_util.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -81,6 +82,9 @@ QCoro::Task<> WebSocketService::connect(QString code, QString classId)
         if (m_channel)
             release(m_channel);
         auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+        // Qt would take a 2 GiB message; a larger one than this closes the channel (1009).
+        socket->setMaxAllowedIncomingMessageSize(kMaxDialogueMessageBytes);
+        socket->setMaxAllowedIncomingFrameSize(kMaxDialogueMessageBytes);
         m_channel = socket;
         m_pending.clear();
         isConnected = true;

@@ -3,6 +3,7 @@
 #include "elided_label.h"
 #include "icons.h"
 #include "navigator.h"
+#include "screen_text.h"
 #include "timings.h"
 
 #include <QEvent>
@@ -118,8 +119,10 @@ void Toast::closeAll()
     }
 }
 
-void Toast::show(const QString &text, Kind kind, int durationMs)
+void Toast::show(const QString &fullText, Kind kind, int durationMs)
 {
+    // Toasts often carry a service's message: cut before any layout.
+    const QString text = screenText(fullText);
     // One at a time: a new toast replaces whatever is on screen at once.
     closeAll();
     m_text = text;

@@ -61,6 +61,9 @@ TEST_F(LoginDataTest, ReadBackValidityAndBadRecords)
         {"id as text", QStringLiteral(R"({"id":"7","expiryDate":"%1"})").arg(future()), false, "Error decoding JSON: "},
         {"not JSON", QStringLiteral("{oops"), false, "Error decoding JSON: "},
         {"date off pattern", QStringLiteral(R"({"expiryDate":"2026/12/16"})"), false, "Error decoding JSON: "},
+        {"nested 100,000 levels deep",
+         QStringLiteral(R"({"user":%1%2})").arg(QString(100000, QLatin1Char('[')), QString(100000, QLatin1Char(']'))),
+         false, "Error decoding JSON: the stored text is not JSON (the JSON text is nested deeper than 64 levels)"},
     };
     for (const Case &c : cases) {
         store(c.text);

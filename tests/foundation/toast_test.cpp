@@ -2,9 +2,11 @@
 #include "ex/ex_hint.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/navigator.h"
+#include "toolkit/screen_text.h"
 #include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -94,6 +96,22 @@ TEST_F(ToastTest, LongTextIsCutToTwoLinesWithAnEllipsis)
     EXPECT_LE(Toast::instance().widget()->width(), window.width());
 }
 
+// A service's message of 50 MB froze the window for minutes inside the layout.
+TEST_F(ToastTest, AHugeTextIsCutBeforeLayout)
+{
+    timing->toast.hintMs = 5000;
+    const QString huge(50 * 1024 * 1024, QLatin1Char('x'));
+    QElapsedTimer held;
+    held.start();
+    toHint(huge);
+    QCoreApplication::processEvents();
+    EXPECT_LT(held.elapsed(), 2000) << "showing the toast held the event loop";
+    ASSERT_NE(label(), nullptr);
+    EXPECT_EQ(label()->text(), screenText(huge));
+    EXPECT_EQ(Toast::instance().currentText(), screenText(huge));
+    EXPECT_TRUE(label()->isElided());
+}
+
 TEST_F(ToastTest, PlainAndHintToastsShareTheOneSlot)
 {
     toPlainToast(QStringLiteral("版本检查失败，请稍后重试"));
@@ -101,4 +119,33 @@ TEST_F(ToastTest, PlainAndHintToastsShareTheOneSlot)
     toHint(QStringLiteral("登录已过期，请重新登录"));
     EXPECT_EQ(Toast::instance().currentKind(), Toast::Kind::Hint);
     EXPECT_EQ(window.findChildren<QWidget *>(QStringLiteral("toast")).size(), 1);
+}
+
+TEST(ScreenText, CutsLongTextToItsStartWithAnEllipsisAndNeverSplitsACharacter)
+{
+    const QChar ellipsis(0x2026);
+    const QString face = QString::fromUcs4(U"😀"); // two UTF-16 units
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("服务繁忙"), QStringLiteral("服务繁忙")},
+        {"at the limit", QString(kScreenTextMaxChars, QLatin1Char('a')),
+         QString(kScreenTextMaxChars, QLatin1Char('a'))},
+        {"one over", QString(kScreenTextMaxChars + 1, QLatin1Char('a')),
+         QString(kScreenTextMaxChars - 1, QLatin1Char('a')) + ellipsis},
+        {"fifty million characters", QString(50 * 1000 * 1000, QLatin1Char('x')),
+         QString(kScreenTextMaxChars - 1, QLatin1Char('x')) + ellipsis},
+        {"a pair across the cut", QString(kScreenTextMaxChars - 2, QLatin1Char('a')) + face + face,
+         QString(kScreenTextMaxChars - 2, QLatin1Char('a')) + ellipsis},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = screenText(c.text);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size(), kScreenTextMaxChars);
+    }
 }

@@ -1,6 +1,6 @@
 #include "messages.h"
 
-#include "common/json.h"
+#include "common/bounded_input.h"
 #include "toolkit/console.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ QCoro::Task<> Messages::load(QString localeKey, QString assetPath)
     if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
     } else {
-        const auto parsed = parseJson(file.readAll());
+        const auto parsed = readJson(file.readAll());
         if (!parsed || !parsed->is_object()) {
             problem = QStringLiteral("not a JSON object");
         } else {

@@ -2,6 +2,7 @@
 
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
+#include "toolkit/screen_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +46,11 @@ QLabel *text(const QString &value, int pixelSize, QWidget *parent)
 
 } // namespace
 
-void showAlertDialog(const QString &title, const QString &content)
+void showAlertDialog(const QString &fullTitle, const QString &fullContent)
 {
+    // The content is often the service's text: cut before any layout.
+    const QString title = screenText(fullTitle);
+    const QString content = screenText(fullContent);
     auto routeId = std::make_shared<int>(-1);
     RouteOptions options;
     options.name = QStringLiteral("AlertDialog");

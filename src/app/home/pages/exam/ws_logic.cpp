@@ -1,6 +1,7 @@
 #include "ws_logic.h"
 
 #include "common/app_data.h"
+#include "common/bounded_input.h"
 #include "common/config_util.h"
 #include "common/student_session.h"
 #include "common/websocket_service.h"
@@ -216,9 +217,10 @@ void WSLogic::showErrorDialog(const QString &text)
 void WSLogic::handleIncomingText(const QString &text)
 {
     try {
-        const std::optional<json> decoded = parseJson(text.toUtf8());
+        QString refused;
+        const std::optional<json> decoded = readJson(text.toUtf8(), &refused);
         if (!decoded)
-            throw AppError(QStringLiteral("the message is not JSON: %1").arg(text.left(200)));
+            throw AppError(QStringLiteral("the message is not JSON (%1): %2").arg(refused, text.left(200)));
         if (!decoded->is_object())
             throw AppError(QStringLiteral("the message is not a JSON object: %1").arg(text.left(200)));
         handleIncomingMessage(*decoded);
