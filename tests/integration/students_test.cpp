@@ -165,7 +165,7 @@ WSLogic *joinInterview(devserver::DevServer &server)
 TEST_F(StudentsTest, LoggingOutOrAnExpiredCodeLeavesTheInterview)
 {
     // The login screen that an expired code pushes later has no window to go to here.
-    timings().expiredLoginMs = 60000;
+    timing->http.expiredLoginMs = 60000;
     const struct
     {
         const char *what;
