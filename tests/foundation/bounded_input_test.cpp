@@ -44,8 +44,9 @@ TEST(BoundedJson, RefusesDeepOrLongTextBeforeParsingAndCountsNestingOutsideStrin
         QString error;
         const std::optional<json> parsed = readJson(c.text, &error);
         EXPECT_EQ(parsed.has_value(), c.parses) << error.toStdString();
-        if (!c.parses)
+        if (!c.parses) {
             EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        }
         EXPECT_EQ(jsonBoundsError(c.text).isEmpty(), c.parses || c.error == QStringLiteral("not JSON"));
     }
     // A caller's own, smaller limit.
