@@ -100,7 +100,7 @@ TEST_F(ToastTest, LongTextIsCutToTwoLinesWithAnEllipsis)
 TEST_F(ToastTest, AHugeTextIsCutBeforeLayout)
 {
     timing->toast.hintMs = 5000;
-    const QString huge(50 * 1024 * 1024, QLatin1Char('x'));
+    const QString huge(50 * 1024 * 1024, QChar(0x6587));
     QElapsedTimer held;
     held.start();
     toHint(huge);

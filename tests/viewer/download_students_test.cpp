@@ -126,11 +126,17 @@ TEST_F(DownloadStudentsTest, EveryKnownCauseReadsInChineseAndTheSameEntryAgainRe
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         server.clearFaults();
+        // The case before ended with the document loaded and kept: start from no copy.
+        closeDialogs();
+        PdfFileCache::removeCopies(urlOf(doc.path));
         c.breakIt();
         ConsoleCapture console;
         Observable<QString> source;
         CommonPdfViewer *viewer = makeViewer(source);
         source = urlOf(doc.path);
+        ASSERT_TRUE(waitUntil([&] { return !console.matching(QStringLiteral("加载 PDF 失败: ")).isEmpty(); },
+                              "the failure's console line"))
+            << console.all().toStdString();
         ASSERT_TRUE(waitIdle(viewer)) << "the failed load";
         const QStringList lines = console.matching(QStringLiteral("加载 PDF 失败: "));
         ASSERT_EQ(lines.size(), 1) << console.all().toStdString();
