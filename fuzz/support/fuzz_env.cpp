@@ -1,5 +1,6 @@
 #include "fuzz_env.h"
 
+#include "app/app_hooks.h"
 #include "common/config_util.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
@@ -70,6 +71,8 @@ void init()
     SecretStore::instance().setBackend(std::make_unique<MemoryBackend>());
     // Nothing may reach a service: a request that slips through fails at once.
     ConfigUtil::fullUrl = QStringLiteral("http://127.0.0.1:9");
+    // The program's wiring: service notices become toasts, as in the program.
+    installAppHooks();
     // No waits, for the whole process (never ended, as the application).
     static TimingsOverride *const noWaits = new TimingsOverride;
     (*noWaits)->http.expiredLoginMs = 0;

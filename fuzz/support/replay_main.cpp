@@ -7,7 +7,9 @@
 //
 // PATH is a seed file or a folder of them. When the process dies on a signal, the
 // input that was running is saved as "replay-crash-<target>.bin" in the current
-// folder, to be replayed by this driver, the libFuzzer build or a debugger.
+// folder, to be replayed by this driver, the libFuzzer build or a debugger. The
+// handler runs on a stack of its own, so a stack overflow (deep nesting) is caught
+// and its input kept as well.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
@@ -49,6 +52,26 @@ extern "C" void onFatalSignal(int sig)
     [[maybe_unused]] auto c = ::write(2, "\n", 1);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// The fatal signals go to onFatalSignal on an alternate stack: on the overflowed
+// stack itself the handler could not even start.
+void catchFatalSignals()
+{
+    static std::vector<char> altStack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    stack_t ss{};
+    ss.ss_sp = altStack.data();
+    ss.ss_size = altStack.size();
+    ss.ss_flags = 0;
+    if (sigaltstack(&ss, nullptr) != 0)
+        std::perror("replay: sigaltstack");
+    struct sigaction action
+    { };
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        sigaction(sig, &action, nullptr);
 }
 
 Bytes readFile(const std::filesystem::path &path)
@@ -199,7 +222,7 @@ int main(int argc, char **argv)
 {
     long mutations = 0;
     uint64_t seed = 1;
-    size_t maxLen = 4096;
+    size_t maxLen = 256 * 1024; // room for deeply nested replies
     std::vector<std::string> paths;
     std::vector<Bytes> dict;
     for (int i = 1; i < argc; ++i) {
@@ -252,8 +275,7 @@ int main(int argc, char **argv)
 
     const std::string self = std::filesystem::path(argv[0]).filename().string();
     std::snprintf(g_crashPath, sizeof g_crashPath, "replay-crash-%s.bin", self.c_str());
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        std::signal(sig, onFatalSignal);
+    catchFatalSignals();
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Bytes> seeds;

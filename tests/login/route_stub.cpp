@@ -55,7 +55,10 @@ void RouteStub::onConnection()
                 QTimer::singleShot(reply.delayMs, this, [guard, reply] {
                     if (!guard)
                         return;
-                    const QByteArray head = stubReplyHead(reply.status, reply.contentType, reply.body.size());
+                    const QByteArray head = reply.announceLength
+                        ? stubReplyHead(reply.status, reply.contentType, reply.body.size())
+                        : "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType
+                            + "\r\nConnection: close\r\n\r\n";
                     if (reply.holdAfter < 0) {
                         guard->write(head + reply.body);
                         return;

@@ -16,7 +16,8 @@ struct RouteReply
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMs = 0;
-    qint64 holdAfter = -1; // send only this many body bytes, then stall (-1: all)
+    qint64 holdAfter = -1;      // send only this many body bytes, then stall (-1: all)
+    bool announceLength = true; // false: no Content-Length, the body runs until the connection closes
 };
 
 class RouteStub : public QObject

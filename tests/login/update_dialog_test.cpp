@@ -1,96 +1,7 @@
-#include "component/dialogs/installer_download.h"
-#include "component/dialogs/update_dialog.h"
-#include "login_fixture.h"
-#include "toolkit/app_error.h"
+#include "update_dialog_fixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// Accepts or refuses every file, remembering what it was asked about.
-class FakeVerifier : public InstallerVerifier
-{
-public:
-    explicit FakeVerifier(bool accept) : m_accept(accept) { }
-    void verify(const QString &path) override
-    {
-        checked << path;
-        if (!m_accept)
-            throw AppError(QStringLiteral("安装程序签名无效"));
-    }
-    QStringList checked;
-
-private:
-    bool m_accept;
-};
-
-// A harmless installer: a shell script that leaves a mark beside itself after a pause,
-// so the mark proves that the program ran and was waited for.
-const QByteArray kScript = "#!/bin/sh\nsleep 0.2\necho ran > \"$0.ran\"\n";
-
-struct UpdateDialogTest : LoginFixture
-{
-    QTemporaryDir folder;
-    std::shared_ptr<FakeVerifier> verifier = std::make_shared<FakeVerifier>(true);
-    QList<int> exits;
-    bool markerAtExit = false;
-    QList<QPair<QString, Toast::Kind>> shown;
-
-    void SetUp() override
-    {
-        LoginFixture::SetUp();
-        timing->toast.plainMs = 50;
-        QObject::connect(&Toast::instance(), &Toast::shown, &host,
-                         [this](const QString &text, Toast::Kind kind) { shown << qMakePair(text, kind); });
-    }
-
-    UpdateEnvironment environment()
-    {
-        UpdateEnvironment env;
-        env.verifier = verifier;
-        env.runner = std::make_shared<ProcessInstallerRunner>(QStringList{QStringLiteral("/bin/sh")});
-        env.exitProcess = [this](int code) {
-            exits << code;
-            markerAtExit = QFile::exists(folder.filePath(QStringLiteral("setup.exe.ran")));
-        };
-        env.downloadFolder = folder.path();
-        env.finishDelayMs = 10;
-        return env;
-    }
-
-    std::unique_ptr<UpdateDialog> dialogFor(const QString &address, UpdateEnvironment env)
-    {
-        return std::make_unique<UpdateDialog>(VersionInfo{QStringLiteral("1.4.0"), address}, env);
-    }
-    std::unique_ptr<UpdateDialog> dialogFor(const QString &address) { return dialogFor(address, environment()); }
-
-    QString url(const QString &path) const { return server.origin() + path; }
-
-    static QPushButton *button(UpdateDialog &d, const char *name)
-    {
-        return d.findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-    static QString text(UpdateDialog &d, const char *name)
-    {
-        return d.findChild<QLabel *>(QString::fromLatin1(name))->text();
-    }
-    QStringList filesInFolder() const { return QDir(folder.path()).entryList(QDir::Files); }
-
-    // Starts the download with the button and waits until it has ended in the error view.
-    void failThrough(UpdateDialog &d)
-    {
-        button(d, "update_start")->click();
-        ASSERT_TRUE(waitUntil([&] { return d.hasError(); }));
-    }
-};
-
-} // namespace
 
 TEST_F(UpdateDialogTest, OffersTheVersionWithExitAndUpdate)
 {
@@ -112,9 +23,17 @@ TEST_F(UpdateDialogTest, AVerifiedInstallerRunsAndTheProcessEndsAfterIt)
     ASSERT_TRUE(waitUntil([&] { return !exits.isEmpty(); }));
     EXPECT_EQ(exits, QList<int>{0});
     EXPECT_TRUE(markerAtExit) << "the process ends only after the installer has exited";
-    const QString target = folder.filePath(QStringLiteral("setup.exe"));
-    EXPECT_EQ(verifier->checked, QStringList{target});
-    EXPECT_EQ(dialog->targetPath(), target);
+    // The installer is a new file in a folder of its own under the temporary folder,
+    // which only this user may enter.
+    const QFileInfo target(dialog->targetPath());
+    EXPECT_EQ(target.fileName(), QStringLiteral("setup.exe"));
+    EXPECT_EQ(QFileInfo(target.path()).path(), folder.path());
+    EXPECT_TRUE(QFileInfo(target.path()).fileName().startsWith(QStringLiteral("tessary-update-")));
+    EXPECT_EQ(QFileInfo(target.path()).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                     | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_EQ(verifier->checked, QStringList{target.filePath()});
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), qMakePair(QStringLiteral("下载完成，请按照提示完成安装"), Toast::Kind::Plain));
     const StubRequest request = server.requests("/files/setup.exe").first();
@@ -217,7 +136,7 @@ TEST_F(UpdateDialogTest, CancelMidDownloadRemovesThePartialFile)
     EXPECT_EQ(text(*dialog, "update_percent"), QStringLiteral("正在下载 %1%").arg(int(dialog->progress() * 100)));
     EXPECT_FALSE(button(*dialog, "update_cancel")->isHidden());
     EXPECT_TRUE(button(*dialog, "update_start")->isHidden());
-    ASSERT_TRUE(QFile::exists(folder.filePath(QStringLiteral("setup.exe"))));
+    ASSERT_TRUE(QFile::exists(dialog->targetPath()));
 
     button(*dialog, "update_cancel")->click();
     ASSERT_TRUE(waitUntil([&] { return dialog->hasError(); }));
@@ -250,7 +169,8 @@ TEST_F(UpdateDialogTest, APercentEncodedNameIsSavedDecoded)
     auto dialog = dialogFor(url(QStringLiteral("/files/%E5%AE%89%E8%A3%85%20v2.exe?sig=1")));
     button(*dialog, "update_start")->click();
     ASSERT_TRUE(waitUntil([&] { return !exits.isEmpty(); }));
-    EXPECT_EQ(verifier->checked, QStringList{folder.filePath(QStringLiteral("安装 v2.exe"))});
+    ASSERT_EQ(verifier->checked.size(), 1);
+    EXPECT_EQ(QFileInfo(verifier->checked.first()).fileName(), QStringLiteral("安装 v2.exe"));
 }
 
 TEST_F(UpdateDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
@@ -267,7 +187,7 @@ TEST_F(UpdateDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
         failThrough(*dialog);
         EXPECT_TRUE(shown.last().first.startsWith(QStringLiteral("下载失败："))) << path;
         EXPECT_EQ(QDir(outer.path()).entryList(QDir::Files), QStringList()) << path;
-        EXPECT_EQ(QDir(env.downloadFolder).entryList(QDir::Files), QStringList()) << path;
+        EXPECT_EQ(QDir(env.downloadFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << path;
     }
     EXPECT_EQ(server.count(""), 0) << "nothing is downloaded under a refused name";
 }

@@ -46,6 +46,9 @@ std::unique_ptr<InstallerVerifier> platformInstallerVerifier(const QString &publ
 // elevation, which a plain process start cannot grant); elsewhere a QProcess.
 std::unique_ptr<InstallerRunner> platformInstallerRunner();
 
+// No installer is this large: a body that announces or reaches it is refused.
+constexpr qint64 kMaxInstallerBytes = qint64(1) << 30;
+
 struct UpdateEnvironment
 {
     std::shared_ptr<InstallerVerifier> verifier;
@@ -53,7 +56,8 @@ struct UpdateEnvironment
     std::function<void(int)> exitProcess;
     QString downloadFolder;             // the temporary folder
     int receiveTimeoutMs = 1800 * 1000; // the download's receive limit
-    int finishDelayMs = 2000;           // toast shown before the process ends
+    qint64 maxInstallerBytes = kMaxInstallerBytes;
+    int finishDelayMs = 2000; // toast shown before the process ends
     // The program comes as a system package (Linux): a new version is installed through
     // the system's package source, so the dialog only says so and offers exit. The
     // Windows installer is never downloaded there (no signature check could pass it).

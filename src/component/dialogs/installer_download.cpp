@@ -2,12 +2,20 @@
 
 #include "toolkit/app_error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
-InstallerDownload::InstallerDownload(int receiveTimeoutMs, QObject *parent)
-    : QObject(parent), m_receiveTimeoutMs(receiveTimeoutMs)
+namespace {
+// What Qt may hold for us between two reads; the rest waits in the socket.
+constexpr qint64 kReadBufferBytes = 512 * 1024;
+} // namespace
+
+InstallerDownload::InstallerDownload(int receiveTimeoutMs, qint64 maxBytes, QObject *parent)
+    : QObject(parent), m_receiveTimeoutMs(receiveTimeoutMs), m_maxBytes(maxBytes)
 {
 }
 
@@ -41,10 +49,25 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
     return name;
 }
 
+QString InstallerDownload::makePrivateFolder(const QString &parent)
+{
+    // mkdtemp: a fresh folder of mode 0700, so no one else can put a file or a link
+    // under the name the server chose before the download creates it.
+    QTemporaryDir folder(QDir(parent).filePath(QStringLiteral("tessary-update-XXXXXX")));
+    if (!folder.isValid())
+        throw AppError(
+            QStringLiteral("Cannot create file in %1: %2").arg(QDir::toNativeSeparators(parent), folder.errorString()));
+    folder.setAutoRemove(false);
+    return folder.path();
+}
+
 QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // O_CREAT|O_EXCL: an existing file or a link at the path is refused, never followed.
+    // Unbuffered: a full disk shows at the write that hit it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw AppError(QStringLiteral("Cannot create file %1: %2").arg(path, file.errorString()));
 
     QNetworkRequest request(url);
@@ -55,19 +78,47 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     m_cancelReason.clear();
 
     QNetworkReply *reply = m_client.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     QPointer<InstallerDownload> self(this);
-    bool writeFailed = false;
-    auto store = [&file, &writeFailed](const QByteArray &bytes) {
-        if (!bytes.isEmpty() && file.write(bytes) != bytes.size())
-            writeFailed = true;
+    QString writeFailure;
+    const qint64 maxBytes = m_maxBytes;
+    const QString tooLarge = QStringLiteral("安装程序过大：超过 %1 字节").arg(maxBytes);
+    // Ends the transfer from the event loop: this runs inside the reply's signals,
+    // where an abort would resume this coroutine in the middle of them.
+    auto fail = [this, reply, &writeFailure](const QString &why) {
+        if (!writeFailure.isEmpty())
+            return;
+        writeFailure = why;
+        QObject::disconnect(reply, &QNetworkReply::readyRead, nullptr, nullptr);
+        QTimer::singleShot(0, reply, [this, reply, why] {
+            if (m_reply == reply)
+                cancel(why);
+        });
     };
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, store] { store(reply->readAll()); });
+    qint64 written = 0;
+    auto store = [&file, &fail, &written, &writeFailure, maxBytes, tooLarge](const QByteArray &bytes) {
+        if (bytes.isEmpty() || !writeFailure.isEmpty())
+            return;
+        if (written + bytes.size() > maxBytes)
+            fail(tooLarge);
+        else if (file.write(bytes) != bytes.size())
+            fail(QStringLiteral("写入下载文件失败：%1").arg(file.errorString()));
+        else
+            written += bytes.size();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, &fail, maxBytes, tooLarge] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
+            fail(tooLarge);
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, &store] { store(reply->readAll()); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
             emit progress(received, total);
     });
     co_await reply;
+    // The handlers above hold this frame's locals.
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->deleteLater();
     if (!self || m_disposed) {
         file.close();
@@ -75,13 +126,14 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     }
     m_reply = nullptr;
     store(reply->readAll());
-    if (!file.flush())
-        writeFailed = true;
-    const QString writeError = file.errorString();
     file.close();
+    if (writeFailure.isEmpty() && file.error() != QFileDevice::NoError)
+        writeFailure = QStringLiteral("写入下载文件失败：%1").arg(file.errorString());
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
+    if (!writeFailure.isEmpty())
+        throw AppError(writeFailure);
     if (!m_cancelReason.isEmpty())
         throw AppError(m_cancelReason);
     // A status below 500 is an answer, judged by its code below; everything else
@@ -102,8 +154,6 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     }
     if (status != 200)
         throw AppError(QStringLiteral("服务器返回错误: %1").arg(status));
-    if (writeFailed)
-        throw AppError(QStringLiteral("写入下载文件失败：%1").arg(writeError));
 }
 
 void InstallerDownload::cancel(const QString &reason)

@@ -1,7 +1,8 @@
 #pragma once
 // Downloads the installer into a folder with a client of its own: progress,
 // cancel with a reason, and the failure texts that the update dialog turns into
-// toasts. The file name comes from the address and may not leave the folder.
+// toasts. The file name comes from the address and may not leave the folder. The
+// file is always a new one in a folder of its own, written as the body arrives.
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -15,7 +16,8 @@ class InstallerDownload : public QObject
 {
     Q_OBJECT
 public:
-    explicit InstallerDownload(int receiveTimeoutMs, QObject *parent = nullptr);
+    // A body that announces or reaches `maxBytes` ends the download.
+    InstallerDownload(int receiveTimeoutMs, qint64 maxBytes, QObject *parent = nullptr);
     ~InstallerDownload() override;
 
     // The address as an absolute URL; throws "无效的下载链接" otherwise.
@@ -24,9 +26,15 @@ public:
     // empty or could reach outside the folder ("/", "\", ":", "..", control characters).
     static QString fileNameOf(const QUrl &url);
 
-    // Writes the body into `path` (created or truncated). Completes when the reply
-    // ends with status 200; throws AppError otherwise (the file may remain: the
-    // caller removes it).
+    // A new folder that only this user may enter, under `parent` (the temporary
+    // folder), for one download. Throws "Cannot create file ..." when it cannot be made.
+    static QString makePrivateFolder(const QString &parent);
+
+    // Writes the body into `path`, which must not exist yet (nor as a link): it is
+    // created here, never truncated. Piece by piece as it arrives; the first failed
+    // write or a body beyond the size limit ends the transfer. Completes when the
+    // reply ends with status 200; throws AppError otherwise (the file may remain:
+    // the caller removes it).
     QCoro::Task<> download(QUrl url, QString path);
     // Aborts the running download; it then fails with `reason` as its text.
     void cancel(const QString &reason);
@@ -42,6 +50,7 @@ private:
     QString m_cancelReason;
     bool m_disposed = false;
     int m_receiveTimeoutMs;
+    qint64 m_maxBytes;
 };
 
 // The toast for a failed download, by the first matching rule on the error's text.

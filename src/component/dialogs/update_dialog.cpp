@@ -76,7 +76,7 @@ UpdateDialog::UpdateDialog(VersionInfo info, UpdateEnvironment environment, QWid
     : QWidget(parent)
     , m_info(std::move(info))
     , m_env(std::move(environment))
-    , m_download(new InstallerDownload(m_env.receiveTimeoutMs, this))
+    , m_download(new InstallerDownload(m_env.receiveTimeoutMs, m_env.maxInstallerBytes, this))
 {
     setObjectName(QStringLiteral("update_dialog"));
     setAttribute(Qt::WA_StyledBackground);
@@ -246,10 +246,13 @@ QCoro::Task<> UpdateDialog::_downloadAndInstall()
     redraw();
 
     QString target;
+    QString privateFolder; // made by this download: everything in it is the client's own
     const UpdateEnvironment env = m_env;
     try {
         const QUrl url = InstallerDownload::parseAddress(m_info.appUrlWin);
-        target = QDir(env.downloadFolder).filePath(InstallerDownload::fileNameOf(url));
+        const QString name = InstallerDownload::fileNameOf(url);
+        privateFolder = InstallerDownload::makePrivateFolder(env.downloadFolder);
+        target = QDir(privateFolder).filePath(name);
         m_targetPath = target;
         co_await m_download->download(url, target);
         const QFileInfo file(target);
@@ -270,9 +273,13 @@ QCoro::Task<> UpdateDialog::_downloadAndInstall()
             console(QStringLiteral("下载失败: %1").arg(error));
         }
         // A partial or refused file never stays behind, also when the dialog went.
-        QFile leftover(target);
-        if (!target.isEmpty() && leftover.exists() && !leftover.remove())
-            console(QStringLiteral("清理失败的下载文件失败: %1").arg(leftover.errorString()));
+        // Only the folder this download made is touched: nothing else is removed.
+        if (!privateFolder.isEmpty()) {
+            QFile leftover(target);
+            if (leftover.exists() && !leftover.remove())
+                console(QStringLiteral("清理失败的下载文件失败: %1").arg(leftover.errorString()));
+            QDir().rmdir(privateFolder);
+        }
         co_return;
     }
     if (!self || m_disposed)
