@@ -7,6 +7,7 @@
 #include "common/encr_util.h"
 #include "common/preference_store.h"
 #include "hardening_fixture.h"
+#include "support/refusing_secrets.h"
 #include "toolkit/registry.h"
 
 #include <QFile>
@@ -14,19 +15,10 @@
 
 namespace {
 
-// A service that is there but refuses every job.
-class RefusingBackend : public SecretBackend
+// A service that is there but refuses every job, with the error a missing one gives.
+struct RefusingBackend : RefusingSecrets
 {
-public:
-    QCoro::Task<SecretResult> read(QString) override { co_return refusal(); }
-    QCoro::Task<SecretResult> write(QString, QString) override { co_return refusal(); }
-    QCoro::Task<SecretResult> remove(QString) override { co_return refusal(); }
-
-private:
-    static SecretResult refusal()
-    {
-        return {false, std::nullopt, QStringLiteral("org.freedesktop.secrets was not provided")};
-    }
+    RefusingBackend() : RefusingSecrets(QStringLiteral("org.freedesktop.secrets was not provided")) { }
 };
 
 struct Absence

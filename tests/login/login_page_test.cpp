@@ -4,6 +4,7 @@
 #include "login_fixture.h"
 
 #include "common/secret_store.h"
+#include "support/refusing_secrets.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -157,18 +158,6 @@ TEST_F(LoginPageTest, TheCaptchaBoxShowsWhatItsSourceGives)
 }
 
 namespace {
-
-// A secret service that is there but refuses every job, as on a desktop without one.
-class RefusingSecrets : public SecretBackend
-{
-public:
-    QCoro::Task<SecretResult> read(QString) override { co_return refusal(); }
-    QCoro::Task<SecretResult> write(QString, QString) override { co_return refusal(); }
-    QCoro::Task<SecretResult> remove(QString) override { co_return refusal(); }
-
-private:
-    static SecretResult refusal() { return {false, std::nullopt, QStringLiteral("no secret service")}; }
-};
 
 struct LoginPageStudentsTest : LoginPageTest
 {
