@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -121,18 +122,19 @@ TEST_P(ToastWindowTest, IsDrawnForItsWholeLifeOverTheWatermarkAndLeavesNothingBe
     QTimer sampler;
     sampler.setInterval(kSampleMs);
     const QString shots = qEnvironmentVariable("TESSARY_WINDOW_SHOTS");
+    QList<QPixmap> screens; // for a person to look at, saved after the toast's life
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (!Toast::instance().isShowing())
             return;
         samples << inkOf(screenAt(body));
-        // For a person to look at: the whole screen at each sample.
         if (!shots.isEmpty())
-            QGuiApplication::primaryScreen()->grabWindow(0).save(
-                QStringLiteral("%1/toast-%2-%3.png").arg(shots, QLatin1String(c.name)).arg(samples.size()));
+            screens << QGuiApplication::primaryScreen()->grabWindow(0);
     });
     sampler.start();
     ASSERT_TRUE(closed.wait(kLifeMs + 5000)) << "the toast to close by itself";
     sampler.stop();
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        screens[i].save(QStringLiteral("%1/toast-%2-%3.png").arg(shots, QLatin1String(c.name)).arg(i + 1));
 
     ASSERT_GE(samples.size(), 5) << "samples taken while the toast showed";
     for (qsizetype i = 0; i < samples.size(); ++i) {
