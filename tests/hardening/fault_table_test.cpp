@@ -9,6 +9,7 @@
 #include "common/encr_util.h"
 #include "common/http_util.h"
 #include "hardening_fixture.h"
+#include "support/steady.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -243,7 +244,8 @@ QList<Request> requests()
             const auto asked = f.server.requests(QStringLiteral("/base/captcha")).size();
             Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
             ASSERT_TRUE(waitUntil([&] { return f.server.requests(QStringLiteral("/base/captcha")).size() > asked; }));
-            pump(200); // the captcha shown is the one that arrived last
+            // The captcha shown is the one that arrived last.
+            ASSERT_TRUE(waitSteady([&] { return logic->captchaId.get(); }, 200, "the captcha on screen to settle"));
             logic->passwordController = devserver::DevServer::students().first().password;
             logic->captchaController = f.server.captchaCode(logic->captchaId.get());
         },

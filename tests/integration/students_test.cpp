@@ -19,6 +19,7 @@
 #include "common/websocket_service.h"
 #include "component/watermark/watermark_widget.h"
 #include "support/backend_fixture.h"
+#include "support/steady.h"
 #include "support/test_util.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
@@ -26,7 +27,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,18 +64,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !logic->captchaId().isEmpty(); })) << "the screen's captcha";
         run(logic->fetchCaptcha());
         // A reply still on its way may replace it: type for the captcha that stays.
-        QString shown = logic->captchaId();
-        QElapsedTimer unchanged;
-        unchanged.start();
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                if (logic->captchaId() != shown) {
-                    shown = logic->captchaId();
-                    unchanged.restart();
-                }
-                return unchanged.elapsed() >= 50;
-            },
-            "the captcha on screen to stay the same for 50 ms"));
+        ASSERT_TRUE(waitSteady([&] { return logic->captchaId(); }, 50, "the captcha on screen to settle"));
         const auto student = devserver::DevServer::students().at(index);
         type(top<QLineEdit>(QStringLiteral("password")), student.password);
         type(top<QLineEdit>(QStringLiteral("captcha")), server.captchaCode(logic->captchaId()));
