@@ -35,6 +35,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
         pump(10);
     }
+    // A fresh page for one case of a table: the service's text when `loaded`, else an
+    // empty field.
+    void reopenWith(const std::optional<json> &loaded)
+    {
+        TearDown();
+        SetUp();
+        if (loaded)
+            server->injectFault(kInfo, dataFault(*loaded));
+        openPage();
+        if (!loaded)
+            edit()->clear();
+    }
     QLineEdit *edit() const { return page->findChild<QLineEdit *>(QStringLiteral("work_content")); }
     WorkContentField *field() const
     {
@@ -215,15 +227,10 @@ TEST_F(SettingsTest, SavingChecksTheFieldFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (c.loaded)
-            server->injectFault(kInfo, dataFault(*c.loaded));
-        openPage();
-        if (!c.loaded)
-            edit()->clear();
-        else
+        reopenWith(c.loaded);
+        if (c.loaded) {
             EXPECT_EQ(edit()->text(), longText) << "a loaded text shows whole";
+        }
         EXPECT_EQ(message(), QString()) << "no message before saving";
         save();
         EXPECT_EQ(message(), c.message);
@@ -268,13 +275,7 @@ TEST_F(SettingsStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        if (c.loaded)
-            server->injectFault(kInfo, dataFault(*c.loaded));
-        openPage();
-        if (!c.loaded)
-            edit()->clear();
+        reopenWith(c.loaded);
         save();
         ASSERT_EQ(message(), c.message);
         const QString before = edit()->text();
