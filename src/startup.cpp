@@ -8,6 +8,7 @@
 #include "common/config_util.h"
 #include "common/screen_size_channel.h"
 #include "common/secret_store.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
 #include "state.h"
 #include "theme/my_theme.h"
 #include "toolkit/console.h"
@@ -84,5 +85,7 @@ QCoro::Task<> startApplication(AppWindow &window)
     window.setFocus();
     afterFirstPaint(&window, [] {
         SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
+        // Plain documents a crashed run left readable on disk go before any is shown.
+        PdfFileCache::sweepPlainCopies();
     });
 }

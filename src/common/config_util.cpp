@@ -1,5 +1,6 @@
 #include "config_util.h"
 
+#include "config_proto.h"
 #include "config_requests.h"
 #include "deploy_settings.h"
 #include "json.h"
@@ -24,22 +25,27 @@ QCoro::Task<> ConfigUtil::ensureDialogue()
         co_await initialize();
 }
 
+void applyConfigProto(const json &reply)
+{
+    // Each value is assigned as soon as it is read: a later failure keeps the
+    // earlier assignments.
+    if (reply.is_null())
+        return;
+    if (const auto v = jsonOptString(reply, "oss_url"))
+        ConfigUtil::ossUrl = *v;
+    if (const auto v = jsonOptString(reply, "ws_url"))
+        ConfigUtil::wsUrl = *v;
+    if (const auto v = jsonOptString(reply, "ws_port"))
+        ConfigUtil::wsPort = *v;
+}
+
 QCoro::Task<> ConfigUtil::initialize()
 {
     try {
         if (!ConfigRequests::settings)
             throw AppError(QStringLiteral("No settings request is installed"));
         const json reply = co_await ConfigRequests::settings();
-        // Each value is assigned as soon as it is read: a later failure keeps the
-        // earlier assignments.
-        if (!reply.is_null()) {
-            if (const auto v = jsonOptString(reply, "oss_url"))
-                ossUrl = *v;
-            if (const auto v = jsonOptString(reply, "ws_url"))
-                wsUrl = *v;
-            if (const auto v = jsonOptString(reply, "ws_port"))
-                wsPort = *v;
-        }
+        applyConfigProto(reply);
     } catch (const std::exception &e) {
         console(QStringLiteral("Failed to fetch ossUrl from server: %1").arg(errorText(e)));
     }

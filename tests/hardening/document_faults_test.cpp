@@ -9,12 +9,16 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "devserver/seed_data.h"
 #include "hardening_fixture.h"
+#include "tcp_proxy.h"
 #include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QUrl>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -195,4 +199,76 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         EXPECT_EQ(copiesOfA(), aCopies);
     }
     EXPECT_EQ(topRoute(), QStringLiteral("ViewerPage"));
+}
+
+namespace {
+
+// Temporary files of unfinished copies under the documents folder, with their sizes.
+QMap<QString, qint64> partialFiles()
+{
+    QMap<QString, qint64> out;
+    QDirIterator it(HardeningTest::documentsFolder(), {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out.insert(path, QFileInfo(path).size());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(DocumentFaultTest, ADownloadNoLongerWantedIsCancelledAndLeavesNothing)
+{
+    // The object store answers through a relay that passes the head and the start of
+    // the body, then holds the rest: only a cancel ends such a download in time (the
+    // idle limit is a minute away).
+    const QUrl oss(server.ossUrl());
+    TcpProxy relay(quint16(oss.port()));
+    relay.limitDownstream(4096);
+    auto relayed = [&](const QString &path) {
+        QUrl u(urlOf(path));
+        u.setPort(relay.port());
+        return u.toString();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void(DocumentFaultTest &)> abandon;
+    };
+    const QList<Case> cases{
+        {"another document chosen", [](DocumentFaultTest &f) { f.url = f.urlOf(lecturePath(0)); }},
+        {"no document chosen", [](DocumentFaultTest &f) { f.url = QStringLiteral(""); }},
+        {"the viewer closed", [](DocumentFaultTest &) { Navigator::instance().pop(); }},
+    };
+
+    startLoggedIn();
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (!viewer)
+            openViewer();
+        const QString wanted = relayed(lecturePath(i + 1));
+        const KeptState before = kept();
+        ConsoleCapture console;
+
+        url = wanted;
+        ASSERT_TRUE(waitUntil([&] {
+            const QMap<QString, qint64> parts = partialFiles();
+            return parts.size() == 2 && std::all_of(parts.begin(), parts.end(), [](qint64 n) { return n > 0; });
+        })) << "both copies were being written";
+        ASSERT_EQ(relay.openConnections(), 1);
+
+        c.abandon(*this);
+        EXPECT_TRUE(waitUntil([&] { return relay.openConnections() == 0; })) << "the request was not cancelled";
+        EXPECT_TRUE(waitUntil([&] { return PdfLoad::runningCount() == 0 && partialFiles().isEmpty(); }))
+            << "partial files left: " << partialFiles().keys().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(PdfFileCache::_getDecryptedFilePath(wanted)));
+        EXPECT_FALSE(QFileInfo::exists(PdfFileCache::_getEncryptedFilePath(wanted)));
+        EXPECT_TRUE(dialogText().isEmpty()) << "a cancel is no failure to tell: " << dialogText().toStdString();
+        if (viewer) {
+            EXPECT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); })) << "the viewer stopped loading";
+        }
+        EXPECT_EQ(without(kept(), urlOf(lecturePath(0))), without(before, urlOf(lecturePath(0))));
+    }
 }

@@ -18,8 +18,11 @@ void TcpProxy::accept()
             if (!m_frozen)
                 upstream->write(bytes);
         });
-        connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream] {
-            const QByteArray bytes = upstream->readAll();
+        connect(upstream, &QTcpSocket::readyRead, client, [this, client, upstream, sent = qint64(0)]() mutable {
+            QByteArray bytes = upstream->readAll();
+            if (m_downstreamLimit >= 0)
+                bytes.truncate(int(qBound<qint64>(0, m_downstreamLimit - sent, bytes.size())));
+            sent += bytes.size();
             if (!m_frozen)
                 client->write(bytes);
         });

@@ -19,6 +19,9 @@ public:
     // Stops relaying in both directions but keeps every connection open, as a link
     // that dies without a word does; a new connection then hangs unanswered too.
     void freeze() { m_frozen = true; }
+    // Passes at most `bytes` to each client, then holds the rest back with the
+    // connection open: an answer that stops half-way.
+    void limitDownstream(qint64 bytes) { m_downstreamLimit = bytes; }
 
 private:
     struct Pair
@@ -32,4 +35,5 @@ private:
     QTcpServer m_server;
     QList<Pair> m_pairs;
     bool m_frozen = false;
+    qint64 m_downstreamLimit = -1;
 };

@@ -3,11 +3,16 @@
 #include "app/launch/view.h"
 #include "common/app_data.h"
 #include "common/secret_store.h"
+#include "component/pdf_viewer/pdf_file_cache.h"
 #include "startup.h"
 #include "support/backend_fixture.h"
 #include "support/test_util.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -71,4 +76,23 @@ TEST_F(StartupTest, TheLaunchScreenIsPaintedBeforeTheKeyringIsAskedAndTheEntries
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.first(), QStringLiteral("paint")) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("read cachedK2"))) << log.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(StartupTest, APlainCopyThatACrashedRunLeftIsGoneOnceTheProgramHasStarted)
+{
+    QTemporaryDir documents;
+    PdfFileCache::setDocumentsFolder(documents.path());
+    const QString left = QDir(documents.path()).filePath(QStringLiteral("pdf_decrypted/aHR0cDovL3gvYS5wZGY=.pdf"));
+    const QString sealed = QDir(documents.path()).filePath(QStringLiteral("pdf_cache/aHR0cDovL3gvYS5wZGY=.encrypted"));
+    for (const QString &path : {left, sealed}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF left by a crash");
+    }
+    window = std::make_unique<AppWindow>();
+    startApplication(*window);
+    EXPECT_TRUE(waitUntil([&] { return !QFile::exists(left); }, 10000)) << "the plain copy was not swept";
+    EXPECT_TRUE(QFile::exists(sealed)) << "the encrypted copy is the lasting cache";
+    PdfFileCache::setDocumentsFolder({});
 }

@@ -13,6 +13,7 @@
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPdfView>
 #include <QScrollBar>
@@ -24,6 +25,8 @@ CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
     connect(m_pdfController, &PdfViewController::pageChanged, this, &CommonPdfViewer::_onPageChanged);
     _buildMainContent();
     onChange(isLoading, this, [this] { _redraw(); });
+    // Pages may outlive the event loop at exit: the working copy goes before that.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CommonPdfViewer::_onAppQuit);
     if (m_config.pdfUrl) {
         onChange(*m_config.pdfUrl, this, [this] { _onUrlChanged(); });
         // A URL the host set before making the pane is shown as well, rather than
@@ -36,11 +39,19 @@ CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
 
 CommonPdfViewer::~CommonPdfViewer()
 {
+    // A load still waited for resumes later and must find its request stale.
+    ++m_request;
+    _releaseLoad();
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
-    // The controller and its control go first, then the document, then the working
-    // copy. Deleting the control stops its render thread, which may be drawing a page
-    // of the document right now.
+    _closeDocument();
+    _cleanupTempFiles();
+}
+
+void CommonPdfViewer::_closeDocument()
+{
+    // The controller and its control go first, then the document. Deleting the
+    // control stops its render thread, which may be drawing a page right now.
     m_pdfController->attach(nullptr);
     if (m_view) {
         m_view->verticalScrollBar()->removeEventFilter(this);
@@ -49,7 +60,25 @@ CommonPdfViewer::~CommonPdfViewer()
     delete m_view;
     delete m_document;
     m_document = nullptr;
+}
+
+void CommonPdfViewer::_onAppQuit()
+{
+    // The program ends normally: no download to finish, and the working copy goes
+    // now, closed first (a system that keeps open files could not delete it).
+    ++m_request;
+    _releaseLoad();
+    _closeDocument();
     _cleanupTempFiles();
+    m_pdfPath.clear();
+}
+
+void CommonPdfViewer::_releaseLoad()
+{
+    if (PdfLoad *load = m_load) {
+        m_load = nullptr;
+        load->release();
+    }
 }
 
 QPdfView *CommonPdfViewer::pdfView() const
@@ -84,6 +113,8 @@ QCoro::Task<> CommonPdfViewer::_subscription(QString url)
 QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
 {
     const quint64 request = ++m_request;
+    // The document asked for before is no longer wanted here.
+    _releaseLoad();
     if (url.isEmpty() || url == m_currentUrl) {
         // Nothing to fetch: a load still running for an earlier URL no longer counts.
         isLoading = false;
@@ -100,14 +131,17 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
     PdfFailureCause cause = PdfFailureCause::Unknown;
     try {
         PdfLoad *load = PdfLoad::start(url);
+        m_load = load;
         connect(load, &PdfLoad::progressChanged, this, [this, request](double fraction) {
             if (request == m_request)
                 downloadProgress = fraction;
         });
         downloadProgress = load->progress(); // a load joined half-way
         const QString path = co_await load->result();
-        if (self && request == m_request)
+        if (self && request == m_request) {
+            m_load = nullptr;
             _updatePdfPath(url, path);
+        }
     } catch (const std::exception &e) {
         error = errorText(e);
         cause = pdfFailureCause(e);
@@ -117,6 +151,7 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
         console(QStringLiteral("加载 PDF 失败: %1").arg(error));
         // A load that a later URL has overtaken keeps quiet.
         if (self && request == m_request) {
+            m_load = nullptr;
             m_loadFailed = true;
             _showError(QStringLiteral("PDF 加载失败：%1").arg(pdfFailureText(cause)));
         }
@@ -284,7 +319,8 @@ void CommonPdfViewer::_cleanupTempFiles()
 {
     if (m_pdfPath.isEmpty())
         return;
+    // The cleanup at the program's end may have removed it already.
     QFile file(m_pdfPath);
-    if (!file.remove())
+    if (!file.remove() && file.exists())
         console(QStringLiteral("清理临时文件失败: %1").arg(file.errorString()));
 }

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopedPointer>
+#include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <exception>
@@ -20,6 +21,12 @@ constexpr qint64 kPieceBytes = 512 * 1024;
 
 PdfDownload::PdfDownload(QObject *parent) : QObject(parent) { }
 
+qint64 &PdfDownload::maxBytes()
+{
+    static qint64 bytes = kMaxDocumentBytes;
+    return bytes;
+}
+
 QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> sink)
 {
     // A client of its own, closed when this returns or throws. This coroutine resumes
@@ -31,16 +38,22 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     request.setTransferTimeout(timings().viewer.downloadIdleMs);
     const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(client->get(request));
     reply->setReadBufferSize(kPieceBytes);
+    m_reply = reply.data();
+    if (m_cancelled)
+        cancel();
 
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     qint64 received = 0;
     qint64 total = -1; // -1: not looked at yet; 0: not announced
+    const qint64 limit = maxBytes();
     std::exception_ptr sinkFailure;
     auto status = [&reply] {
         const QVariant attr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return attr.isValid() ? attr.toInt() : 0;
     };
     auto readPieces = [&] {
+        if (m_cancelled)
+            return;
         if (status() != 200 || sinkFailure) {
             reply->abort(); // the body of an error answer is of no use
             return;
@@ -50,6 +63,8 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
         qint64 got = 0;
         while ((got = reply->read(piece.data(), piece.size())) > 0) {
             try {
+                if (qMax(total, received + got) > limit)
+                    throw PdfFailure(PdfFailureCause::TooLarge, QStringLiteral("文档过大：超过 %1 字节").arg(limit));
                 sink(piece.constData(), got);
             } catch (...) {
                 sinkFailure = std::current_exception();
@@ -66,6 +81,9 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     QObject::disconnect(reply.data(), nullptr, nullptr, nullptr);
     if (reply->bytesAvailable() > 0)
         readPieces();
+    m_reply = nullptr;
+    if (m_cancelled)
+        throw AppError(QStringLiteral("下载已取消"));
     if (sinkFailure)
         std::rethrow_exception(sinkFailure);
 
@@ -88,4 +106,12 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     if (received == 0)
         throw PdfFailure(PdfFailureCause::Empty, QStringLiteral("下载的文件为空"));
     co_return received;
+}
+
+void PdfDownload::cancel()
+{
+    m_cancelled = true;
+    // From the event loop: an abort here would resume fetch() inside the caller.
+    if (QNetworkReply *reply = m_reply)
+        QTimer::singleShot(0, reply, [reply] { reply->abort(); });
 }

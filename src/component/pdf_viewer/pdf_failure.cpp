@@ -20,6 +20,8 @@ QString pdfFailureText(PdfFailureCause cause)
         return QStringLiteral("服务器暂时无法提供该文件，请稍后重试");
     case PdfFailureCause::Empty:
         return QStringLiteral("服务器返回的文件为空，请稍后重试");
+    case PdfFailureCause::TooLarge:
+        return QStringLiteral("文件超出大小上限，无法下载");
     case PdfFailureCause::DamagedCopy:
         return QStringLiteral("本地文件已损坏并已删除，请再次点击重新下载");
     case PdfFailureCause::Disk:

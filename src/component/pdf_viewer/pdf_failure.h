@@ -14,6 +14,7 @@ enum class PdfFailureCause {
     Incomplete,  // fewer bytes than announced
     Server,      // an HTTP status other than 200
     Empty,       // a body without bytes
+    TooLarge,    // larger than any document the service holds
     DamagedCopy, // the encrypted copy on disk does not decrypt (it has been removed)
     Disk,        // a copy could not be written (disk full, no permission)
 };

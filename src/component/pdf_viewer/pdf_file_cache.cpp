@@ -5,13 +5,16 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,21 @@ QString &folderOverride()
 {
     static QString folder;
     return folder;
+}
+
+const QString kPlainFolder = QStringLiteral("pdf_decrypted");
+
+QSet<QString> &notedPlainCopies()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+void removeReporting(const QString &path)
+{
+    QFile file(path);
+    if (!file.remove())
+        console(QStringLiteral("清理临时文件失败: %1").arg(file.errorString()));
 }
 
 QString pathIn(const QString &subfolder, const QString &fileName)
@@ -56,7 +74,7 @@ QString PdfFileCache::_generateUrlHash(const QString &url)
 
 QString PdfFileCache::_getDecryptedFilePath(const QString &url)
 {
-    return pathIn(QStringLiteral("pdf_decrypted"), _generateUrlHash(url) + QStringLiteral(".pdf"));
+    return pathIn(kPlainFolder, _generateUrlHash(url) + QStringLiteral(".pdf"));
 }
 
 QString PdfFileCache::_getEncryptedFilePath(const QString &url)
@@ -122,6 +140,37 @@ void PdfFileCache::removeCopies(const QString &url)
     } catch (const AppError &) {
         // No folder, so no copy either.
     }
+}
+
+void PdfFileCache::notePlainCopy(const QString &path)
+{
+    static bool hooked = false;
+    if (!hooked && QCoreApplication::instance()) {
+        hooked = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &PdfFileCache::removeNotedPlainCopies);
+    }
+    notedPlainCopies().insert(path);
+}
+
+void PdfFileCache::removeNotedPlainCopies()
+{
+    const QSet<QString> paths = std::exchange(notedPlainCopies(), {});
+    for (const QString &path : paths)
+        if (QFileInfo(path).isFile())
+            removeReporting(path);
+}
+
+void PdfFileCache::sweepPlainCopies()
+{
+    const QString folder = QDir(documentsFolder()).filePath(kPlainFolder);
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir() || folderInfo.isSymLink())
+        return;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        if (entry.isSymLink() || entry.isFile())
+            removeReporting(entry.filePath()); // a link itself, not its target
 }
 
 StagedFile::StagedFile(const QString &path) : m_path(path), m_file(path + QStringLiteral(".XXXXXX.part"))

@@ -42,6 +42,15 @@ public:
     static QByteArray readAll(const QString &path);
     // Removes both copies of a URL (a document the PDF control could not open).
     static void removeCopies(const QString &url);
+
+    // Plain copies are working files of one run. Each one handed to a viewer is noted
+    // and removed when the program ends normally (on aboutToQuit, hooked at the first).
+    static void notePlainCopy(const QString &path);
+    static void removeNotedPlainCopies();
+    // At start: removes what a run that did not end normally left in the plain-copy
+    // folder. Files and links directly in it only (never what a link points to, nor
+    // subfolders), and nothing when the folder itself is a link.
+    static void sweepPlainCopies();
 };
 
 // A file written under a unique temporary name beside its final path and renamed
