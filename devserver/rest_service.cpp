@@ -129,6 +129,8 @@ void RestService::handle(HttpRequest request, Respond respond)
                 reply.status = *fault->httpStatus;
             reply.noContentLength = fault->noContentLength;
             reply.truncateAt = fault->truncateAt;
+            reply.claimedLength = fault->claimedLength;
+            reply.endless = fault->endlessBody;
         }
         if (m_log) {
             // Method, path, status and client version only: never a token or a body.
