@@ -183,6 +183,11 @@ void DevServer::sendToStudents(const json &message)
     d->channel.broadcast(message);
 }
 
+void DevServer::sendTextToStudents(const QString &text)
+{
+    d->channel.broadcastText(text);
+}
+
 void DevServer::setStatus(int status)
 {
     d->channel.setStatus(status);

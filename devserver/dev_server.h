@@ -25,19 +25,21 @@ using json = nlohmann::ordered_json;
 // must compare what it got with Content-Length itself.
 struct Fault
 {
-    int delayMs = 0;                   // wait before answering
-    std::optional<int> code;           // answer the envelope {"code": code, "msg": msg} instead
-    QString msg;                       // the envelope's "msg" with `code`
-    bool omitMsg = false;              // leave "msg" out of that envelope
-    bool expiredLogin = false;         // answer {"code": 10, "msg": "登录已过期"}
-    std::optional<QByteArray> rawBody; // answer exactly these bytes (malformed JSON, an array, ...)
-    std::optional<json> data;          // answer {"code":0,"data":data,"msg":"ok"} instead of the real data
-    std::optional<int> httpStatus;     // answer this HTTP status
-    bool dropConnection = false;       // close the connection without answering
-    bool noContentLength = false;      // object store: stream the body without Content-Length
-    std::optional<qint64> truncateAt;  // object store: announce the full length, send only this many bytes
+    int delayMs = 0;                     // wait before answering
+    std::optional<int> code;             // answer the envelope {"code": code, "msg": msg} instead
+    QString msg;                         // the envelope's "msg" with `code`
+    bool omitMsg = false;                // leave "msg" out of that envelope
+    bool expiredLogin = false;           // answer {"code": 10, "msg": "登录已过期"}
+    std::optional<QByteArray> rawBody;   // answer exactly these bytes (malformed JSON, an array, ...)
+    std::optional<json> data;            // answer {"code":0,"data":data,"msg":"ok"} instead of the real data
+    std::optional<int> httpStatus;       // answer this HTTP status
+    bool dropConnection = false;         // close the connection without answering
+    bool noContentLength = false;        // object store: stream the body without Content-Length
+    std::optional<qint64> truncateAt;    // object store: announce the full length, send only this many bytes
+    std::optional<qint64> claimedLength; // announce this Content-Length, send the body, then close
+    bool endlessBody = false;            // no Content-Length, and the body never ends (spaces after it)
     std::optional<qint64> stallAt;     // object store: announce the full length, send this many bytes, then hold
-    int times = 1;                     // how many requests this fault applies to (-1: until cleared)
+    int times = 1;                       // how many requests this fault applies to (-1: until cleared)
 };
 
 // One REST or object-store request as the server received it.
@@ -103,16 +105,17 @@ public:
     static QString largeDocumentPath(); // a scanned document of about 50 MiB
 
     // Teacher console operations (the console's web page calls the same through HTTP).
-    QString issueLoginCode();                  // six digits, valid for ten minutes
-    void setLoginCodeLifetimeMs(qint64 ms);    // for codes issued from now on
-    void expireLoginCode(const QString &code); // the next join, and the joined students, get the expiry error
-    void sendToStudents(const json &message);  // one text frame to every joined student
-    void setStatus(int status);                // "status" message
-    void timer(const QString &command);        // "timer": start, pause, stop, reset
-    void offerUnits(const json &units);        // "select_start"
-    void sendQuestions(const json &questions); // "question"
-    void animate(int index);                   // "animate" with the index as text
-    void sendError(const QString &text);       // "error"
+    QString issueLoginCode();                     // six digits, valid for ten minutes
+    void setLoginCodeLifetimeMs(qint64 ms);       // for codes issued from now on
+    void expireLoginCode(const QString &code);    // the next join, and the joined students, get the expiry error
+    void sendToStudents(const json &message);     // one text frame to every joined student
+    void sendTextToStudents(const QString &text); // exactly this text frame, JSON or not (tests)
+    void setStatus(int status);                   // "status" message
+    void timer(const QString &command);           // "timer": start, pause, stop, reset
+    void offerUnits(const json &units);           // "select_start"
+    void sendQuestions(const json &questions);    // "question"
+    void animate(int index);                      // "animate" with the index as text
+    void sendError(const QString &text);          // "error"
     // Messages the students sent (heartbeats excluded unless asked for).
     QList<json> receivedMessages(bool includeHeartbeats = false) const;
     int joinedStudents() const;

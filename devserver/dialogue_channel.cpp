@@ -2,6 +2,7 @@
 
 #include "backend.h"
 #include "draws.h"
+#include "envelope.h"
 
 #include <QTimer>
 #include <QUrlQuery>
@@ -86,7 +87,11 @@ const DialogueChannel::Code *DialogueChannel::validCode(const QString &code) con
 
 void DialogueChannel::broadcast(const json &message)
 {
-    const QString text = textOf(message);
+    broadcastText(textOf(message));
+}
+
+void DialogueChannel::broadcastText(const QString &text)
+{
     for (const Joined &j : std::as_const(m_joined)) {
         if (j.socket)
             j.socket->sendTextMessage(text);
@@ -159,6 +164,10 @@ void DialogueChannel::onConnection()
 {
     while (QWebSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        // Qt's default would take a 2 GiB message; a larger one than this closes the
+        // connection with close code 1009.
+        socket->setMaxAllowedIncomingMessageSize(quint64(kMaxBodyBytes));
+        socket->setMaxAllowedIncomingFrameSize(quint64(kMaxBodyBytes));
         const QUrl url = socket->requestUrl();
         const QUrlQuery query(url);
         const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
@@ -194,11 +203,18 @@ void DialogueChannel::onConnection()
 
 void DialogueChannel::onText(QWebSocket *socket, const QString &text)
 {
-    Q_UNUSED(socket);
-    const QByteArray bytes = text.toUtf8();
-    const json message = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (message.is_discarded() || !message.is_object())
+    QString refused;
+    const std::optional<json> parsed = readJson(text.toUtf8(), &refused);
+    if (!refused.isEmpty()) {
+        // Refused like any bad input, with the protocol's error message; the
+        // connection stays open.
+        socket->sendTextMessage(
+            textOf(json{{"type", "error"}, {"message", toStd(QStringLiteral("消息%1").arg(refused))}}));
+        return;
+    }
+    if (!parsed || !parsed->is_object())
         return; // not a message of this protocol
+    const json &message = *parsed;
     const auto type = message.find("type");
     const bool heartbeat = type != message.end() && type->is_string() && type->get<std::string>() == "status";
     m_received.append({message, heartbeat});

@@ -32,6 +32,7 @@ public:
     void setCodeLifetimeMs(qint64 ms) { m_codeLifetimeMs = ms; }
 
     void broadcast(const json &message);
+    void broadcastText(const QString &text);
     // The teacher's messages.
     void setStatus(int status);
     int status() const { return m_status; }

@@ -59,14 +59,52 @@ int intQuery(const HttpRequest &request, const QString &name, std::optional<int>
     return value;
 }
 
+std::optional<json> readJson(const QByteArray &bytes, QString *refused, qint64 maxBytes)
+{
+    if (bytes.size() > maxBytes) {
+        *refused = QStringLiteral("过大（超过 %1 字节）").arg(maxBytes);
+        return std::nullopt;
+    }
+    // Nesting counted outside strings, in one pass without recursion.
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                *refused = QStringLiteral("嵌套过深（超过 %1 层）").arg(kMaxJsonDepth);
+                return std::nullopt;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
 json bodyObject(const HttpRequest &request)
 {
-    const json parsed = json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false);
-    if (parsed.is_discarded())
+    QString refused;
+    const std::optional<json> parsed = readJson(request.body, &refused);
+    if (!refused.isEmpty())
+        throw BadRequest(QStringLiteral("请求体%1").arg(refused));
+    if (!parsed)
         throw BadRequest(QStringLiteral("请求体不是有效的 JSON"));
-    if (!parsed.is_object())
+    if (!parsed->is_object())
         throw BadRequest(QStringLiteral("请求体必须是 JSON 对象"));
-    return parsed;
+    return *parsed;
 }
 
 qint64 intMember(const json &object, const char *key)

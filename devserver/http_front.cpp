@@ -1,10 +1,13 @@
 #include "http_front.h"
 
+#include "envelope.h"
+
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -14,6 +17,10 @@ namespace devserver {
 namespace {
 
 constexpr int kCutShortCloseMs = 200;
+// Room for the request line and headers on top of the largest body.
+constexpr qint64 kMaxHeadBytes = 64 * 1024;
+constexpr int kEndlessChunkBytes = 64 * 1024;
+const char *const kRequestBytes = "tessaryRequestBytes";
 
 QString methodName(QHttpServerRequest::Method method)
 {
@@ -60,6 +67,8 @@ QByteArray reasonPhrase(int status)
         return "Method Not Allowed";
     case 408:
         return "Request Timeout";
+    case 413:
+        return "Payload Too Large";
     case 429:
         return "Too Many Requests";
     case 500:
@@ -94,18 +103,21 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
         socket->abort();
         return;
     }
-    const bool close = closeAfter || reply.noContentLength || reply.truncateAt.has_value();
+    const bool noLength = reply.noContentLength || reply.endless;
+    const bool cutShort = reply.truncateAt.has_value() || reply.claimedLength.has_value();
+    const bool close = closeAfter || noLength || cutShort;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
-    if (!reply.noContentLength)
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!noLength)
+        head += "Content-Length: " + QByteArray::number(reply.claimedLength.value_or(reply.body.size())) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
     if (close)
         head += "Connection: close\r\n";
     head += "\r\n";
     socket->write(head);
+    socket->setProperty(kRequestBytes, 0); // the next request starts its own count
     if (reply.stallAt) {
         // The connection stays open and silent: the client's idle limit has to end it.
         socket->write(reply.body.left(qBound<qint64>(0, *reply.stallAt, reply.body.size())));
@@ -118,7 +130,15 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
     // disconnectFromHost() sends what is buffered first, then closes. A cut-short body
     // closes a moment later, so the client has taken in the part it got: a client that
     // sees the connection end before any body byte may quietly send the request again.
-    if (reply.truncateAt) {
+    if (reply.endless) {
+        // More whenever most of what was queued has gone out, until the client leaves.
+        const QByteArray filler(kEndlessChunkBytes, ' ');
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, filler] {
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kEndlessChunkBytes)
+                socket->write(filler);
+        });
+        socket->write(filler);
+    } else if (cutShort) {
         const QPointer<QTcpSocket> later(socket);
         QTimer::singleShot(kCutShortCloseMs, socket, [later] {
             if (later)
@@ -128,6 +148,59 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
         socket->disconnectFromHost();
     }
 }
+
+// The Content-Length announced in the head at the start of `bytes`, -1 when none.
+qint64 announcedLength(const QByteArray &bytes)
+{
+    const qsizetype end = bytes.indexOf("\r\n\r\n");
+    const QByteArray head = (end < 0 ? bytes : bytes.left(end)).toLower();
+    const qsizetype at = head.indexOf("\r\ncontent-length:");
+    if (at < 0)
+        return -1;
+    const qsizetype from = at + qsizetype(qstrlen("\r\ncontent-length:"));
+    const qsizetype lineEnd = head.indexOf('\r', from);
+    bool ok = false;
+    const qint64 length = head.mid(from, lineEnd < 0 ? -1 : lineEnd - from).trimmed().toLongLong(&ok);
+    return ok ? length : -1;
+}
+
+// QHttpServer reads a whole request into memory before anyone sees it. This looks at
+// the bytes first: a request that announces, or has sent, more than the largest body
+// is refused with the error envelope, and its connection closed.
+class GuardedTcpServer : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        // Connected before the HTTP server's own handler, so it sees new bytes first.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] { guard(socket); });
+        addPendingConnection(socket);
+    }
+
+private:
+    static void guard(QTcpSocket *socket)
+    {
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        const qint64 before = socket->property(kRequestBytes).toLongLong();
+        const qint64 now = before + socket->bytesAvailable();
+        socket->setProperty(kRequestBytes, now);
+        const qint64 announced = before == 0 ? announcedLength(socket->peek(kMaxHeadBytes)) : -1;
+        if (announced <= kMaxBodyBytes && now <= kMaxBodyBytes + kMaxHeadBytes)
+            return;
+        HttpReply reply = fail(QStringLiteral("请求体过大（超过 %1 字节）").arg(kMaxBodyBytes));
+        reply.status = 413;
+        writeReply(socket, reply, true);
+    }
+};
 
 } // namespace
 
@@ -184,7 +257,13 @@ HttpFront::~HttpFront() = default;
 
 quint16 HttpFront::listen(quint16 port)
 {
-    m_port = d->server.listen(QHostAddress::LocalHost, port);
+    auto *tcp = new GuardedTcpServer(&d->server);
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return 0;
+    }
+    d->server.bind(tcp);
+    m_port = tcp->serverPort();
     return m_port;
 }
 

@@ -32,10 +32,12 @@ struct HttpReply
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    bool noContentLength = false;     // body until the connection closes
-    std::optional<qint64> truncateAt; // announce the whole length, send only this much
+    bool noContentLength = false;        // body until the connection closes
+    std::optional<qint64> truncateAt;    // announce the whole length, send only this much
+    std::optional<qint64> claimedLength; // announce this length, send the body, close a moment later
+    bool endless = false;                // no length, and after the body spaces until the client leaves
     std::optional<qint64> stallAt;    // announce the whole length, send this much, then nothing more
-    bool drop = false;                // close the connection without a reply
+    bool drop = false;                   // close the connection without a reply
 };
 
 using Respond = std::function<void(HttpReply)>;

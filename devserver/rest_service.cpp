@@ -130,6 +130,8 @@ void RestService::handle(HttpRequest request, Respond respond)
             reply.noContentLength = fault->noContentLength;
             reply.truncateAt = fault->truncateAt;
             reply.stallAt = fault->stallAt;
+            reply.claimedLength = fault->claimedLength;
+            reply.endless = fault->endlessBody;
         }
         if (m_log) {
             // Method, path, status and client version only: never a token or a body.

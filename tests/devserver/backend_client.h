@@ -79,6 +79,7 @@ public:
     void sendText(const QString &text);
     QList<json> messages() const { return m_messages; }
     bool connected() const { return m_connected; }
+    QWebSocketProtocol::CloseCode closeCode() const { return m_socket->closeCode(); }
 
 private:
     std::unique_ptr<QWebSocket> m_socket;

@@ -6,11 +6,13 @@
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/subject_record.h"
 #include "app/login/logic.h"
+#include "common/bounded_input.h"
 #include "common/encr_util.h"
 #include "common/http_util.h"
 #include "hardening_fixture.h"
 #include "support/steady.h"
 #include "toolkit/registry.h"
+#include "toolkit/screen_text.h"
 #include "toolkit/timings.h"
 
 #include <functional>
@@ -26,6 +28,9 @@ struct BrokenReply
     QString httpLine;     // part of the HTTP client's error line, "" when it prints none
     QString errorText;    // part of the error that the caller reports
     QString serviceToast; // the service's message, shown by the HTTP client, or ""
+    // Makes the fault in place of `fault` when it is too big to hold in every run
+    // of the program (the table is built at start).
+    std::function<devserver::Fault()> makeFault = {};
 };
 
 devserver::Fault always(devserver::Fault fault)
@@ -34,8 +39,31 @@ devserver::Fault always(devserver::Fault fault)
     return fault;
 }
 
+// {"code":0,"data":[[[…]]]} nested 100,000 levels deep, about 200 KB.
+QByteArray deeplyNested()
+{
+    constexpr int kLevels = 100000;
+    return QByteArray(R"({"code":0,"data":)") + QByteArray(kLevels, '[') + QByteArray(kLevels, ']') + '}';
+}
+
+// An error envelope whose message is `chars` times the character `c`, as the bytes
+// to send: made before the case starts, so the in-process service's own work on it
+// is not counted against the client's event loop.
+std::function<devserver::Fault()> longMessage(qsizetype chars, char16_t c)
+{
+    return [chars, c] {
+        const QByteArray message = QString(QChar(c)).toUtf8().repeated(chars);
+        return always({.rawBody = R"({"code":7,"data":null,"msg":")" + message + R"("})"});
+    };
+}
+
 QList<BrokenReply> brokenReplies()
 {
+    const QString tooLarge = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
+    // A message of a million characters (3 MB, under the reply cap) reaches the toast,
+    // cut to its start.
+    constexpr qsizetype kLongMessageChars = 1000 * 1000;
+    const QString longToast = QString(kScreenTextMaxChars - 1, QChar(u'错')) + QChar(0x2026);
     const QString timedOut =
         QStringLiteral("Request timed out after %1 ms (timeout)").arg(HardeningTest::kShortTimeoutMs);
     return {
@@ -62,6 +90,29 @@ QList<BrokenReply> brokenReplies()
          {},
          QStringLiteral("服务繁忙，请稍后"),
          QStringLiteral("服务繁忙，请稍后")},
+        // Hostile replies: refused before they cost the stack, the memory or the UI.
+        {"DeepNesting",
+         always({.rawBody = deeplyNested()}),
+         {},
+         QStringLiteral("The reply is not a JSON object: the JSON text is nested deeper than 64 levels"),
+         {}},
+        {"ClaimsTwoGigabytes",
+         always({.claimedLength = qint64(2) << 30}),
+         QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
+         tooLarge,
+         {}},
+        {"EndlessBody",
+         always({.endlessBody = true}),
+         QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
+         tooLarge,
+         {}},
+        {"HugeErrorMessage",
+         {},
+         QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
+         tooLarge,
+         {},
+         longMessage(50 * 1024 * 1024, u'x')},
+        {"LongErrorMessage", {}, {}, QString(40, QChar(u'错')), longToast, longMessage(kLongMessageChars, u'错')},
     };
 }
 
@@ -365,15 +416,17 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
         request.prepare(*this);
     if (HasFatalFailure())
         return;
-    server.injectFault(request.path, reply.fault);
+    server.injectFault(request.path, reply.makeFault ? reply.makeFault() : reply.fault);
     const QString routeBefore = topRoute();
     ConsoleCapture console;
     const KeptState before = kept();
     toasts.clear();
 
+    const Heartbeat heartbeat;
     request.fail(*this);
     if (HasFatalFailure())
         return;
+    EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the event loop was held while the request failed";
     pump(kExpiredLoginMs + 40);
 
     // What the student sees: the service's message (if any), then the caller's own toast.
