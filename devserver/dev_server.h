@@ -38,7 +38,7 @@ struct Fault
     std::optional<qint64> truncateAt;    // object store: announce the full length, send only this many bytes
     std::optional<qint64> claimedLength; // announce this Content-Length, send the body, then close
     bool endlessBody = false;            // no Content-Length, and the body never ends (spaces after it)
-    std::optional<qint64> stallAt;     // object store: announce the full length, send this many bytes, then hold
+    std::optional<qint64> stallAt;       // object store: announce the full length, send this many bytes, then hold
     int times = 1;                       // how many requests this fault applies to (-1: until cleared)
 };
 

@@ -36,7 +36,7 @@ struct HttpReply
     std::optional<qint64> truncateAt;    // announce the whole length, send only this much
     std::optional<qint64> claimedLength; // announce this length, send the body, close a moment later
     bool endless = false;                // no length, and after the body spaces until the client leaves
-    std::optional<qint64> stallAt;    // announce the whole length, send this much, then nothing more
+    std::optional<qint64> stallAt;       // announce the whole length, send this much, then nothing more
     bool drop = false;                   // close the connection without a reply
 };
 
