@@ -2,6 +2,7 @@
 
 #include "api/user_api.h"
 #include "app/home/pages/lecture/logic.h"
+#include "app/home/pages/lecture/view.h"
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "component/pagination/logic.h"
@@ -52,10 +53,10 @@ void DocumentsTest::TearDown()
     Registry::instance().clear();
     Toast::instance().closeAll();
     toastContext.reset();
-    pump(5);
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // No document load may outlive its test (it would write into the next one's folder).
-    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "every document load to end", 10000));
     PdfFileCache::setDocumentsFolder({});
     LoginData::clear();
 }
@@ -79,21 +80,26 @@ void DocumentsTest::click(QWidget *widget, std::optional<QPoint> at)
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
-    pump(0);
+}
+
+std::unique_ptr<LecturePage> DocumentsTest::openLecturePage(QSize size, bool waitForList) const
+{
+    auto page = std::make_unique<LecturePage>();
+    page->resize(size);
+    page->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    EXPECT_NE(page->logic(), nullptr);
+    if (waitForList && page->logic()) {
+        EXPECT_TRUE(waitUntil([&] { return lectureListRequests().size() >= 2 && !page->logic()->isLoading(); },
+                              "the lecture list and its reload"));
+    }
+    return page;
 }
 
 void typeText(QWidget *field, const QString &text)
 {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-devserver::Fault dataFault(const json &data, int times)
-{
-    devserver::Fault fault;
-    fault.data = data;
-    fault.times = times;
-    return fault;
 }
 
 } // namespace documents_test

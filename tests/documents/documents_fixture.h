@@ -4,14 +4,17 @@
 #include "../support/test_util.h"
 #include "common/json.h"
 #include "devserver/dev_server.h"
+#include "support/faults.h"
 #include "support/qstring_print.h"
 #include "toolkit/timings.h"
 
+#include <QSize>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
+class LecturePage;
 class QWidget;
 
 namespace documents_test {
@@ -42,12 +45,13 @@ struct DocumentsTest : ::testing::Test
 
     // A click in the middle of `widget` (or at `at` inside it), as a person makes it.
     static void click(QWidget *widget, std::optional<QPoint> at = std::nullopt);
+
+    // Shows a lecture screen of `size`; with `waitForList`, until its list has come:
+    // the pager's first load and the one that its new total brings.
+    std::unique_ptr<LecturePage> openLecturePage(QSize size = {1440, 820}, bool waitForList = true) const;
 };
 
 // Types `text` into a focused field key by key (QTest::keyClicks takes ASCII only).
 void typeText(QWidget *field, const QString &text);
-
-// An envelope's data answer for a scripted fault.
-devserver::Fault dataFault(const json &data, int times = 1);
 
 } // namespace documents_test

@@ -41,13 +41,12 @@ struct DocumentsViewerTest : DocumentsTest
     }
     void openLectures()
     {
-        page = std::make_unique<LecturePage>();
-        page->resize(1440, 820);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        page = openLecturePage();
         logic = page->logic();
-        ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= 2 && !logic->isLoading(); }));
-        pump(60);
+        ASSERT_NE(logic, nullptr);
+        auto *table = page->findChild<DataTable *>(QStringLiteral("lecture_table"));
+        ASSERT_TRUE(waitUntil([&] { return table->visualRect(table->model()->index(0, 1)).isValid(); },
+                              "the first lecture row laid out"));
     }
     CommonPdfViewer *viewer() const { return page->preview()->viewer(); }
     QString urlOf(const char *path) const { return server->ossUrl() + QString::fromUtf8(path); }
@@ -57,7 +56,7 @@ struct DocumentsViewerTest : DocumentsTest
         QPointer<CommonPdfViewer> guard(viewer);
         const bool shown = waitUntil(
             [&] { return guard && !guard->isLoading() && guard->currentUrl() == url && guard->isDocumentLoaded(); },
-            10000);
+            "the document loaded and shown", 10000);
         pump(30); // the pages are laid out before a page change counts as the reader's
         return shown;
     }
@@ -121,7 +120,8 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
         const int start = c.startPage == 0 ? last : c.startPage;
         if (pages->pageNumber() != start) {
             pages->jumpToPage(start);
-            pump(20);
+            EXPECT_TRUE(expectQuiet(
+                "a move to another entry", [&] { return logic->selectedNodeId() != c.from; }, 20));
         }
         ASSERT_EQ(logic->selectedNodeId(), c.from) << "getting to the starting page moved nothing";
 
@@ -139,7 +139,12 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
             pages->jumpToPage(3);
             break;
         }
-        pump(20);
+        if (c.selected == c.from) {
+            EXPECT_TRUE(expectQuiet(
+                "a move to another entry", [&] { return logic->selectedNodeId() != c.from; }, 20));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return logic->selectedNodeId() == c.selected; }, "the move to the next entry"));
+        }
         EXPECT_EQ(logic->selectedNodeId(), c.selected);
         EXPECT_EQ(logic->pdfUrl(), urlOf(c.shown));
         EXPECT_TRUE(waitShown(viewer(), urlOf(c.shown)));
@@ -159,8 +164,10 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
     pump(20);
     viewer()->controller()->jumpToPage(1);
     ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/c1-1.pdf")));
-    ASSERT_TRUE(waitUntil([&] { return viewer()->controller()->pageNumber() == lastOfFirst; }));
-    pump(timings().viewer.savedPageJumpMs + 30);
+    ASSERT_TRUE(waitUntil([&] { return viewer()->controller()->pageNumber() == lastOfFirst; }, "the saved last page"));
+    EXPECT_TRUE(expectQuiet(
+        "a move on from the reopened end", [&] { return logic->selectedNodeId() != 403; },
+        timings().viewer.savedPageJumpMs + 30));
     EXPECT_EQ(logic->selectedNodeId(), 403);
     EXPECT_EQ(viewer()->currentUrl(), urlOf("lectures/L4/c1-1.pdf"));
 
@@ -176,10 +183,9 @@ TEST_F(DocumentsViewerTest, AQuestionBookDocumentIsShownAndItsEndsOpenNothingEls
     notes.resize(1440, 820);
     notes.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&notes));
-    ASSERT_TRUE(waitUntil([&] { return notes.listView()->row(QStringLiteral("1")) != nullptr; }));
-    pump(20);
+    ASSERT_TRUE(waitUntil([&] { return notes.listView()->row(QStringLiteral("1")) != nullptr; }, "the first book"));
     click(notes.listView()->row(QStringLiteral("1"))->unfoldBox());
-    pump(20);
+    ASSERT_TRUE(waitUntil([&] { return notes.listView()->row(QStringLiteral("102")) != nullptr; }, "its sub-books"));
     BookRow *sub = notes.listView()->row(QStringLiteral("102"));
     ASSERT_NE(sub, nullptr);
     click(sub);
@@ -190,9 +196,11 @@ TEST_F(DocumentsViewerTest, AQuestionBookDocumentIsShownAndItsEndsOpenNothingEls
 
     PdfViewController *pages = bookViewer->controller();
     pages->jumpToPage(pages->pageCount());
-    pump(20);
+    EXPECT_TRUE(expectQuiet(
+        "another document", [&] { return notes.logic()->pdfUrl() != url; }, 20));
     pages->jumpToPage(1);
-    pump(20);
+    EXPECT_TRUE(expectQuiet(
+        "another document", [&] { return notes.logic()->pdfUrl() != url; }, 20));
     EXPECT_EQ(notes.logic()->pdfUrl(), url);
     EXPECT_EQ(bookViewer->currentUrl(), url);
     EXPECT_FALSE(bookViewer->isLoading());

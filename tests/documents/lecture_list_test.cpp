@@ -143,10 +143,14 @@ TEST_F(LectureListTest, AnOlderAnswerArrivingLateIsDropped)
     slow.delayMs = 300;
     server->injectFault(QStringLiteral("/student/lecture/lecture"), slow);
     logic->find(15, 1); // answered late
-    pump(30);
+    ASSERT_TRUE(waitUntil([this] { return lectureListRequests().size() == 1; }, "the slow request at the server"));
     logic->find(15, 2);
-    ASSERT_TRUE(waitUntil([this] { return lectureListRequests().size() == 2 && !logic->isLoading(); }));
-    pump(400); // the slow answer has come and gone
+    ASSERT_TRUE(waitUntil([this] { return lectureListRequests().size() == 2 && !logic->isLoading(); },
+                          "the second page's answer"));
+    // The slow answer comes and goes in this time.
+    EXPECT_TRUE(expectQuiet(
+        "the late answer taking the page", [&] { return logic->page() != 2 || rowIds().value(0) != 16; },
+        300 + kQuietMs));
     EXPECT_EQ(logic->page(), 2);
     EXPECT_EQ(rowIds().first(), 16) << "the rows of the page last asked for";
     EXPECT_FALSE(logic->isLoading());

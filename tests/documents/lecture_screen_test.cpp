@@ -39,23 +39,17 @@ struct LectureScreenTest : DocumentsTest
         page.reset();
         DocumentsTest::TearDown();
     }
-    // Shows the screen; with `waitForList`, until the load chain has settled.
+    // Shows the screen; with `waitForList`, until the load chain has ended.
     void open(bool waitForList = true)
     {
-        page = std::make_unique<LecturePage>();
-        page->resize(1440, 820);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        page = openLecturePage({1440, 820}, waitForList);
         logic = page->logic();
         ASSERT_NE(logic, nullptr);
-        if (waitForList)
-            settleList(2);
     }
     void settleList(int requests)
     {
-        ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= requests && !logic->isLoading(); }));
-        pump(timings().lectures.pageReloadDelayMs + 60);
-        ASSERT_TRUE(waitUntil([&] { return !logic->isLoading(); }));
+        ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= requests && !logic->isLoading(); },
+                              "the list requests and their answers"));
     }
     DataTable *table() const { return page->findChild<DataTable *>(QStringLiteral("lecture_table")); }
     LectureFileView *files() const { return page->findChild<LectureFileView *>(QStringLiteral("file_table")); }
@@ -68,7 +62,6 @@ struct LectureScreenTest : DocumentsTest
         const QRect cell = t->visualRect(t->model()->index(row, 1));
         ASSERT_TRUE(cell.isValid());
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
-        pump(0);
     }
     // Clicks a lecture row and waits for its tree, or its failure line.
     void openLecture(int row)
@@ -77,12 +70,14 @@ struct LectureScreenTest : DocumentsTest
         const auto tree = logic->directoryTree.get();
         ConsoleCapture console;
         clickRow(row);
-        ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }, "the lecture's directory request"));
         // The answer comes in its own time (the viewer may be busy with a document).
-        ASSERT_TRUE(waitUntil([&] {
-            return logic->directoryTree.get() != tree
-                || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
-        }));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return logic->directoryTree.get() != tree
+                    || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
+            },
+            "the lecture's tree or its failure line"));
         pump(20);
     }
     DirectoryNodePtr node(qint64 id) const
@@ -99,7 +94,6 @@ struct LectureScreenTest : DocumentsTest
         const QRect rect = files()->rowRect(n.get());
         ASSERT_TRUE(rect.isValid()) << id;
         QTest::mouseClick(files()->tree()->viewport(), Qt::LeftButton, {}, rect.center());
-        pump(0);
     }
     QList<qint64> topIds() const
     {
@@ -119,13 +113,14 @@ TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotal
     QElapsedTimer clock;
     clock.start();
     open(false);
-    ASSERT_TRUE(waitUntil([&] { return !lectureListRequests().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !lectureListRequests().isEmpty(); }, "the first list request"));
     EXPECT_GE(clock.elapsed(), 115) << "not before the pager's delay";
     EXPECT_LT(clock.elapsed(), 128 + 1000) << "about the delay, not on some later event";
-    ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() == 2; }, "the reload for the new total"));
     const auto requests = lectureListRequests();
     EXPECT_GE(requests.at(1).atMs - requests.at(0).atMs, 115) << "the new total rebuilt the pager, which waits again";
-    pump(128 + 300);
+    EXPECT_TRUE(expectQuiet(
+        "a third list request", [&] { return lectureListRequests().size() > 2; }, 128 + 2 * kQuietMs));
     EXPECT_EQ(lectureListRequests().size(), 2) << "an unchanged total ends the chain";
     for (const auto &r : lectureListRequests())
         EXPECT_EQ(r.query.value(QStringLiteral("page")), QStringLiteral("1"));
@@ -202,7 +197,7 @@ TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
     const qsizetype requests = directoryRequests().size();
     const auto tree = logic->directoryTree.get();
     clickRow(4);
-    pump(100);
+    EXPECT_TRUE(expectQuiet("a second directory request", [&] { return directoryRequests().size() > requests; }));
     EXPECT_EQ(directoryRequests().size(), requests);
     EXPECT_EQ(logic->directoryTree.get(), tree);
     EXPECT_EQ(table()->source()->selectedIndex(), 4);
@@ -244,7 +239,7 @@ TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetri
         EXPECT_EQ(logic->pdfUrl(), document);
         EXPECT_EQ(logic->currentLectureId(), QString::number(c.row + 1));
         clickRow(c.row);
-        pump(100);
+        EXPECT_TRUE(expectQuiet("a retry of the failed lecture", [&] { return server->requests(path).size() > 1; }));
         EXPECT_EQ(server->requests(path).size(), 1) << "no retry until another lecture was clicked";
     }
 }
@@ -336,7 +331,7 @@ TEST_F(LectureScreenStudentsTest, SearchRunsOnlyFromTheButtonAndStartsAtPageOne)
     field->setFocus();
     typeText(field, QStringLiteral("面试"));
     QTest::keyClick(field, Qt::Key_Return);
-    pump(100);
+    EXPECT_TRUE(expectQuiet("a search from Enter", [&] { return lectureListRequests().size() > 4; }));
     EXPECT_EQ(logic->keyword(), QStringLiteral("面试"));
     EXPECT_EQ(lectureListRequests().size(), 4) << "Enter only stores the keyword";
 
@@ -401,8 +396,9 @@ TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsClea
     run(logic->loadDirectoryTree(QStringLiteral("9")));
     ASSERT_EQ(PdfLoad::runningCount(), 1) << "the document is still on its way";
     page.reset();
-    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
-    pump(50);
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the abandoned download to end"));
+    EXPECT_TRUE(
+        expectQuiet("a second download", [&] { return requestsTo(QStringLiteral("/oss/closing/a.pdf")).size() > 1; }));
     EXPECT_EQ(requestsTo(QStringLiteral("/oss/closing/a.pdf")).size(), 1);
 }
 

@@ -36,8 +36,10 @@ struct NoteScreenTest : DocumentsTest
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         logic = page->logic();
         ASSERT_NE(logic, nullptr);
-        ASSERT_TRUE(waitUntil([this] { return !logic->books.isEmpty(); }));
-        pump(20); // new rows are shown after the current event
+        // New rows are shown after the current event.
+        ASSERT_TRUE(
+            waitUntil([this] { return !logic->books.isEmpty() && view()->rows().size() >= logic->books.size(); },
+                      "the book rows on screen"));
     }
     NoteView *view() const { return page->listView(); }
     BookRow *row(const QString &id) const { return view()->row(id); }
@@ -183,7 +185,7 @@ TEST_F(NoteScreenTest, SearchClearsTheHighlightKeepsTheDocumentAndTheUnfolding)
     field->setFocus();
     typeText(field, QStringLiteral("结构化"));
     QTest::keyClick(field, Qt::Key_Return);
-    pump(100);
+    EXPECT_TRUE(expectQuiet("a search from Enter", [&] { return bookListRequests().size() > 1; }));
     EXPECT_EQ(bookListRequests().size(), 1);
     EXPECT_EQ(highlighted(), QStringList{QStringLiteral("101")});
 
@@ -241,7 +243,6 @@ TEST_F(NoteScreenTest, BothTabsShareTheControllerListSelectionAndDocument)
     EXPECT_EQ(bookListRequests().size(), 1) << "one controller, one start-up fetch";
 
     tapRow(QStringLiteral("8"));
-    pump(0);
     EXPECT_EQ(card.listView()->row(QStringLiteral("8"))->isSelected(), true);
     for (NotePage *p : {page.get(), &card}) {
         const PdfViewerConfig &config = p->preview()->viewer()->config();

@@ -40,7 +40,6 @@ struct PagerTest : ::testing::Test
         host.reset();
         Registry::instance().clear();
         Toast::instance().closeAll();
-        pump(0);
     }
     PaginationPage::OnChange recorder()
     {
@@ -128,7 +127,6 @@ TEST_F(PagerTest, ButtonsClickThroughAndDisabledOnesDoNothing)
     PaginationPage *view = build(16);
     view->resize(600, 60);
     host->show();
-    pump(0);
     fetches.clear();
     QTest::mouseClick(prev(view), Qt::LeftButton);
     EXPECT_TRUE(fetches.isEmpty());
@@ -164,7 +162,8 @@ TEST_F(PagerTest, EachBuildSchedulesOneReloadAfterTheDelay)
     auto *first = new PaginationPage(recorder(), 16, host.get());
     PaginationLogic *logic = first->logic();
     EXPECT_EQ(logic->total, 16);
-    pump(20);
+    EXPECT_TRUE(expectQuiet(
+        "a fetch before the delay", [&] { return !fetches.isEmpty(); }, 20));
     EXPECT_TRUE(fetches.isEmpty()) << "nothing before the delay";
     EXPECT_EQ(logic->pageCount(), 0) << "not counted yet";
 
@@ -175,8 +174,9 @@ TEST_F(PagerTest, EachBuildSchedulesOneReloadAfterTheDelay)
     EXPECT_EQ(view->logic(), logic);
     EXPECT_EQ(view->tag(), QStringLiteral("lecture_pagination"));
     EXPECT_EQ(logic->total, 46);
-    ASSERT_TRUE(waitUntil([&] { return second.size() == 2; }, 2000));
-    pump(80);
+    ASSERT_TRUE(waitUntil([&] { return second.size() == 2; }, "both reloads", 2000));
+    EXPECT_TRUE(expectQuiet(
+        "a third reload", [&] { return second.size() > 2 || !fetches.isEmpty(); }, 80));
     EXPECT_EQ(second.size(), 2) << "one reload per build, both with the latest callback";
     EXPECT_TRUE(fetches.isEmpty());
     EXPECT_EQ(logic->pageCount(), 4);

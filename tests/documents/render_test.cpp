@@ -3,16 +3,19 @@
 // screen with a book unfolded and a sub-book selected. Set TESSARY_SHOTS_DIR to keep
 // the pictures.
 #include "app/home/pages/lecture/file_view.h"
+#include "app/home/pages/lecture/pdf_pre_view.h"
 #include "app/home/pages/lecture/view.h"
 #include "app/home/pages/note/book_row.h"
 #include "app/home/pages/note/note_view.h"
+#include "app/home/pages/note/pdf_pre_view.h"
 #include "app/home/pages/note/view.h"
 #include "common/app_providers.h"
 #include "component/pagination/logic.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/table/data_table.h"
 #include "documents_fixture.h"
+#include "support/screenshot.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeView>
@@ -37,16 +40,6 @@ struct DocumentsRenderTest : DocumentsTest
     // The tab area's size at a design size: the content box under the home frame.
     static QSize tabArea(const ScreenSize &size) { return {adapter().w(1440), qRound(size.height)}; }
 
-    static void keep(QWidget *widget, const QString &name)
-    {
-        const QImage shot = widget->grab().toImage();
-        EXPECT_FALSE(shot.isNull());
-        const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            EXPECT_TRUE(shot.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
-        }
-    }
     // `inner` lies wholly inside `outer`.
     static void expectInside(QWidget *inner, QWidget *outer)
     {
@@ -63,27 +56,27 @@ TEST_F(DocumentsRenderTest, LectureScreenWithATreeAndADocument)
         Registry::instance().clear();
         server->clearRequests();
         adapter().currentSize.set(size);
-        LecturePage page;
-        page.resize(tabArea(size));
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() >= 2 && !page.logic()->isLoading(); }));
-        pump(60);
+        const std::unique_ptr<LecturePage> opened = openLecturePage(tabArea(size));
+        LecturePage &page = *opened;
         auto *table = page.findChild<DataTable *>(QStringLiteral("lecture_table"));
+        ASSERT_TRUE(waitUntil([&] { return table->visualRect(table->model()->index(0, 1)).isValid(); },
+                              "the first lecture row laid out"));
         const QRect cell = table->visualRect(table->model()->index(0, 1));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_TRUE(waitUntil([&] { return !page.logic()->pdfUrl().isEmpty(); }));
-        pump(150);
+        ASSERT_TRUE(waitUntil([&] { return !page.logic()->pdfUrl().isEmpty(); }, "the first lecture's document"));
+        CommonPdfViewer *viewer = page.preview()->viewer();
+        ASSERT_TRUE(
+            waitUntil([&] { return viewer->isDocumentLoaded() && !viewer->isLoading(); }, "the document shown", 10000));
 
         for (const char *name : {"lectureT_table", "file_table", "pdf_review", "keywords", "search", "next_page"})
             expectInside(page.findChild<QWidget *>(QString::fromLatin1(name)), &page);
         EXPECT_EQ(table->contentWidth(), table->viewport()->width()) << "the two columns fill the table";
-        keep(&page, QStringLiteral("lecture_%1").arg(size.label));
+        keepShot(&page, QStringLiteral("lecture_%1").arg(size.label));
 
         // A shorter screen: the rows overflow and the vertical bar takes its width
         // from the columns, not from a horizontal bar.
         page.resize(page.width(), page.height() * 2 / 3);
-        pump(60);
+        EXPECT_TRUE(waitUntil([&] { return table->verticalScrollBar()->isVisible(); }, "the shorter table's bar"));
         ASSERT_TRUE(table->verticalScrollBar()->isVisible());
         EXPECT_EQ(table->contentWidth(), table->viewport()->width());
         EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
@@ -100,18 +93,20 @@ TEST_F(DocumentsRenderTest, QuestionBookScreenWithAnUnfoldedBook)
         page.resize(tabArea(size));
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        ASSERT_TRUE(waitUntil([&] { return page.listView()->row(QStringLiteral("1")); }));
-        pump(30);
+        ASSERT_TRUE(waitUntil([&] { return page.listView()->row(QStringLiteral("1")); }, "the first book"));
         click(page.listView()->row(QStringLiteral("1"))->unfoldBox());
-        pump(30);
+        ASSERT_TRUE(waitUntil([&] { return page.listView()->row(QStringLiteral("102")); }, "its sub-books"));
         BookRow *sub = page.listView()->row(QStringLiteral("102"));
         ASSERT_NE(sub, nullptr);
         click(sub, QPoint(sub->width() / 2, sub->height() / 2));
-        pump(150);
+        CommonPdfViewer *viewer = page.preview()->viewer();
+        ASSERT_TRUE(waitUntil(
+            [&] { return !page.logic()->pdfUrl().isEmpty() && viewer->isDocumentLoaded() && !viewer->isLoading(); },
+            "the sub-book's document shown", 10000));
 
         for (const char *name : {"note_view", "pdf_review", "keywords", "search", "book_row_102"})
             expectInside(page.findChild<QWidget *>(QString::fromLatin1(name)), &page);
-        keep(&page, QStringLiteral("note_%1").arg(size.label));
+        keepShot(&page, QStringLiteral("note_%1").arg(size.label));
     }
 }
 

@@ -71,10 +71,8 @@ TEST_F(SearchBoxTest, PointerLeavingTheBoxStoresTheKeyword)
 {
     field()->setText(QStringLiteral("综合分析"));
     QTest::mouseMove(&window, box->geometry().center());
-    pump(0);
     EXPECT_EQ(keyword(), QStringLiteral("初始")) << "entering stores nothing";
     QTest::mouseMove(&window, QPoint(380, 90));
-    pump(0);
     EXPECT_EQ(keyword(), QStringLiteral("综合分析"));
     EXPECT_TRUE(submitted.isEmpty()) << "leaving never searches";
 }

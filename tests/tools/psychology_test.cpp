@@ -4,6 +4,7 @@
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/psyc/view.h"
+#include "support/faults.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "tools_fixture.h"
@@ -16,13 +17,6 @@ const QString kPull = QStringLiteral("/student/psyc/pull");
 const QString kSubmit = QStringLiteral("/student/psyc/submit");
 const char *const kLetters[] = {"A", "B", "C"};
 const char *const kAnswerKeys[] = {"answer_a", "answer_b", "answer_c"};
-
-devserver::Fault dataFault(const json &data)
-{
-    devserver::Fault fault;
-    fault.data = data;
-    return fault;
-}
 
 json question(const json &id, const char *text)
 {
@@ -45,14 +39,16 @@ protected:
     QString settledView()
     {
         QString name;
-        waitUntil([&] {
-            if (logic->isLoading())
-                return false;
-            for (const char *view : {"psy_question", "psy_finished", "psy_failed"})
-                if (shown(page, QLatin1String(view)))
-                    name = QLatin1String(view);
-            return !name.isEmpty();
-        });
+        waitUntil(
+            [&] {
+                if (logic->isLoading())
+                    return false;
+                for (const char *view : {"psy_question", "psy_finished", "psy_failed"})
+                    if (shown(page, QLatin1String(view)))
+                        name = QLatin1String(view);
+                return !name.isEmpty();
+            },
+            "the fetch to end with a view shown");
         return name;
     }
     AnswerButton *answer(int i) const
@@ -92,10 +88,12 @@ protected:
             const QString id = logic->currentId();
             click(answer(pick));
             // The answer is sent, then the next question (or the end) replaces this one.
-            EXPECT_TRUE(waitUntil([&] {
-                return requests(kSubmit).size() == sentBefore + clicked.size() && !logic->isLoading()
-                    && (logic->passFinished() || logic->currentId() != id);
-            }));
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return requests(kSubmit).size() == sentBefore + clicked.size() && !logic->isLoading()
+                        && (logic->passFinished() || logic->currentId() != id);
+                },
+                "the answer sent and the next question or the end"));
         }
         return clicked;
     }
@@ -154,7 +152,8 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
     server->injectFault(kPull, fault);
     ConsoleCapture console;
     openPage();
-    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }, "the page's fault toast"));
     EXPECT_EQ(settledView(), QStringLiteral("psy_failed"));
     EXPECT_EQ(shown<QLabel>(page, QStringLiteral("psy_failed"))->text(), QStringLiteral("加载题目失败，请重试"));
     // Each attempt showed the service's message; the page's own toast came last.
@@ -190,67 +189,90 @@ TEST_F(PsychologyTest, APullThatSucceedsOnItsLastAttemptShowsTheQuestion)
     EXPECT_TRUE(console.matching(QStringLiteral("All attempts failed")).isEmpty());
 }
 
-TEST_F(PsychologyTest, MalformedRepliesReportTheFaultAndKeepThePreviousQuestion)
+namespace {
+
+struct MalformedPull
 {
-    const json cases[] = {nullptr,
-                          json::array({1}),
-                          "题目",
-                          5,
-                          json{{"questions", "第一题"}},
-                          json{{"questions", json::array({question(1, "题")})}},
-                          json{{"questions", 7}},
-                          json{{"questions", question(9, "题")}, {"complete_count", "两次"}}};
-    for (const json &data : cases) {
-        SCOPED_TRACE(data.dump());
-        // Without a question on screen: the failure text.
-        TearDown();
-        SetUp();
-        server->injectFault(kPull, dataFault(data));
-        openPage();
-        ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
-        EXPECT_FALSE(logic->isLoading());
-        EXPECT_EQ(requests(kSubmit).size(), 0);
-    }
-    // With a question on screen: it stays.
-    TearDown();
-    SetUp();
+    const char *name;
+    json data;
+    friend void PrintTo(const MalformedPull &c, std::ostream *os) { *os << c.name << ' ' << c.data.dump(); }
+};
+
+const MalformedPull kMalformedPulls[] = {
+    {"Null", nullptr},
+    {"List", json::array({1})},
+    {"Text", "题目"},
+    {"Number", 5},
+    {"QuestionsText", json{{"questions", "第一题"}}},
+    {"QuestionsList", json{{"questions", json::array({question(1, "题")})}}},
+    {"QuestionsNumber", json{{"questions", 7}}},
+    {"CountText", json{{"questions", question(9, "题")}, {"complete_count", "两次"}}},
+};
+
+class PsychologyMalformedPullTest : public PsychologyTest, public ::testing::WithParamInterface<MalformedPull>
+{ };
+
+} // namespace
+
+// Without a question on screen: the failure text.
+TEST_P(PsychologyMalformedPullTest, AMalformedFirstReplyReportsTheFault)
+{
+    server->injectFault(kPull, dataFault(GetParam().data));
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }, "the fault toast"));
+    EXPECT_FALSE(logic->isLoading());
+    EXPECT_EQ(requests(kSubmit).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PsychologyMalformedPullTest, ::testing::ValuesIn(kMalformedPulls), CaseName());
+
+TEST_F(PsychologyTest, AMalformedNextReplyKeepsThePreviousQuestion)
+{
     openPage();
     ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
     const QString before = questionText();
     server->injectFault(kPull, dataFault(json{{"questions", json::array({1, 2})}}));
     click(answer(0));
-    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }));
+    ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }, "the fault toast"));
     EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
     EXPECT_EQ(questionText(), before);
 }
 
-TEST_F(PsychologyTest, NoFurtherQuestionEndsThePassAndTheCountDecidesAnotherTry)
+namespace {
+
+struct PassEnd
 {
-    struct Case
-    {
-        json data;
-        bool retest;
-    };
-    const Case cases[] = {
-        {json{{"questions", nullptr}, {"complete_count", 1}}, true},
-        {json{{"complete_count", 1}}, true},
-        {json{{"questions", ""}, {"complete_count", 0}}, true},
-        {json{{"questions", json::object()}}, true},
-        {json{{"questions", json::array()}, {"complete_count", 1}}, true},
-        {json{{"questions", nullptr}, {"complete_count", 2}}, false},
-        {json{{"complete_count", 3}}, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.data.dump());
-        TearDown();
-        SetUp();
-        server->injectFault(kPull, dataFault(c.data));
-        openPage();
-        ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
-        EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("retest"))->isVisibleTo(page), c.retest);
-        EXPECT_TRUE(toasts->texts.isEmpty());
-    }
+    const char *name;
+    json data;
+    bool retest;
+    friend void PrintTo(const PassEnd &c, std::ostream *os) { *os << c.name << ' ' << c.data.dump(); }
+};
+
+const PassEnd kPassEnds[] = {
+    {"NullQuestionsOnePassDone", json{{"questions", nullptr}, {"complete_count", 1}}, true},
+    {"NoQuestionsOnePassDone", json{{"complete_count", 1}}, true},
+    {"EmptyTextNoPassDone", json{{"questions", ""}, {"complete_count", 0}}, true},
+    {"EmptyObjectNoCount", json{{"questions", json::object()}}, true},
+    {"EmptyListOnePassDone", json{{"questions", json::array()}, {"complete_count", 1}}, true},
+    {"NullQuestionsTwoPassesDone", json{{"questions", nullptr}, {"complete_count", 2}}, false},
+    {"NoQuestionsThreePassesDone", json{{"complete_count", 3}}, false},
+};
+
+class PsychologyPassEndTest : public PsychologyTest, public ::testing::WithParamInterface<PassEnd>
+{ };
+
+} // namespace
+
+TEST_P(PsychologyPassEndTest, NoFurtherQuestionEndsThePassAndTheCountDecidesAnotherTry)
+{
+    server->injectFault(kPull, dataFault(GetParam().data));
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
+    EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("retest"))->isVisibleTo(page), GetParam().retest);
+    EXPECT_TRUE(toasts->texts.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, PsychologyPassEndTest, ::testing::ValuesIn(kPassEnds), CaseName());
 
 TEST_F(PsychologyTest, AnswersAfterTwoPassesAreRefusedWithoutSending)
 {
@@ -260,7 +282,8 @@ TEST_F(PsychologyTest, AnswersAfterTwoPassesAreRefusedWithoutSending)
     EXPECT_EQ(questionText(), QStringLiteral("第二轮之后的题"));
     EXPECT_FALSE(answer(2)) << "no third answer offered";
     click(answer(1));
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return !toasts->texts.isEmpty(); }, "the refusal toast"));
+    EXPECT_TRUE(expectQuiet("a submission", [&] { return !requests(kSubmit).isEmpty(); }));
     EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("您已回答完两轮答题，无需再测试")});
     EXPECT_EQ(requests(kSubmit).size(), 0);
 }
@@ -297,49 +320,56 @@ TEST_F(PsychologyTest, TheQuestionIdTravelsBackUnchanged)
     openPage();
     ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
     click(answer(1));
-    ASSERT_TRUE(waitUntil([&] { return requests(kPull).size() >= 2; }));
+    ASSERT_TRUE(waitUntil([&] { return requests(kPull).size() >= 2; }, "the pull after the answer"));
     const json body = bodyOf(requests(kSubmit).first());
     EXPECT_EQ(body.at("question_id"), json("q-7"));
     EXPECT_EQ(requests(kPull).at(1).query.value(QStringLiteral("current_id")), QStringLiteral("q-7"));
 }
 
-TEST_F(PsychologyTest, AFailedSubmissionKeepsTheQuestion)
+namespace {
+
+struct FailedSubmission
 {
-    struct Case
-    {
-        const char *name;
-        std::optional<devserver::Fault> fault; // on the submission
-        json question;
-        QString consoleLine;
-    };
-    devserver::Fault refused;
-    refused.code = 7;
-    refused.msg = QStringLiteral("提交失败");
-    const Case cases[] = {
-        {"service refuses", refused, question(2, "被拒绝的答案"), QStringLiteral("Error in psyc submit: 提交失败")},
-        {"question without id", std::nullopt, json{{"question", "无编号的题"}, {"answer_a", "甲"}, {"answer_b", "乙"}},
-         QStringLiteral("Error in psyc submit: Missing required field: question_id")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        server->injectFault(kPull, dataFault(json{{"questions", c.question}}));
-        if (c.fault)
-            server->injectFault(kSubmit, *c.fault);
-        ConsoleCapture console;
-        openPage();
-        ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
-        const QString text = questionText();
-        click(answer(0));
-        ASSERT_TRUE(waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点小问题")); }));
-        EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().toStdString();
-        EXPECT_EQ(requests(kSubmit).size(), c.fault ? 1 : 0);
-        EXPECT_EQ(requests(kPull).size(), 1) << "no next question fetched";
-        EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
-        EXPECT_EQ(questionText(), text);
-    }
+    const char *name;
+    std::optional<devserver::Fault> fault; // on the submission
+    json question;
+    QString consoleLine;
+    friend void PrintTo(const FailedSubmission &c, std::ostream *os) { *os << c.name; }
+};
+
+const FailedSubmission kFailedSubmissions[] = {
+    {"ServiceRefuses", errorFault(7, QStringLiteral("提交失败")), question(2, "被拒绝的答案"),
+     QStringLiteral("Error in psyc submit: 提交失败")},
+    {"QuestionWithoutId", std::nullopt, json{{"question", "无编号的题"}, {"answer_a", "甲"}, {"answer_b", "乙"}},
+     QStringLiteral("Error in psyc submit: Missing required field: question_id")},
+};
+
+class PsychologyFailedSubmissionTest : public PsychologyTest, public ::testing::WithParamInterface<FailedSubmission>
+{ };
+
+} // namespace
+
+TEST_P(PsychologyFailedSubmissionTest, AFailedSubmissionKeepsTheQuestion)
+{
+    const FailedSubmission &c = GetParam();
+    server->injectFault(kPull, dataFault(json{{"questions", c.question}}));
+    if (c.fault)
+        server->injectFault(kSubmit, *c.fault);
+    ConsoleCapture console;
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    const QString text = questionText();
+    click(answer(0));
+    ASSERT_TRUE(
+        waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点小问题")); }, "the submit fault toast"));
+    EXPECT_TRUE(console.contains(c.consoleLine)) << console.all().toStdString();
+    EXPECT_EQ(requests(kSubmit).size(), c.fault ? 1 : 0);
+    EXPECT_EQ(requests(kPull).size(), 1) << "no next question fetched";
+    EXPECT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(questionText(), text);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, PsychologyFailedSubmissionTest, ::testing::ValuesIn(kFailedSubmissions), CaseName());
 
 TEST_F(PsychologyTest, OneFetchAtATimeAndNoAnswersDuringIt)
 {
@@ -349,12 +379,13 @@ TEST_F(PsychologyTest, OneFetchAtATimeAndNoAnswersDuringIt)
     slow.delayMs = 300;
     server->injectFault(kPull, slow);
     click(answer(0));
-    ASSERT_TRUE(waitUntil([&] { return logic->isLoading(); }));
+    ASSERT_TRUE(waitUntil([&] { return logic->isLoading(); }, "the slow pull to start"));
     EXPECT_TRUE(shown(page, QStringLiteral("psy_loading")));
     logic->loadNextQuestion();
     logic->submitAnswer(QStringLiteral("B"));
     ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
-    pump(50);
+    EXPECT_TRUE(expectQuiet("a third pull or a second submission",
+                            [&] { return requests(kPull).size() > 2 || requests(kSubmit).size() > 1; }));
     EXPECT_EQ(requests(kPull).size(), 2);
     EXPECT_EQ(requests(kSubmit).size(), 1);
 }
@@ -363,7 +394,8 @@ TEST_F(PsychologyTest, TheHeadImageOpensTheHeadMenu)
 {
     openPage();
     click(shown(page, QStringLiteral("head_image")));
-    EXPECT_TRUE(waitUntil([] { return Navigator::instance().topName() == HeadLogic::kMenuRoute; }));
+    EXPECT_TRUE(
+        waitUntil([] { return Navigator::instance().topName() == HeadLogic::kMenuRoute; }, "the head menu route"));
 }
 
 TEST_F(PsychologyTest, ReopeningThePageShowsTheSameState)
@@ -374,7 +406,8 @@ TEST_F(PsychologyTest, ReopeningThePageShowsTheSameState)
     const int pulls = requests(kPull).size();
     Navigator::instance().push([] { return new PsychologyPage; });
     page = static_cast<PsychologyPage *>(Navigator::instance().topContent());
-    pump(20);
+    ASSERT_TRUE(waitUntil([&] { return shown(page, QStringLiteral("psy_finished")); }, "the completion view again"));
+    EXPECT_TRUE(expectQuiet("another pull", [&] { return requests(kPull).size() != pulls; }));
     EXPECT_EQ(Registry::instance().find<PsychologyLogic>(), logic);
     EXPECT_TRUE(shown(page, QStringLiteral("psy_finished")));
     EXPECT_EQ(requests(kPull).size(), pulls);

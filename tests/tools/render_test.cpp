@@ -9,11 +9,11 @@
 #include "app/home/pages/user_guide/url_launcher.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
+#include "support/screenshot.h"
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 #include "tools_fixture.h"
 
-#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -42,17 +42,7 @@ protected:
         backend.reset();
         UrlLauncher::setOpener({});
     }
-    void keep(const QString &name)
-    {
-        pump(60);
-        const QImage shot = window->grab().toImage();
-        EXPECT_FALSE(shot.isNull());
-        const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("%1_%2.png").arg(name, size))));
-        }
-    }
+    void keep(const QString &name) { keepShot(window.get(), QStringLiteral("%1_%2").arg(name, size)); }
     void inject(const QString &path, std::optional<json> data, int delayMs = 0, std::optional<int> code = {},
                 int times = 1)
     {
@@ -102,9 +92,8 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
 
         // The guide's card, and the snack bar of an address that cannot be opened.
         auto *guide = Registry::instance().find<UserGuideLogic>();
-        ASSERT_TRUE(waitUntil([&] { return !guide->isLoading(); }, 5000));
-        pump(30);
-        ASSERT_TRUE(visible(QStringLiteral("guide_card_view")));
+        ASSERT_TRUE(waitUntil([&] { return !guide->isLoading() && visible(QStringLiteral("guide_card_view")); },
+                              "the guide's card"));
         QWidget *card = find(QStringLiteral("guide_card"));
         EXPECT_EQ(card->width(), adapter().w(600));
         keep(QStringLiteral("guide_card"));
@@ -112,28 +101,28 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         keep(QStringLiteral("guide_snack_bar"));
         page(QStringLiteral("snack_bar"))->hide();
         inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", 5}});
-        run(guide->loadUserGuide());
+        run(guide->loadUserGuide(), "the failed reload of the guide");
         Toast::instance().closeAll();
         keep(QStringLiteral("guide_error"));
         inject(QStringLiteral("/admin/config/config/user_guide"), json{{"user_guide", ""}});
-        run(guide->loadUserGuide());
+        run(guide->loadUserGuide(), "the empty reload of the guide");
         keep(QStringLiteral("guide_empty"));
 
         // The settings form with the message of a loaded text past the limit.
         clickRow(QStringLiteral("设置"));
         auto *settings = qobject_cast<SettingsPage *>(currentPage());
         ASSERT_NE(settings, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, "the settings load"));
         Toast::instance().closeAll();
         click(find(QStringLiteral("save")));
-        pump(30);
+        EXPECT_TRUE(waitUntil([&] { return visible(QStringLiteral("work_content_error")); }, "the field's message"));
         EXPECT_EQ(find<QLabel>(QStringLiteral("work_content_error"))->text(), QStringLiteral("工作内容不能超过20字"));
         keep(QStringLiteral("settings_message"));
 
         // The questionnaire: a question, the loading view, the failure text, both completion views.
         clickRow(QStringLiteral("心理测试"));
         auto *psy = Registry::instance().find<PsychologyLogic>();
-        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, "the first question"));
         // The page is built when its tab first shows, so its layout settles a moment later.
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -144,30 +133,30 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
                 }
                 return true;
             },
-            2000))
-            << "the whole answer shows";
+            "the whole answers laid out", 2000));
         EXPECT_LE(find(QStringLiteral("psy_question"))->width(), adapter().w(1000));
         Toast::instance().closeAll();
         keep(QStringLiteral("psy_question"));
         inject(QStringLiteral("/student/psyc/pull"), std::nullopt, 1000);
         psy->resetTest();
-        pump(30);
+        EXPECT_TRUE(
+            waitUntil([&] { return visible(QStringLiteral("psy_loading")); }, "the questionnaire's loading view"));
         keep(QStringLiteral("psy_loading"));
-        ASSERT_TRUE(waitUntil([&] { return !psy->isLoading(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !psy->isLoading(); }, "the slow pull to end"));
         inject(QStringLiteral("/student/psyc/pull"), std::nullopt, 0, 7, 3);
         psy->resetTest();
-        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_failed")); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_failed")); }, "the failure text"));
         keep(QStringLiteral("psy_failed"));
         Toast::instance().closeAll();
         inject(QStringLiteral("/student/psyc/pull"), json{{"questions", nullptr}, {"complete_count", 1}});
         psy->resetTest();
-        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_finished")); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_finished")); }, "the completion view"));
         EXPECT_TRUE(visible(QStringLiteral("retest")));
         keep(QStringLiteral("psy_finished_retest"));
         inject(QStringLiteral("/student/psyc/pull"), json{{"questions", nullptr}, {"complete_count", 2}});
         psy->resetTest();
-        ASSERT_TRUE(
-            waitUntil([&] { return psy->allPassesFinished() && visible(QStringLiteral("psy_finished")); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return psy->allPassesFinished() && visible(QStringLiteral("psy_finished")); },
+                              "the final completion view"));
         EXPECT_FALSE(visible(QStringLiteral("retest")));
         keep(QStringLiteral("psy_finished_final"));
     }

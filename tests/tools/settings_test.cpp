@@ -3,26 +3,19 @@
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/settings/work_content_field.h"
 #include "common/app_data.h"
+#include "support/faults.h"
 #include "toolkit/navigator.h"
 #include "tools_fixture.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <functional>
 
 namespace {
 
 const QString kInfo = QStringLiteral("/student/info");
 const QString kUpdate = QStringLiteral("/student/update_work_content");
 const QString kTwenty = QStringLiteral("负责国企行政岗位的日常文书与会务工作");
-
-devserver::Fault dataFault(const json &data)
-{
-    devserver::Fault fault;
-    fault.data = data;
-    return fault;
-}
 
 class SettingsTest : public ToolsTest
 {
@@ -32,20 +25,8 @@ protected:
     void openPage()
     {
         page = open<SettingsPage>();
-        ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
-        pump(10);
-    }
-    // A fresh page for one case of a table: the service's text when `loaded`, else an
-    // empty field.
-    void reopenWith(const std::optional<json> &loaded)
-    {
-        TearDown();
-        SetUp();
-        if (loaded)
-            server->injectFault(kInfo, dataFault(*loaded));
-        openPage();
-        if (!loaded)
-            edit()->clear();
+        ASSERT_TRUE(waitUntil([&] { return !page->isLoading() && shown(page, QStringLiteral("settings_form")); },
+                              "the settings form after the load"));
     }
     QLineEdit *edit() const { return page->findChild<QLineEdit *>(QStringLiteral("work_content")); }
     WorkContentField *field() const
@@ -68,7 +49,7 @@ protected:
     void save()
     {
         click(saveButton());
-        ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }, "the save to end"));
     }
     static std::optional<QString> storedWorkContent() { return run(LoginData::read()).workContent; }
     QString counter() const { return page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->text(); }
@@ -89,8 +70,7 @@ TEST_F(SettingsTest, LoadsTheServiceTextIntoTheFieldAndTheRecord)
     page = open<SettingsPage>();
     EXPECT_TRUE(shown(page, QStringLiteral("settings_loading")));
     EXPECT_FALSE(shown(page, QStringLiteral("settings_form")));
-    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }));
-    pump(10);
+    ASSERT_TRUE(waitUntil([&] { return !page->isLoading(); }, "the load to end"));
     EXPECT_TRUE(shown(page, QStringLiteral("settings_form")));
     EXPECT_EQ(edit()->text(), QStringLiteral("国企行政岗面试备考"));
     EXPECT_EQ(storedWorkContent(), QStringLiteral("国企行政岗面试备考"));
@@ -107,38 +87,43 @@ TEST_F(SettingsTest, AStudentWithoutWorkContentSeesAnEmptyFieldAndNoToast)
     EXPECT_EQ(storedWorkContent(), std::nullopt);
 }
 
-TEST_F(SettingsTest, ALoadFailureFallsBackToTheStoredText)
+namespace {
+
+struct LoadFailure
 {
-    struct Case
-    {
-        const char *name;
-        devserver::Fault fault;
-    };
-    devserver::Fault unreachable;
-    unreachable.dropConnection = true;
-    unreachable.times = 2; // the network layer may try a dropped GET twice
-    devserver::Fault refused;
-    refused.code = 7;
-    refused.msg = QStringLiteral("服务繁忙");
-    const Case cases[] = {{"unreachable", unreachable},
-                          {"error envelope", refused},
-                          {"work_content not text", dataFault(json{{"work_content", 5}})},
-                          {"data not an object", dataFault(json::array({"文字"}))}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        server->injectFault(kInfo, c.fault);
-        ConsoleCapture console;
-        openPage();
-        EXPECT_EQ(toasts->texts.last(), QStringLiteral("加载工作内容失败"));
-        EXPECT_EQ(edit()->text(), QStringLiteral("本地记录"));
-        EXPECT_EQ(console.matching(QStringLiteral("加载工作内容失败: ")).size(), 1);
-        EXPECT_EQ(storedWorkContent(), QStringLiteral("本地记录"));
-    }
-    // Without a stored text the field stays empty.
-    TearDown();
-    SetUp();
+    const char *name;
+    devserver::Fault fault;
+    friend void PrintTo(const LoadFailure &c, std::ostream *os) { *os << c.name; }
+};
+
+const LoadFailure kLoadFailures[] = {
+    // The network layer may try a dropped GET twice.
+    {"Unreachable", droppedFault(2)},
+    {"ErrorEnvelope", errorFault(7, QStringLiteral("服务繁忙"))},
+    {"WorkContentNotText", dataFault(json{{"work_content", 5}})},
+    {"DataNotAnObject", dataFault(json::array({"文字"}))},
+};
+
+class SettingsLoadFailureTest : public SettingsTest, public ::testing::WithParamInterface<LoadFailure>
+{ };
+
+} // namespace
+
+TEST_P(SettingsLoadFailureTest, ALoadFailureFallsBackToTheStoredText)
+{
+    server->injectFault(kInfo, GetParam().fault);
+    ConsoleCapture console;
+    openPage();
+    EXPECT_EQ(toasts->texts.last(), QStringLiteral("加载工作内容失败"));
+    EXPECT_EQ(edit()->text(), QStringLiteral("本地记录"));
+    EXPECT_EQ(console.matching(QStringLiteral("加载工作内容失败: ")).size(), 1);
+    EXPECT_EQ(storedWorkContent(), QStringLiteral("本地记录"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, SettingsLoadFailureTest, ::testing::ValuesIn(kLoadFailures), CaseName());
+
+TEST_F(SettingsTest, ALoadFailureWithoutAStoredTextLeavesTheFieldEmpty)
+{
     loginAs(0, std::nullopt);
     server->injectFault(kInfo, dataFault(json{{"work_content", true}}));
     openPage();
@@ -210,117 +195,141 @@ TEST_F(SettingsTest, TheFieldTakesNoMoreThanTwentyCharacters)
     }
 }
 
-TEST_F(SettingsTest, SavingChecksTheFieldFirst)
+namespace {
+
+struct InvalidField
 {
-    struct Case
-    {
-        const char *name;
-        std::optional<json> loaded; // the service's text, when not typed
-        QString typed;
-        QString message;
-    };
-    const QString longText = kTwenty + QStringLiteral("岗位多");
-    const Case cases[] = {
-        {"empty", std::nullopt, QString(), QStringLiteral("请输入工作内容")},
-        {"loaded past the limit", json{{"work_content", sstr(longText)}}, QString(),
-         QStringLiteral("工作内容不能超过20字")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        reopenWith(c.loaded);
-        if (c.loaded) {
-            EXPECT_EQ(edit()->text(), longText) << "a loaded text shows whole";
-        }
-        EXPECT_EQ(message(), QString()) << "no message before saving";
-        save();
-        EXPECT_EQ(message(), c.message);
-        EXPECT_EQ(requests(kUpdate).size(), 0);
-        EXPECT_TRUE(toasts->texts.isEmpty());
-        // A valid text saves and the message goes.
+    const char *name;
+    std::optional<json> loaded; // the service's text, when not typed
+    QString message;
+    friend void PrintTo(const InvalidField &c, std::ostream *os) { *os << c.name; }
+};
+
+const InvalidField kInvalidFields[] = {
+    {"Empty", std::nullopt, QStringLiteral("请输入工作内容")},
+    {"LoadedPastTheLimit", json{{"work_content", sstr(kTwenty + QStringLiteral("岗位多"))}},
+     QStringLiteral("工作内容不能超过20字")},
+};
+
+class SettingsInvalidFieldTest : public SettingsTest, public ::testing::WithParamInterface<InvalidField>
+{ };
+
+} // namespace
+
+TEST_P(SettingsInvalidFieldTest, SavingChecksTheFieldFirst)
+{
+    const InvalidField &c = GetParam();
+    if (c.loaded)
+        server->injectFault(kInfo, dataFault(*c.loaded));
+    openPage();
+    if (!c.loaded)
         edit()->clear();
-        typeText(QStringLiteral("银行柜员"));
-        save();
-        EXPECT_EQ(message(), QString());
-        EXPECT_EQ(requests(kUpdate).size(), 1);
-    }
+    else
+        EXPECT_EQ(edit()->text(), kTwenty + QStringLiteral("岗位多")) << "a loaded text shows whole";
+    EXPECT_EQ(message(), QString()) << "no message before saving";
+    save();
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(requests(kUpdate).size(), 0);
+    EXPECT_TRUE(toasts->texts.isEmpty());
+    // A valid text saves and the message goes.
+    edit()->clear();
+    typeText(QStringLiteral("银行柜员"));
+    save();
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(requests(kUpdate).size(), 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Fields, SettingsInvalidFieldTest, ::testing::ValuesIn(kInvalidFields), CaseName());
+
 namespace {
-struct SettingsStudentsTest : SettingsTest
+
+struct StaleMessage
+{
+    const char *name;
+    std::optional<json> loaded; // the service's text; none: the field is emptied
+    QString message;            // after the save that refuses it
+    bool eraseOne;              // the edit: one character erased at the end, else one typed
+    friend void PrintTo(const StaleMessage &c, std::ostream *os) { *os << c.name; }
+};
+
+const StaleMessage kStaleMessages[] = {
+    {"EmptyThenACharacterTyped", std::nullopt, QStringLiteral("请输入工作内容"), false},
+    {"PastTheLimitThenOneCharacterErased", json{{"work_content", sstr(kTwenty + QStringLiteral("岗位多"))}},
+     QStringLiteral("工作内容不能超过20字"), true},
+};
+
+class SettingsStaleMessageStudentsTest : public SettingsTest, public ::testing::WithParamInterface<StaleMessage>
 { };
+
 } // namespace
 
 // The message judged the text of the last save: an edit makes it stale at once, even
 // one that leaves the text still to be refused by the next save.
-TEST_F(SettingsStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
+TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
 {
-    struct Case
-    {
-        const char *name;
-        std::optional<json> loaded; // the service's text; none: the field is emptied
-        QString message;            // after the save that refuses it
-        std::function<void()> edit;
-    };
-    const QString longText = kTwenty + QStringLiteral("岗位多");
-    const Case cases[] = {
-        {"empty, then a character typed", std::nullopt, QStringLiteral("请输入工作内容"),
-         [this] { typeText(QStringLiteral("银")); }},
-        {"past the limit, then one character erased", json{{"work_content", sstr(longText)}},
-         QStringLiteral("工作内容不能超过20字"),
-         [this] {
-             edit()->setFocus();
-             edit()->end(false);
-             QTest::keyClick(edit(), Qt::Key_Backspace);
-         }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        reopenWith(c.loaded);
-        save();
-        ASSERT_EQ(message(), c.message);
-        const QString before = edit()->text();
-        c.edit();
-        ASSERT_NE(edit()->text(), before) << "the edit reached the field";
-        EXPECT_EQ(message(), QString()) << "no save in between";
-        EXPECT_EQ(requests(kUpdate).size(), 0);
+    const StaleMessage &c = GetParam();
+    if (c.loaded)
+        server->injectFault(kInfo, dataFault(*c.loaded));
+    openPage();
+    if (!c.loaded)
+        edit()->clear();
+    save();
+    ASSERT_EQ(message(), c.message);
+    const QString before = edit()->text();
+    if (c.eraseOne) {
+        edit()->setFocus();
+        edit()->end(false);
+        QTest::keyClick(edit(), Qt::Key_Backspace);
+    } else {
+        typeText(QStringLiteral("银"));
     }
+    ASSERT_NE(edit()->text(), before) << "the edit reached the field";
+    EXPECT_EQ(message(), QString()) << "no save in between";
+    EXPECT_EQ(requests(kUpdate).size(), 0);
 }
 
-TEST_F(SettingsTest, AFailedSaveLeavesTheRecordAsItWas)
+INSTANTIATE_TEST_SUITE_P(Edits, SettingsStaleMessageStudentsTest, ::testing::ValuesIn(kStaleMessages), CaseName());
+
+namespace {
+
+struct SaveFailure
 {
-    struct Case
-    {
-        const char *name;
-        devserver::Fault fault;
-        QString toast; // the toast, or its start
-    };
-    devserver::Fault refused;
-    refused.code = 7;
-    refused.msg = QStringLiteral("内容不合规");
-    devserver::Fault broken;
-    broken.httpStatus = 500;
-    const Case cases[] = {{"refused", refused, QStringLiteral("保存工作内容失败: 内容不合规")},
-                          {"server error", broken, QStringLiteral("保存工作内容失败: ")}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        openPage();
-        const std::optional<QString> before = storedWorkContent();
-        server->injectFault(kUpdate, c.fault);
-        edit()->clear();
-        typeText(QStringLiteral("新的工作内容"));
-        ConsoleCapture console;
-        save();
-        EXPECT_TRUE(toasts->texts.last().startsWith(c.toast)) << toasts->texts.last().toStdString();
-        EXPECT_GT(toasts->texts.last().size(), 10) << "the toast names the error";
-        EXPECT_TRUE(console.contains(toasts->texts.last())) << "the console line reads as the toast";
-        EXPECT_EQ(storedWorkContent(), before);
-        EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
-        EXPECT_TRUE(saveButton()->isEnabled());
-        EXPECT_FALSE(edit()->isReadOnly());
-    }
+    const char *name;
+    devserver::Fault fault;
+    QString toast; // the toast, or its start
+    friend void PrintTo(const SaveFailure &c, std::ostream *os) { *os << c.name; }
+};
+
+const SaveFailure kSaveFailures[] = {
+    {"Refused", errorFault(7, QStringLiteral("内容不合规")), QStringLiteral("保存工作内容失败: 内容不合规")},
+    {"ServerError", statusFault(500), QStringLiteral("保存工作内容失败: ")},
+};
+
+class SettingsSaveFailureTest : public SettingsTest, public ::testing::WithParamInterface<SaveFailure>
+{ };
+
+} // namespace
+
+TEST_P(SettingsSaveFailureTest, AFailedSaveLeavesTheRecordAsItWas)
+{
+    const SaveFailure &c = GetParam();
+    openPage();
+    const std::optional<QString> before = storedWorkContent();
+    server->injectFault(kUpdate, c.fault);
+    edit()->clear();
+    typeText(QStringLiteral("新的工作内容"));
+    ConsoleCapture console;
+    save();
+    EXPECT_TRUE(toasts->texts.last().startsWith(c.toast)) << toasts->texts.last().toStdString();
+    EXPECT_GT(toasts->texts.last().size(), 10) << "the toast names the error";
+    EXPECT_TRUE(console.contains(toasts->texts.last())) << "the console line reads as the toast";
+    EXPECT_EQ(storedWorkContent(), before);
+    EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
+    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_FALSE(edit()->isReadOnly());
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, SettingsSaveFailureTest, ::testing::ValuesIn(kSaveFailures), CaseName());
 
 TEST_F(SettingsTest, TheSaveButtonIsBusyWhileSaving)
 {
@@ -333,7 +342,7 @@ TEST_F(SettingsTest, TheSaveButtonIsBusyWhileSaving)
     EXPECT_TRUE(saveButton()->isBusy());
     EXPECT_FALSE(saveButton()->isEnabled());
     click(saveButton());
-    ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }, "the slow save to end"));
     EXPECT_FALSE(saveButton()->isBusy());
     EXPECT_TRUE(saveButton()->isEnabled());
     EXPECT_EQ(requests(kUpdate).size(), 1);

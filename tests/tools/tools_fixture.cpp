@@ -11,7 +11,32 @@
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 
+#include <QLayout>
 #include <QTest>
+#include <algorithm>
+
+namespace {
+
+bool inLayout(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        const QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || inLayout(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// A widget a layout took while its parent was on screen is shown by an event posted
+// for later (a page that builds its views when first shown has all of them so).
+bool showPending(const QWidget *w)
+{
+    const QWidget *parent = w->parentWidget();
+    return !w->isVisible() && !w->isWindow() && parent && parent->isVisible()
+        && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) && inLayout(parent->layout(), w);
+}
+
+} // namespace
 
 ToastLog::ToastLog()
 {
@@ -39,11 +64,11 @@ void ToolsTest::TearDown()
     Navigator::instance().reset();
     Registry::instance().clear();
     Toast::instance().closeAll();
-    pump(0);
     Navigator::instance().attach(nullptr);
     window.reset();
     toasts.reset();
-    // Let abandoned requests and retry waits of gone controllers run out.
+    // Let abandoned requests and retry waits of gone controllers run out: they keep
+    // no state a test could wait on, so this one stays a fixed drain.
     pump(kRetryMs * 3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     server.reset();
@@ -80,8 +105,15 @@ void ToolsTest::loginAs(int index, std::optional<QString> workContent)
 QWidget *ToolsTest::openRoute(std::function<QWidget *()> builder)
 {
     Navigator::instance().push(builder);
-    QWidget *page = Navigator::instance().topContent();
-    pump(20);
+    QPointer<QWidget> page = Navigator::instance().topContent();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            if (!page || !page->isVisible())
+                return false;
+            const QList<QWidget *> children = page->findChildren<QWidget *>();
+            return std::none_of(children.begin(), children.end(), showPending);
+        },
+        "the opened page and its views on screen"));
     return page;
 }
 
@@ -90,7 +122,6 @@ void ToolsTest::click(QWidget *widget)
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    pump(0);
 }
 
 json ToolsTest::bodyOf(const devserver::RecordedRequest &request)

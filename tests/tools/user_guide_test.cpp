@@ -3,6 +3,7 @@
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "app/home/pages/user_guide/url_launcher.h"
 #include "app/home/pages/user_guide/view.h"
+#include "support/faults.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
@@ -14,13 +15,6 @@
 namespace {
 
 const QString kConfig = QStringLiteral("/admin/config/config/user_guide");
-
-devserver::Fault dataFault(const json &data)
-{
-    devserver::Fault fault;
-    fault.data = data;
-    return fault;
-}
 
 class UserGuideTest : public ToolsTest
 {
@@ -43,8 +37,7 @@ protected:
         page = open<UserGuidePage>();
         logic = Registry::instance().find<UserGuideLogic>();
         ASSERT_NE(logic, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return !logic->isLoading(); }));
-        pump(10);
+        ASSERT_TRUE(waitUntil([&] { return !logic->isLoading() && !view().isEmpty(); }, "the guide's load to end"));
     }
     // The name of the view on screen.
     QString view() const
@@ -68,8 +61,8 @@ TEST_F(UserGuideTest, TheServiceAddressShowsOnTheCardAndOpensInTheBrowser)
     page = open<UserGuidePage>();
     logic = Registry::instance().find<UserGuideLogic>();
     EXPECT_EQ(view(), QStringLiteral("guide_loading"));
-    ASSERT_TRUE(waitUntil([&] { return !logic->isLoading(); }));
-    pump(10);
+    ASSERT_TRUE(waitUntil([&] { return !logic->isLoading() && view() != QLatin1String("guide_loading"); },
+                          "the guide's load to end"));
     const QString address = server->origin() + QStringLiteral("/guide");
     EXPECT_EQ(view(), QStringLiteral("guide_card_view"));
     EXPECT_TRUE(shown(page, QStringLiteral("head_image")));
@@ -80,53 +73,55 @@ TEST_F(UserGuideTest, TheServiceAddressShowsOnTheCardAndOpensInTheBrowser)
     EXPECT_EQ(snackText(), QString());
 }
 
-TEST_F(UserGuideTest, EachReplyEndsInItsView)
+namespace {
+
+struct GuideReply
 {
-    struct Case
-    {
-        const char *name;
-        devserver::Fault fault;
-        QString view;
-        QString text; // the message the view shows
-    };
-    devserver::Fault refused;
-    refused.code = 7;
-    refused.msg = QStringLiteral("配置不存在");
-    devserver::Fault dropped;
-    dropped.dropConnection = true;
-    dropped.times = 2;
-    const Case cases[] = {
-        {"empty address", dataFault(json{{"user_guide", ""}}), QStringLiteral("guide_empty"),
-         QStringLiteral("用户手册链接为空")},
-        {"no address", dataFault(json::object()), QStringLiteral("guide_error"),
-         QStringLiteral("未获取到用户手册链接")},
-        {"null address", dataFault(json{{"user_guide", nullptr}}), QStringLiteral("guide_error"),
-         QStringLiteral("未获取到用户手册链接")},
-        {"no data", dataFault(nullptr), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
-        {"number", dataFault(json{{"user_guide", 5}}), QStringLiteral("guide_error"),
-         QStringLiteral("加载用户手册配置失败")},
-        {"list", dataFault(json::array({"http://a.example"})), QStringLiteral("guide_error"),
-         QStringLiteral("加载用户手册配置失败")},
-        {"error envelope", refused, QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
-        {"unreachable", dropped, QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        server->injectFault(kConfig, c.fault);
-        ConsoleCapture console;
-        openPage();
-        EXPECT_EQ(view(), c.view);
-        const QString textName = c.view == QLatin1String("guide_empty") ? QStringLiteral("guide_empty_text")
-                                                                        : QStringLiteral("guide_error_text");
-        EXPECT_EQ(shown<QLabel>(page, textName)->text(), c.text);
-        EXPECT_TRUE(shown<QPushButton>(shown(page, c.view), QStringLiteral("retry")));
-        EXPECT_EQ(console.matching(QStringLiteral("加载用户手册配置失败: ")).size(),
-                  c.text == QStringLiteral("加载用户手册配置失败") ? 1 : 0);
-        EXPECT_TRUE(console.matching(QStringLiteral("准备加载用户手册URL")).isEmpty());
-    }
+    const char *name;
+    devserver::Fault fault;
+    QString view;
+    QString text; // the message the view shows
+    friend void PrintTo(const GuideReply &c, std::ostream *os) { *os << c.name; }
+};
+
+const GuideReply kGuideReplies[] = {
+    {"EmptyAddress", dataFault(json{{"user_guide", ""}}), QStringLiteral("guide_empty"),
+     QStringLiteral("用户手册链接为空")},
+    {"NoAddress", dataFault(json::object()), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
+    {"NullAddress", dataFault(json{{"user_guide", nullptr}}), QStringLiteral("guide_error"),
+     QStringLiteral("未获取到用户手册链接")},
+    {"NoData", dataFault(nullptr), QStringLiteral("guide_error"), QStringLiteral("未获取到用户手册链接")},
+    {"Number", dataFault(json{{"user_guide", 5}}), QStringLiteral("guide_error"),
+     QStringLiteral("加载用户手册配置失败")},
+    {"List", dataFault(json::array({"http://a.example"})), QStringLiteral("guide_error"),
+     QStringLiteral("加载用户手册配置失败")},
+    {"ErrorEnvelope", errorFault(7, QStringLiteral("配置不存在")), QStringLiteral("guide_error"),
+     QStringLiteral("加载用户手册配置失败")},
+    {"Unreachable", droppedFault(2), QStringLiteral("guide_error"), QStringLiteral("加载用户手册配置失败")},
+};
+
+class UserGuideReplyTest : public UserGuideTest, public ::testing::WithParamInterface<GuideReply>
+{ };
+
+} // namespace
+
+TEST_P(UserGuideReplyTest, EachReplyEndsInItsView)
+{
+    const GuideReply &c = GetParam();
+    server->injectFault(kConfig, c.fault);
+    ConsoleCapture console;
+    openPage();
+    EXPECT_EQ(view(), c.view);
+    const QString textName = c.view == QLatin1String("guide_empty") ? QStringLiteral("guide_empty_text")
+                                                                    : QStringLiteral("guide_error_text");
+    EXPECT_EQ(shown<QLabel>(page, textName)->text(), c.text);
+    EXPECT_TRUE(shown<QPushButton>(shown(page, c.view), QStringLiteral("retry")));
+    EXPECT_EQ(console.matching(QStringLiteral("加载用户手册配置失败: ")).size(),
+              c.text == QStringLiteral("加载用户手册配置失败") ? 1 : 0);
+    EXPECT_TRUE(console.matching(QStringLiteral("准备加载用户手册URL")).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, UserGuideReplyTest, ::testing::ValuesIn(kGuideReplies), CaseName());
 
 TEST_F(UserGuideTest, RetryFetchesAgainAndAFailedReloadHidesTheOldAddress)
 {
@@ -134,23 +129,21 @@ TEST_F(UserGuideTest, RetryFetchesAgainAndAFailedReloadHidesTheOldAddress)
     openPage();
     ASSERT_EQ(view(), QStringLiteral("guide_error"));
     click(shown<QPushButton>(shown(page, QStringLiteral("guide_error")), QStringLiteral("retry")));
-    ASSERT_TRUE(waitUntil([&] { return view() == QLatin1String("guide_card_view"); }));
+    ASSERT_TRUE(waitUntil([&] { return view() == QLatin1String("guide_card_view"); }, "the card after the retry"));
     EXPECT_EQ(requests(kConfig).size(), 2);
 
     // A later failure shows the error even though an address is known.
     server->injectFault(kConfig, dataFault(json{{"user_guide", 5}}));
-    run(logic->loadUserGuide());
-    pump(10);
+    run(logic->loadUserGuide(), "the failed reload");
     EXPECT_EQ(view(), QStringLiteral("guide_error"));
     EXPECT_EQ(logic->userGuideUrl(), server->origin() + QStringLiteral("/guide"));
 
     // From the empty view too.
     server->injectFault(kConfig, dataFault(json{{"user_guide", ""}}));
-    run(logic->loadUserGuide());
-    pump(10);
+    run(logic->loadUserGuide(), "the empty reload");
     ASSERT_EQ(view(), QStringLiteral("guide_empty"));
     click(shown<QPushButton>(shown(page, QStringLiteral("guide_empty")), QStringLiteral("retry")));
-    ASSERT_TRUE(waitUntil([&] { return view() == QLatin1String("guide_card_view"); }));
+    ASSERT_TRUE(waitUntil([&] { return view() == QLatin1String("guide_card_view"); }, "the card after the retry"));
 }
 
 TEST_F(UserGuideTest, LaterVisitsShowTheStoredAddressWithoutFetching)
@@ -160,7 +153,7 @@ TEST_F(UserGuideTest, LaterVisitsShowTheStoredAddressWithoutFetching)
     page = open<UserGuidePage>();
     EXPECT_EQ(Registry::instance().find<UserGuideLogic>(), logic);
     EXPECT_EQ(view(), QStringLiteral("guide_card_view"));
-    pump(50);
+    EXPECT_TRUE(expectQuiet("a second fetch", [&] { return requests(kConfig).size() > 1; }));
     EXPECT_EQ(requests(kConfig).size(), 1);
 }
 
@@ -180,34 +173,46 @@ TEST_F(UserGuideTest, ALongAddressIsCutOnScreenButOpenedWhole)
     EXPECT_EQ(opened.first().fragment(), QStringLiteral("安装"));
 }
 
-TEST_F(UserGuideTest, AddressesTheBrowserCannotTakeGiveTheSnackBar)
+namespace {
+
+struct RefusedAddress
 {
-    struct Case
-    {
-        const char *address;
-        bool openerAnswer;
-        bool reachesOpener;
-    };
-    const Case cases[] = {
-        {"file:///etc/passwd", true, false},        {"file:///C:/Windows/System32/calc.exe", true, false},
-        {"javascript:alert(1)", true, false},       {"ftp://files.example.com/guide.pdf", true, false},
-        {"www.example.com/guide", true, false},     {"https:///no-host", true, false},
-        {"https://guide.example.com", false, true}, // the system refused it
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.address);
-        TearDown();
-        SetUp();
-        timing->tools.snackBarMs = 300;
-        openerAnswer = c.openerAnswer;
-        server->injectFault(kConfig, dataFault(json{{"user_guide", c.address}}));
-        openPage();
-        click(shown(page, QStringLiteral("open_in_browser")));
-        EXPECT_EQ(opened.size(), c.reachesOpener ? 1 : 0);
-        EXPECT_EQ(snackText(), QStringLiteral("无法打开链接"));
-        EXPECT_TRUE(waitUntil([&] { return snackText().isEmpty(); }, 2000)) << "the bar goes after its time";
-    }
+    const char *name;
+    const char *address;
+    bool openerAnswer;
+    bool reachesOpener;
+    friend void PrintTo(const RefusedAddress &c, std::ostream *os) { *os << c.address; }
+};
+
+const RefusedAddress kRefusedAddresses[] = {
+    {"LocalFile", "file:///etc/passwd", true, false},
+    {"WindowsFile", "file:///C:/Windows/System32/calc.exe", true, false},
+    {"Script", "javascript:alert(1)", true, false},
+    {"Ftp", "ftp://files.example.com/guide.pdf", true, false},
+    {"NoScheme", "www.example.com/guide", true, false},
+    {"NoHost", "https:///no-host", true, false},
+    {"SystemRefuses", "https://guide.example.com", false, true},
+};
+
+class UserGuideRefusedAddressTest : public UserGuideTest, public ::testing::WithParamInterface<RefusedAddress>
+{ };
+
+} // namespace
+
+TEST_P(UserGuideRefusedAddressTest, AddressesTheBrowserCannotTakeGiveTheSnackBar)
+{
+    const RefusedAddress &c = GetParam();
+    timing->tools.snackBarMs = 300;
+    openerAnswer = c.openerAnswer;
+    server->injectFault(kConfig, dataFault(json{{"user_guide", c.address}}));
+    openPage();
+    click(shown(page, QStringLiteral("open_in_browser")));
+    EXPECT_EQ(opened.size(), c.reachesOpener ? 1 : 0);
+    EXPECT_EQ(snackText(), QStringLiteral("无法打开链接"));
+    EXPECT_TRUE(waitUntil([&] { return snackText().isEmpty(); }, "the snack bar to go after its time", 2000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, UserGuideRefusedAddressTest, ::testing::ValuesIn(kRefusedAddresses), CaseName());
 
 TEST_F(UserGuideTest, TheSnackBarStaysFourSeconds)
 {
@@ -216,10 +221,11 @@ TEST_F(UserGuideTest, TheSnackBarStaysFourSeconds)
     openerAnswer = false;
     openPage();
     click(shown(page, QStringLiteral("open_in_browser")));
-    pump(250);
+    EXPECT_TRUE(expectQuiet(
+        "the snack bar going before its time", [&] { return snackText().isEmpty(); }, 250));
     EXPECT_EQ(snackText(), QStringLiteral("无法打开链接"));
     auto *bar = page->findChild<SnackBar *>();
     EXPECT_EQ(bar->geometry().bottom(), page->height() - 1) << "along the bottom of the page";
     EXPECT_EQ(bar->width(), page->width());
-    EXPECT_TRUE(waitUntil([&] { return snackText().isEmpty(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return snackText().isEmpty(); }, "the snack bar to go after its time", 2000));
 }
