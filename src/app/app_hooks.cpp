@@ -3,12 +3,15 @@
 #include "api/config_api.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
+#include "app/home/view.h"
+#include "app/home/sidebar/logic.h"
 #include "app/home/pages/exam/alert_dialog.h"
 #include "app/home/pages/exam/ws_logic.h"
 #include "app/home/system/analysis/view.h"
 #include "app/home/tab_bar/logic.h"
 #include "common/config_requests.h"
 #include "common/http_util.h"
+#include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "toolkit/navigator.h"
 
@@ -30,4 +33,13 @@ void installAppHooks()
     HeadLogic::menuView = [](HeadLogic *logic) -> QWidget * { return new HeadMenu(logic); };
     TabBarLogic::landingEntry = &AnalysisPage::newThis;
     WSLogic::showAlert = &showAlertDialog;
+
+    // The sidebar's entries keep their pages (and the sidebar its rows) from one home
+    // frame to the next. Another student gets new ones, bound to the controllers of
+    // the next frame: the kept pages still show what the previous student typed and
+    // received.
+    QObject::connect(&StudentSession::instance(), &StudentSession::studentChanged, &http, [] {
+        HomePage::disposeSharedSidebar();
+        SidebarLogic::resetClassState();
+    });
 }

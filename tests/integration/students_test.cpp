@@ -367,11 +367,9 @@ QStringList visibleTexts()
 } // namespace
 
 // Two students of the backend on one client: A logs in, uses every page and logs out;
-// B logs in, and nothing of A's shows anywhere.
-// Off for now: it finds that the pages the sidebar keeps across home frames (the
-// interview and lecture pages) are built once and keep showing A's question, login
-// code and search text to B; the controllers start clean, those kept views do not.
-TEST_F(StudentsTest, DISABLED_TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
+// B logs in, and nothing of A's shows anywhere, also not in the pages that the
+// sidebar keeps from one home frame to the next.
+TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
 {
     const auto students = devserver::DevServer::students();
     ASSERT_GE(students.size(), 2);
