@@ -39,8 +39,16 @@ std::optional<json> readJson(const QByteArray &bytes, QString *error, qsizetype 
             *error = refused;
         return std::nullopt;
     }
-    std::optional<json> parsed = parseJson(bytes);
-    if (!parsed && error)
-        *error = QStringLiteral("the text is not JSON");
+    json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded()) {
+        if (error)
+            *error = QStringLiteral("the text is not JSON");
+        return std::nullopt;
+    }
     return parsed;
+}
+
+std::optional<json> parseJson(const QByteArray &bytes)
+{
+    return readJson(bytes);
 }

@@ -31,14 +31,9 @@ inline QString jsonDisplay(const json &j)
     return jsonText(j);
 }
 
-// Parses text as JSON; nullopt when it does not parse.
-inline std::optional<json> parseJson(const QByteArray &bytes)
-{
-    json j = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (j.is_discarded())
-        return std::nullopt;
-    return j;
-}
+// Parses text as JSON; nullopt when it does not parse or is beyond the bounds of
+// bounded_input.h (the same reader as readJson(), without the reason).
+std::optional<json> parseJson(const QByteArray &bytes);
 
 // Strict member readers: absent or null gives the fallback, a value of another
 // type throws AppError naming the member.

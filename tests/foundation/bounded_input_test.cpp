@@ -48,6 +48,8 @@ TEST(BoundedJson, RefusesDeepOrLongTextBeforeParsingAndCountsNestingOutsideStrin
             EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
         }
         EXPECT_EQ(jsonBoundsError(c.text).isEmpty(), c.parses || c.error == QStringLiteral("not JSON"));
+        // The plain reader is the same reader: no second, unbounded way in.
+        EXPECT_EQ(parseJson(c.text).has_value(), c.parses);
     }
     // A caller's own, smaller limit.
     EXPECT_FALSE(readJson("[1,2,3]", nullptr, 6).has_value());
