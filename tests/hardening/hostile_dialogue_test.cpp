@@ -69,7 +69,7 @@ struct HostileDialogue : HardeningTest, ::testing::WithParamInterface<HostileFra
     void SetUp() override
     {
         HardeningTest::SetUp();
-        WSLogic::heartbeatMs = kHeartbeatMs;
+        timing->interview.heartbeatMs = kHeartbeatMs;
     }
     void TearDown() override
     {
@@ -114,7 +114,10 @@ TEST_P(HostileDialogue, FailsTheOrdinaryWayAndTheInterviewGoesOn)
         ASSERT_TRUE(waitUntil([&] { return console.contains(frame.consoleLine); }, 10000))
             << "the line \"" << frame.consoleLine.toStdString() << "\"";
     }
-    pump(2 * kHeartbeatMs);
+    // Two more heartbeats: nothing else follows the frame (a second toast, a dialog).
+    const qsizetype toastsSeen = toasts.size();
+    EXPECT_TRUE(expectQuiet(
+        "another toast after the frame's", [&] { return toasts.size() > toastsSeen; }, 2 * kHeartbeatMs));
     EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the event loop was held";
 
     EXPECT_EQ(toasts, frame.toast.isEmpty() ? QStringList() : QStringList{frame.toast});
@@ -131,5 +134,4 @@ TEST_P(HostileDialogue, FailsTheOrdinaryWayAndTheInterviewGoesOn)
     EXPECT_EQ(kept(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, HostileDialogue, ::testing::ValuesIn(frames()),
-                         [](const ::testing::TestParamInfo<HostileFrame> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Frames, HostileDialogue, ::testing::ValuesIn(frames()), CaseName());
