@@ -5,7 +5,6 @@
 #include "toolkit/registry.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace lecture {
 
@@ -34,13 +33,6 @@ PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
     return config;
 }
 
-PdfPreView::PdfPreView(QWidget *parent) : QWidget(parent)
-{
-    auto *logic = Registry::instance().put<LectureLogic>();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_viewer = new CommonPdfViewer(configFor(logic), this);
-    layout->addWidget(m_viewer);
-}
+PdfPreView::PdfPreView(QWidget *parent) : PdfPane(configFor(Registry::instance().put<LectureLogic>()), parent) { }
 
 } // namespace lecture

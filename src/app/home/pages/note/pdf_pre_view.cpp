@@ -4,8 +4,6 @@
 #include "logic.h"
 #include "toolkit/registry.h"
 
-#include <QVBoxLayout>
-
 namespace note {
 
 PdfViewerConfig PdfPreView::configFor(NoteLogic *logic)
@@ -17,13 +15,6 @@ PdfViewerConfig PdfPreView::configFor(NoteLogic *logic)
     return config;
 }
 
-PdfPreView::PdfPreView(QWidget *parent) : QWidget(parent)
-{
-    auto *logic = Registry::instance().put<NoteLogic>();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_viewer = new CommonPdfViewer(configFor(logic), this);
-    layout->addWidget(m_viewer);
-}
+PdfPreView::PdfPreView(QWidget *parent) : PdfPane(configFor(Registry::instance().put<NoteLogic>()), parent) { }
 
 } // namespace note
