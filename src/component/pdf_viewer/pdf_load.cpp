@@ -65,6 +65,7 @@ QCoro::Task<> PdfLoad::run()
             else
                 co_await _downloadAndDecryptFile(m_url, enc, plain);
         }
+        PdfFileCache::notePlainCopy(plain);
         outcome->path = plain;
     } catch (const std::exception &e) {
         outcome->error = errorText(e);
