@@ -20,6 +20,11 @@ namespace {
 constexpr int kTopSpace = 100;
 constexpr int kSideMargin = 20;
 constexpr int kGap = 30;
+// Where the content area is narrower than the designed row (1280 x 720 with the
+// sidebar open), the gaps and margins give way down to these before the row scrolls;
+// the cards keep their size.
+constexpr int kMinSideMargin = 8;
+constexpr int kMinGap = 12;
 constexpr qreal kRadius = 10;
 constexpr int kHighlightMs = 200;
 const QRectF kAccentBar(24, 70, 97.86, 6.75);
@@ -130,11 +135,13 @@ FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new 
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *row = new QWidget;
+    m_row = row;
     row->setObjectName(QStringLiteral("feature_row"));
     row->setAutoFillBackground(false);
     // At least as wide as the section; the cards sit in the middle.
     row->setMinimumWidth(rowWidth());
     auto *cards = new QHBoxLayout(row);
+    m_cards = cards;
     cards->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     cards->setSpacing(kGap);
     cards->addStretch(1);
@@ -185,16 +192,35 @@ int FeatureSection::rowWidth()
     return 4 * FeatureCard::kSide + 3 * kGap + 2 * kSideMargin;
 }
 
+int FeatureSection::narrowestRowWidth()
+{
+    return 4 * FeatureCard::kSide + 3 * kMinGap + 2 * kMinSideMargin;
+}
+
 void FeatureSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitRow();
     fitHeight();
+}
+
+void FeatureSection::fitRow()
+{
+    int gap = kGap;
+    int margin = kSideMargin;
+    if (width() < rowWidth()) {
+        margin = kMinSideMargin;
+        gap = qBound(kMinGap, (width() - 4 * FeatureCard::kSide - 2 * margin) / 3, kGap);
+    }
+    m_cards->setContentsMargins(margin, 0, margin, 0);
+    m_cards->setSpacing(gap);
+    m_row->setMinimumWidth(4 * FeatureCard::kSide + 3 * gap + 2 * margin);
 }
 
 void FeatureSection::fitHeight()
 {
     // Room for the sideways scroll bar only while the row does not fit.
-    const bool scrolls = width() < rowWidth();
+    const bool scrolls = width() < m_row->minimumWidth();
     const int bar = scrolls ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
     m_scroll->setFixedHeight(FeatureCard::kSide + bar);
 }
