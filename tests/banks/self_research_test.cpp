@@ -205,8 +205,11 @@ TEST_F(SelfResearchTest, RatingThreeStarsPostsOnceAndShowsTheRatedLine)
 {
     SelfResearchLogic *logic = open(envelope({5}), listReply({8, 9}, 2));
     RatedCard *card = cards().first();
+    RatedCard *below = cards().at(1);
     auto *stars = card->findChild<StarRating *>();
     ASSERT_TRUE(stars->isInteractive());
+    const int heightBefore = card->height();
+    const QPoint belowBefore = below->pos();
     server.enqueueJson(envelope(nullptr));
     clickStar(stars, 3);
     ASSERT_TRUE(waitUntil([&] { return logic->userRatings.contains(8); }));
@@ -220,6 +223,9 @@ TEST_F(SelfResearchTest, RatingThreeStarsPostsOnceAndShowsTheRatedLine)
     EXPECT_FALSE(stars->isInteractive());
     EXPECT_DOUBLE_EQ(stars->rating(), 3.5);
     EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 3星)");
+    // The rated line appears in room the card already had: nothing below moves.
+    EXPECT_TRUE(expectQuiet("the rated card changing its height", [&] { return card->height() != heightBefore; }));
+    EXPECT_EQ(below->pos(), belowBefore);
     EXPECT_EQ(logic->currentSubjects().first().userRating, 3);
     EXPECT_EQ(logic->currentSubjects().at(1).userRating, 0);
 }

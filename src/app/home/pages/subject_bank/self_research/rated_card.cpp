@@ -4,6 +4,7 @@
 #include "component/star_rating/star_rating.h"
 #include "theme/theme_util.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,6 +32,14 @@ RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWi
     m_rated->setObjectName(QStringLiteral("rated_label"));
     m_rated->setStyleSheet(
         QStringLiteral("color:%1;font-size:%2px;font-weight:700;").arg(cssColor(answerGreen())).arg(adapter().f(13)));
+    // Its line is kept while hidden: a card that gets rated keeps its height, and
+    // the cards below it do not jump.
+    QFont ratedFont = m_rated->font();
+    ratedFont.setPixelSize(adapter().f(13));
+    m_rated->setMinimumHeight(QFontMetrics(ratedFont).height());
+    QSizePolicy keep = m_rated->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_rated->setSizePolicy(keep);
     m_rated->hide();
     column->addWidget(m_rated, 0, Qt::AlignRight);
     addTrailingWidget(block);
