@@ -49,6 +49,11 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
     return name;
 }
 
+QString InstallerDownload::targetPath(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name);
+}
+
 QString InstallerDownload::makePrivateFolder(const QString &parent)
 {
     // mkdtemp: a fresh folder of mode 0700, so no one else can put a file or a link

@@ -25,6 +25,8 @@ public:
     // The last segment of the URL's path, percent-decoded. Throws when the name is
     // empty or could reach outside the folder ("/", "\", ":", "..", control characters).
     static QString fileNameOf(const QUrl &url);
+    // Where the installer is saved: `folder` joined with a name from fileNameOf().
+    static QString targetPath(const QString &folder, const QString &name);
 
     // A new folder that only this user may enter, under `parent` (the temporary
     // folder), for one download. Throws "Cannot create file ..." when it cannot be made.

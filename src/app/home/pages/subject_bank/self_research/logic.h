@@ -46,6 +46,8 @@ public:
     qint64 currentTotal() const;
     int currentPage() const;
     int totalPages() const;
+    // Pages of `size` questions that `total` questions fill (0 for none).
+    static int pageCount(qint64 total, int size);
     QList<SubjectModel> currentSubjects() const;
     // The student's rating of a question: the recorded one, else the record's own.
     int ratingOf(const SubjectModel &subject) const;
