@@ -6,6 +6,9 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
+#include <algorithm>
+#include <limits>
+
 using self_research::SubjectModel;
 
 void SelfResearchLogic::onInit()
@@ -206,9 +209,12 @@ int SelfResearchLogic::totalPages() const
 
 int SelfResearchLogic::pageCount(qint64 total, int size)
 {
-    if (total <= 0)
+    if (total <= 0 || size <= 0)
         return 0;
-    return int((total + size - 1) / size);
+    // Rounded up without adding to a total that may be near the largest integer, and
+    // held to the pages an int counts: the service's total is not trusted to be small.
+    const qint64 pages = total / size + (total % size != 0 ? 1 : 0);
+    return int(std::min<qint64>(pages, std::numeric_limits<int>::max()));
 }
 
 QList<SubjectModel> SelfResearchLogic::currentSubjects() const
