@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <limits>
 
 using namespace bank_test;
 
@@ -158,6 +159,41 @@ TEST_F(SelfResearchTest, NoQuestionsMeansNoPager)
     auto *state = child<subject_bank::StateView>("state_view");
     EXPECT_EQ(state->text(), "暂无题目");
     EXPECT_FALSE(state->button()->isVisible());
+}
+
+TEST(SelfResearchPages, AnyTotalGivesItsPagesRoundedUpWithinTheIntRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case
+    {
+        qint64 total;
+        int pages;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {-5, 0},
+        {std::numeric_limits<qint64>::min(), 0},
+        {1, 1},
+        {20, 1},
+        {21, 2},
+        {41, 3},
+        {qint64(kMax) * 20, kMax},
+        {qint64(kMax) * 20 + 1, kMax},
+        {qint64(20) << 32, kMax}, // 2^32 pages: cut to an int, that was no pages at all
+        {392233720368575807, kMax},
+        {std::numeric_limits<qint64>::max(), kMax}, // adding the page size first overflowed
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SelfResearchLogic::pageCount(c.total, 20), c.pages) << c.total;
+}
+
+TEST_F(SelfResearchTest, AHugeTotalStillShowsThePager)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), qint64(20) << 32));
+    EXPECT_EQ(logic->totalPages(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(child("pager")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("next_page")->isEnabled());
+    EXPECT_EQ(child<QLabel>("page_label")->text(), "第 1 页");
 }
 
 TEST_F(SelfResearchTest, AFailedPageLoadEmptiesTheListAndRetryLoadsTheOldPage)

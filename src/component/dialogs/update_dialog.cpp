@@ -252,7 +252,7 @@ QCoro::Task<> UpdateDialog::_downloadAndInstall()
         const QUrl url = InstallerDownload::parseAddress(m_info.appUrlWin);
         const QString name = InstallerDownload::fileNameOf(url);
         privateFolder = InstallerDownload::makePrivateFolder(env.downloadFolder);
-        target = QDir(privateFolder).filePath(name);
+        target = InstallerDownload::targetPath(privateFolder, name);
         m_targetPath = target;
         co_await m_download->download(url, target);
         const QFileInfo file(target);
