@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QThread>
 
-Tour::Tour(devserver::DevServer &server, QString outDir, QSize designSize)
-    : server(server), m_outDir(std::move(outDir)), m_size(designSize)
+Tour::Tour(devserver::DevServer &backend, QString outDir, QSize designSize)
+    : server(backend), m_outDir(std::move(outDir)), m_size(designSize)
 {
     QDir().mkpath(m_outDir);
 }
