@@ -9,6 +9,62 @@ const QColor kSurface(0xFE, 0xF7, 0xFF);
 const QColor kOnSurface(0x1D, 0x1B, 0x20);
 const QColor kIcon(0x49, 0x45, 0x4F);
 const QColor kError(0xB3, 0x26, 0x1E);
+
+// The tones the screens use beside the scheme, by their Material palette names.
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kBlack(0, 0, 0);
+const QColor kRed300(0xE57373);
+const QColor kRed400(0xEF5350);
+const QColor kRed500(0xF44336);
+const QColor kRed700(0xD32F2F);
+const QColor kPurple50(0xF3E5F5);
+const QColor kPurple400(0xAB47BC);
+const QColor kPurple500(0x9C27B0);
+const QColor kPurple600(0x8E24AA);
+const QColor kBlue50(0xE3F2FD);
+const QColor kBlue400(0x42A5F5);
+const QColor kBlue500(0x2196F3);
+const QColor kBlue600(0x1E88E5);
+const QColor kBlue700(0x1976D2);
+const QColor kGreen50(0xE8F5E9);
+const QColor kGreen100(0xC8E6C9);
+const QColor kGreen400(0x66BB6A);
+const QColor kGreen500(0x4CAF50);
+const QColor kGreen800(0x2E7D32);
+const QColor kAmber500(0xFFC107);
+const QColor kOrange50(0xFFF3E0);
+const QColor kOrange300(0xFFB74D);
+const QColor kOrange500(0xFF9800);
+const QColor kDeepOrange900(0xE65100);
+const QColor kGrey50(0xFAFAFA);
+const QColor kGrey100(0xF5F5F5);
+const QColor kGrey200(0xEEEEEE);
+const QColor kGrey300(0xE0E0E0);
+const QColor kGrey400(0xBDBDBD);
+const QColor kGrey500(0x9E9E9E);
+const QColor kGrey600(0x757575);
+const QColor kGrey700(0x616161);
+const QColor kGrey800(0x424242);
+const QColor kGrey900(0x212121);
+const QColor kBlueGrey500(0x607D8B);
+const QColor kOutline(0x79747E); // the scheme's outline
+const QColor kInverseSurface(0x322F35);
+const QColor kInverseOnSurface(0xF5EFF7);
+const QColor kSecondaryContainer(0xE8DEF8);
+
+QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+QColor black(int alpha)
+{
+    return withAlpha(kBlack, alpha);
+}
+QColor white(int alpha)
+{
+    return withAlpha(kWhite, alpha);
+}
 } // namespace
 
 QColor UiTheme::primary()
@@ -49,7 +105,7 @@ QColor UiTheme::surface()
 }
 QColor UiTheme::card()
 {
-    return Qt::white;
+    return kWhite;
 }
 QColor UiTheme::icon()
 {
@@ -58,4 +114,16 @@ QColor UiTheme::icon()
 QColor UiTheme::error()
 {
     return kError;
+}
+
+const OverlayColors &UiTheme::overlay()
+{
+    static const OverlayColors colours{
+        .hintToast = black(191),
+        .plainToast = black(166),
+        .toastShadow = black(9),
+        .toastText = kWhite,
+        .dialogBarrier = black(138),
+    };
+    return colours;
 }
