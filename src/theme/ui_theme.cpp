@@ -127,3 +127,64 @@ const OverlayColors &UiTheme::overlay()
     };
     return colours;
 }
+
+const ControlColors &UiTheme::controls()
+{
+    static const ControlColors colours{
+        .ringDefault = kBlack,
+        .starFilled = kAmber500,
+        .starEmpty = kGrey400,
+        .watermark = withAlpha(kGrey500, qRound(0.3 * 255)),
+        .rouletteFace = kOrange500,
+        .rouletteShadow = black(18),
+        .rouletteMark = kWhite,
+        .pagerLabel = kWhite,
+        .pagerBorder = white(179),
+        .pagerHovered = white(28),
+        .pagerPressed = white(56),
+        .pagerDisabled = QColor(0xD43030),
+        .searchButtonText = kBlueGrey500,
+        .searchButtonHovered = QColor(0xF1EEF6),
+        .searchButtonPressed = QColor(0xE4E0EC),
+        .searchHint = QColor(0x999999),
+        .searchBorder = kOutline,
+        .tableSelected = kBlue50,
+        .tableHeader = QColor(0xF3F4F8),
+        .tableHeaderText = black(222),
+        .tableText = QColor(0x26395F),
+        .tableLine = kGrey300,
+    };
+    return colours;
+}
+
+const DocumentColors &UiTheme::document()
+{
+    static const DocumentColors colours{
+        .backdrop = QColor(0x2F4F4F), // dark slate grey
+        .fullScreenGround = kBlack,
+        .onBackdrop = kWhite,
+        .emptyText = kBlue700,
+        .zoomCard = white(230),
+        .zoomHovered = black(18),
+        .zoomPressed = black(36),
+        .zoomShadow = black(40),
+        .scrollHandle = white(110),
+        .scrollHandleHovered = white(170),
+        .errorText = kRed500,
+        .errorShadow = black(60),
+    };
+    return colours;
+}
+
+const DialogColors &UiTheme::dialogs()
+{
+    static const DialogColors colours{
+        .textButtonHovered = withAlpha(kPrimary, 20),
+        .textButtonPressed = withAlpha(kPrimary, 40),
+        .updateAccent = kBlue500,
+        .updateError = kRed500,
+        .onFilled = kWhite,
+        .progressTrack = kSecondaryContainer,
+    };
+    return colours;
+}

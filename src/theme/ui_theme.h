@@ -14,6 +14,61 @@ struct OverlayColors
     QColor dialogBarrier; // dims what lies beneath a modal dialog
 };
 
+// Shared controls of src/component.
+struct ControlColors
+{
+    QColor ringDefault; // a progress ring given no colour
+    QColor starFilled;  // star rating
+    QColor starEmpty;
+    QColor watermark;      // the exam code written over documents
+    QColor rouletteFace;   // the draw button's face
+    QColor rouletteShadow; // each of its shadow's layers
+    QColor rouletteMark;   // its icon, spinner and label
+    QColor pagerLabel;     // the page buttons over the lecture table
+    QColor pagerBorder;
+    QColor pagerHovered;
+    QColor pagerPressed;
+    QColor pagerDisabled;
+    QColor searchButtonText;
+    QColor searchButtonHovered;
+    QColor searchButtonPressed;
+    QColor searchHint;
+    QColor searchBorder;
+    QColor tableSelected;
+    QColor tableHeader;
+    QColor tableHeaderText;
+    QColor tableText;
+    QColor tableLine;
+};
+
+// The document viewer and its dialogs.
+struct DocumentColors
+{
+    QColor backdrop;         // behind the pages (lectures and question books alike)
+    QColor fullScreenGround; // around the full-screen page
+    QColor onBackdrop;       // a failure's text on the backdrop
+    QColor emptyText;        // "请选择一个文件"
+    QColor zoomCard;         // the zoom buttons' card
+    QColor zoomHovered;
+    QColor zoomPressed;
+    QColor zoomShadow;
+    QColor scrollHandle; // the scroll bars over the backdrop
+    QColor scrollHandleHovered;
+    QColor errorText;   // the error dialog's message
+    QColor errorShadow; // ...and its drop shadow
+};
+
+// Dialogs' buttons and the update dialog.
+struct DialogColors
+{
+    QColor textButtonHovered; // a flat primary-coloured button's ground
+    QColor textButtonPressed;
+    QColor updateAccent;  // the update dialog's icon and filled button
+    QColor updateError;   // its download failure
+    QColor onFilled;      // text on its filled button
+    QColor progressTrack; // its progress bar's track
+};
+
 class UiTheme
 {
 public:
@@ -33,4 +88,7 @@ public:
 
     // Each area's colours.
     static const OverlayColors &overlay();
+    static const ControlColors &controls();
+    static const DocumentColors &document();
+    static const DialogColors &dialogs();
 };
