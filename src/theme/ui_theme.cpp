@@ -128,6 +128,39 @@ const OverlayColors &UiTheme::overlay()
     return colours;
 }
 
+const HomeColors &UiTheme::home()
+{
+    static const HomeColors colours{
+        .rowHovered = black(12),
+        .rowPressed = black(30),
+        .foldShadow = black(26),
+        .avatarHovered = black(18),
+        .avatarPressed = black(40),
+        .menuText = kBlack,
+        .cardTitle = kBlack,
+        .cardSubtitle = black(153),
+        .cardNoPicture = kGrey200,
+        .cardVeil = black(10),
+        .entries =
+            {
+                .interview = kOrange300,
+                .lecture = kGreen400,
+                .note = kBlue400,
+                .selfResearch = kBlue700,
+                .aiBank = kPurple400,
+                .psychology = kPurple400,
+                .settings = kGrey600,
+                .userGuide = kBlue600,
+                .untinted = kBlack,
+            },
+        .interviewCard = kRed500,
+        .lectureCard = kBlue500,
+        .noteCard = kBlue500,
+        .psychologyCard = kPurple500,
+    };
+    return colours;
+}
+
 const ControlColors &UiTheme::controls()
 {
     static const ControlColors colours{

@@ -4,6 +4,20 @@
 // their colours from here only, so that one file shows the whole palette.
 #include <QColor>
 
+// The sidebar entries' icon tints.
+struct EntryTints
+{
+    QColor interview;
+    QColor lecture;
+    QColor note;
+    QColor selfResearch;
+    QColor aiBank;
+    QColor psychology;
+    QColor settings;
+    QColor userGuide;
+    QColor untinted; // an entry made without a tint of its own
+};
+
 // The low layers' own pieces, which the theme fills at start-up.
 struct OverlayColors
 {
@@ -12,6 +26,26 @@ struct OverlayColors
     QColor toastShadow;   // each ring of the hint's soft shadow
     QColor toastText;     // text and icon of both
     QColor dialogBarrier; // dims what lies beneath a modal dialog
+};
+
+// The home frame: head menu, sidebar, fold handle, tab bar avatar, landing cards.
+struct HomeColors
+{
+    QColor rowHovered;    // ink over a sidebar row or the fold handle under the mouse
+    QColor rowPressed;    // ...and while pressed
+    QColor foldShadow;    // the fold handle's drop shadow
+    QColor avatarHovered; // ink over the app bar's avatar
+    QColor avatarPressed;
+    QColor menuText;  // the head menu's greeting
+    QColor cardTitle; // landing card texts
+    QColor cardSubtitle;
+    QColor cardNoPicture; // a landing card whose picture is missing
+    QColor cardVeil;      // a landing card's highlight at level 1 (hovered); level 2 doubles its alpha
+    EntryTints entries;   // sidebar icons
+    QColor interviewCard; // landing cards' accent bars
+    QColor lectureCard;
+    QColor noteCard;
+    QColor psychologyCard;
 };
 
 // Shared controls of src/component.
@@ -88,6 +122,7 @@ public:
 
     // Each area's colours.
     static const OverlayColors &overlay();
+    static const HomeColors &home();
     static const ControlColors &controls();
     static const DocumentColors &document();
     static const DialogColors &dialogs();
