@@ -221,3 +221,32 @@ const DialogColors &UiTheme::dialogs()
     };
     return colours;
 }
+
+const InterviewColors &UiTheme::interview()
+{
+    static const InterviewColors colours{
+        .pageVeil = white(179),
+        .questionHighlight = QColor(0xEAF7FE),
+        .questionInner = kGrey50,
+        .questionText = kGrey900,
+        .waitingText = QColor(0x383838),
+        .timerTitle = kRed500,
+        .timerUsed = kOrange500,
+        .timerGround = QColor(0xFFF1E8),
+        .infoLabel = QColor(0xFFFBC7),
+        .infoRule = white(90),
+        .infoStatus = kWhite,
+        .buttonGround = QColor(0xFFD566),
+        .buttonTop = kWhite,
+        .buttonPressed = black(24),
+        .buttonHovered = white(40),
+        .connectLabel = QColor(0xFF4F1A),
+        .disconnectLabel = kBlueGrey500,
+        .busyButton = kGrey500,
+        .busyLabel = white(138), // white at 54 %
+        .codeText = kOrange500,
+        .codeHint = kGrey500,
+        .codeOutline = QColor(0xFF0004),
+    };
+    return colours;
+}

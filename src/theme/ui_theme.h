@@ -103,6 +103,33 @@ struct DialogColors
     QColor progressTrack; // its progress bar's track
 };
 
+// The interview screen.
+struct InterviewColors
+{
+    QColor pageVeil;          // under the background picture
+    QColor questionHighlight; // the question the teacher points at
+    QColor questionInner;     // the inner box of a question
+    QColor questionText;
+    QColor waitingText;
+    QColor timerTitle;    // "答题时间" and the digits
+    QColor timerUsed;     // the time used once it ends
+    QColor timerGround;   // the digits' box
+    QColor infoLabel;     // "登录码:" and "连接状态："
+    QColor infoRule;      // the line above the connection row
+    QColor infoStatus;    // the connection state
+    QColor buttonGround;  // the gradient buttons' bottom colour
+    QColor buttonTop;     // ...and top
+    QColor buttonPressed; // ink over a pressed gradient button
+    QColor buttonHovered;
+    QColor connectLabel;
+    QColor disconnectLabel;
+    QColor busyButton; // the connect button while connecting
+    QColor busyLabel;
+    QColor codeText;
+    QColor codeHint;
+    QColor codeOutline;
+};
+
 class UiTheme
 {
 public:
@@ -126,4 +153,5 @@ public:
     static const ControlColors &controls();
     static const DocumentColors &document();
     static const DialogColors &dialogs();
+    static const InterviewColors &interview();
 };
