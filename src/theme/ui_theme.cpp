@@ -250,3 +250,39 @@ const InterviewColors &UiTheme::interview()
     };
     return colours;
 }
+
+const PsychologyColors &UiTheme::psychology()
+{
+    static const PsychologyColors colours{
+        .answer = kBlue500,
+        .onAnswer = kWhite,
+        .answerFocus = white(160),
+        .cardShadow = black(40),
+        .note = kGrey500,
+        .done = kGreen500,
+    };
+    return colours;
+}
+
+const StudyColors &UiTheme::study()
+{
+    static const StudyColors colours{
+        .lectureGround = QColor(0x3F6EB5),
+        .chapterSelected = kRed700,
+        .chapterSelectedGround = withAlpha(kRed500, 26), // red at 10 %
+        .chapterText = black(222),
+        .fileIcon = kRed400,
+        .folderIcon = kRed300,
+        .tableSpinner = kWhite,
+        .bookGround = QColor(0xE8EEF6),
+        .bookSelected = kBlue50,
+        .bookHovered = QColor::fromRgba(0x1C26395F),
+        .bookLine = kGrey300,
+        .bookText = black(222),
+        .unfold = kGrey300,
+        .unfoldHovered = QColor(0xD0D0D0),
+        .bookHeader = kGrey100,
+        .bookHeaderLine = kGrey300,
+    };
+    return colours;
+}

@@ -130,6 +130,38 @@ struct InterviewColors
     QColor codeOutline;
 };
 
+// The psychology questionnaire.
+struct PsychologyColors
+{
+    QColor answer;      // an answer button's fill
+    QColor onAnswer;    // its text
+    QColor answerFocus; // its focus ring
+    QColor cardShadow;
+    QColor note; // the note and the thanks
+    QColor done; // the completion tick
+};
+
+// Lectures and question books.
+struct StudyColors
+{
+    QColor lectureGround;   // behind the lecture page's panes
+    QColor chapterSelected; // the selected chapter's name, and the empty tree's text
+    QColor chapterSelectedGround;
+    QColor chapterText;
+    QColor fileIcon;     // a document in the tree
+    QColor folderIcon;   // a folder's fold mark
+    QColor tableSpinner; // the lecture table's spinner
+    QColor bookGround;   // behind the question-book page's panes
+    QColor bookSelected;
+    QColor bookHovered;
+    QColor bookLine;
+    QColor bookText;
+    QColor unfold; // a book's unfold box
+    QColor unfoldHovered;
+    QColor bookHeader;
+    QColor bookHeaderLine;
+};
+
 class UiTheme
 {
 public:
@@ -154,4 +186,6 @@ public:
     static const DocumentColors &document();
     static const DialogColors &dialogs();
     static const InterviewColors &interview();
+    static const PsychologyColors &psychology();
+    static const StudyColors &study();
 };
