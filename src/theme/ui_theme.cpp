@@ -286,3 +286,27 @@ const StudyColors &UiTheme::study()
     };
     return colours;
 }
+
+const ToolColors &UiTheme::tools()
+{
+    static const ToolColors colours{
+        .onSave = kOnPrimary,
+        .saveFocus = white(170),
+        .fieldOutline = kBlack,
+        .guideShadow = black(36),
+        .guideAccent = kBlue500,
+        .onGuideAccent = kWhite,
+        .guideBadge = kBlue50,
+        .guideError = kRed500,
+        .guideMuted = kGrey500,
+        .guideMutedText = kGrey700,
+        .guideStrip = kGrey100,
+        .retryGround = QColor(0xF7F2FA),
+        .retryBorder = QColor(0xE0DCE4),
+        .retryHovered = QColor(0xEFE7F6),
+        .retryPressed = QColor(0xE6DCF0),
+        .snackGround = kInverseSurface,
+        .snackText = kInverseOnSurface,
+    };
+    return colours;
+}

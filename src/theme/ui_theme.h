@@ -162,6 +162,28 @@ struct StudyColors
     QColor bookHeaderLine;
 };
 
+// The work-content settings and the user guide.
+struct ToolColors
+{
+    QColor onSave;       // the save button's text and spinner
+    QColor saveFocus;    // its focus ring
+    QColor fieldOutline; // a settings field without focus or error
+    QColor guideShadow;
+    QColor guideAccent; // the badge's icon and the open button
+    QColor onGuideAccent;
+    QColor guideBadge; // the badge's ground
+    QColor guideError; // the error view's icon
+    QColor guideMuted; // the empty view's icon and the link icon
+    QColor guideMutedText;
+    QColor guideStrip;  // behind the address
+    QColor retryGround; // the "重试" button
+    QColor retryBorder;
+    QColor retryHovered;
+    QColor retryPressed;
+    QColor snackGround; // the snack bar (the scheme's inverse surface)
+    QColor snackText;
+};
+
 class UiTheme
 {
 public:
@@ -188,4 +210,5 @@ public:
     static const InterviewColors &interview();
     static const PsychologyColors &psychology();
     static const StudyColors &study();
+    static const ToolColors &tools();
 };
