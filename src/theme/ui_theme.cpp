@@ -310,3 +310,36 @@ const ToolColors &UiTheme::tools()
     };
     return colours;
 }
+
+const BankColors &UiTheme::banks()
+{
+    static const BankColors colours{
+        .aiBank = {.strong = kPurple600, .soft = kPurple50},
+        .selfResearch = {.strong = kBlue700, .soft = kBlue50},
+        .pageGround = QColor(0xF5F6FA),
+        .panelBorder = QColor(0xECEBF0),
+        .cardBorder = QColor(0xE7E5EE),
+        .onBadge = kWhite,
+        .answer = kGreen800,
+        .answerGround = kGreen50,
+        .answerBorder = kGreen100,
+        .answerText = QColor(0x2F3B30),
+        .muted = kGrey500,
+        .error = kRed700,
+        .categoryGround = kOrange50,
+        .categoryText = kDeepOrange900,
+        .hideHovered = black(12),
+        .iconButtonHovered = black(14),
+        .scrollHandle = black(55),
+        .scrollHandleHovered = black(95),
+        .tabHovered = kGrey700,
+        .pageLabel = kGrey800,
+        .pagerDisabled = kGrey400,
+        .pagerDisabledBorder = QColor(0xE6E6E6),
+        .pagerDisabledGround = kGrey50,
+        .typeBorder = black(18),
+        .typeUnderline = black(30),
+        .typeHovered = white(110),
+    };
+    return colours;
+}

@@ -184,6 +184,44 @@ struct ToolColors
     QColor snackText;
 };
 
+// A strong tone for buttons, selected texts and badges, and a soft one for grounds.
+struct BankAccent
+{
+    QColor strong;
+    QColor soft;
+};
+
+// The two question banks.
+struct BankColors
+{
+    BankAccent aiBank;       // purple
+    BankAccent selfResearch; // blue
+    QColor pageGround;       // behind the panels
+    QColor panelBorder;      // panels' outline and the rule under the tabs
+    QColor cardBorder;
+    QColor onBadge; // the number badge's text, a filled button's text and icon
+    QColor answer;  // the answer's tick, caption
+    QColor answerGround;
+    QColor answerBorder;
+    QColor answerText;
+    QColor muted; // unselected and disabled texts
+    QColor error;
+    QColor categoryGround; // the category tag
+    QColor categoryText;
+    QColor hideHovered;       // "隐藏答案"'s ground under the mouse
+    QColor iconButtonHovered; // an icon-only action's ground under the mouse
+    QColor scrollHandle;
+    QColor scrollHandleHovered;
+    QColor tabHovered;
+    QColor pageLabel;
+    QColor pagerDisabled; // their disabled text and icon
+    QColor pagerDisabledBorder;
+    QColor pagerDisabledGround;
+    QColor typeBorder;
+    QColor typeUnderline;
+    QColor typeHovered;
+};
+
 class UiTheme
 {
 public:
@@ -211,4 +249,5 @@ public:
     static const PsychologyColors &psychology();
     static const StudyColors &study();
     static const ToolColors &tools();
+    static const BankColors &banks();
 };
