@@ -11,7 +11,7 @@
 class Tour
 {
 public:
-    Tour(devserver::DevServer &server, QString outDir, QSize designSize);
+    Tour(devserver::DevServer &backend, QString outDir, QSize designSize);
 
     devserver::DevServer &server;
     std::unique_ptr<AppWindow> window;

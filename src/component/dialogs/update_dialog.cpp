@@ -2,6 +2,7 @@
 
 #include "ex/ex_hint.h"
 #include "installer_download.h"
+#include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -29,8 +30,6 @@ constexpr int kRadius = 8;
 constexpr int kIconSize = 48;
 constexpr int kProgressSteps = 1000;
 constexpr int kMiddleStretch = 3; // index of the room between the two buttons in their row
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kRed(0xF4, 0x43, 0x36);
 
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
@@ -51,9 +50,10 @@ QPushButton *textButton(const QString &name, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 12px;"
                                          " color: %1; background: transparent; font-size: 14px; }"
-                                         "QPushButton:hover { background: rgba(103, 80, 164, 20); }"
-                                         "QPushButton:pressed { background: rgba(103, 80, 164, 40); }")
-                              .arg(UiTheme::primary().name()));
+                                         "QPushButton:hover { background: %2; }"
+                                         "QPushButton:pressed { background: %3; }")
+                              .arg(UiTheme::primary().name(), cssColor(UiTheme::dialogs().textButtonHovered),
+                                   cssColor(UiTheme::dialogs().textButtonPressed)));
     return button;
 }
 
@@ -62,11 +62,13 @@ QPushButton *filledButton(const QString &name, QWidget *parent)
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
+    const QColor accent = UiTheme::dialogs().updateAccent;
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 12px 24px;"
-                                         " color: white; background: %1; font-size: 14px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(kBlue.name(), kBlue.lighter(110).name(), kBlue.darker(115).name()));
+                                         " color: %1; background: %2; font-size: 14px; }"
+                                         "QPushButton:hover { background: %3; }"
+                                         "QPushButton:pressed { background: %4; }")
+                              .arg(UiTheme::dialogs().onFilled.name(), accent.name(), accent.lighter(110).name(),
+                                   accent.darker(115).name()));
     return button;
 }
 
@@ -134,7 +136,7 @@ void UpdateDialog::build()
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto *icon = new IconLabel(QStringLiteral("system_update"), kIconSize, kBlue, this);
+    auto *icon = new IconLabel(QStringLiteral("system_update"), kIconSize, UiTheme::dialogs().updateAccent, this);
     icon->setObjectName(QStringLiteral("update_icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
@@ -160,9 +162,9 @@ void UpdateDialog::build()
     m_bar->setRange(0, kProgressSteps);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(4);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #E8DEF8; border-radius: 2px; }"
-                                        "QProgressBar::chunk { background: %1; border-radius: 2px; }")
-                             .arg(UiTheme::primary().name()));
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 2px; }"
+                                        "QProgressBar::chunk { background: %2; border-radius: 2px; }")
+                             .arg(UiTheme::dialogs().progressTrack.name(), UiTheme::primary().name()));
     progressColumn->addWidget(m_bar);
     m_percent = textLabel(QString(), 14, false, m_progressBox);
     m_percent->setObjectName(QStringLiteral("update_percent"));
@@ -172,7 +174,7 @@ void UpdateDialog::build()
     m_error = textLabel(QStringLiteral("下载失败，请检查网络连接后重试"), 14, false, this);
     m_error->setObjectName(QStringLiteral("update_error"));
     QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, kRed);
+    red.setColor(QPalette::WindowText, UiTheme::dialogs().updateError);
     m_error->setPalette(red);
     column->addWidget(m_error);
     column->addSpacing(24);

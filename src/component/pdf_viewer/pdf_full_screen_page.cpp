@@ -5,6 +5,7 @@
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
@@ -81,8 +82,8 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     } else {
         console(QStringLiteral("PDF 加载失败: %1").arg(pdfErrorText(error)));
         m_view->hide();
-        row->addWidget(makePdfFailureState(QStringLiteral("full_screen_unreadable"), backgroundColor, Qt::white,
-                                           QStringLiteral("无法打开此文档"),
+        row->addWidget(makePdfFailureState(QStringLiteral("full_screen_unreadable"), backgroundColor,
+                                           UiTheme::document().onBackdrop, QStringLiteral("无法打开此文档"),
                                            QStringLiteral("请退出全屏后重新选择该文件"), m_box));
     }
     m_panel->raise();
@@ -151,7 +152,7 @@ void PdfFullScreenPage::_exitFullScreen()
 
 void PdfFullScreenPage::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    QPainter(this).fillRect(rect(), UiTheme::document().fullScreenGround);
 }
 
 void PdfFullScreenPage::resizeEvent(QResizeEvent *event)

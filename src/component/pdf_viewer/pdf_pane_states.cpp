@@ -10,7 +10,6 @@
 #include <cmath>
 
 namespace {
-const QColor kBlue700(0x19, 0x76, 0xD2); // the empty state's text
 
 QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor &colour, QWidget *parent)
 {
@@ -30,7 +29,7 @@ PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pdf_loading"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pdf_loading { background: white; }"));
+    setStyleSheet(QStringLiteral("#pdf_loading { background: %1; }").arg(cssColor(UiTheme::card())));
     auto *column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(adapter().h(16));
@@ -66,9 +65,10 @@ QWidget *makePdfEmptyState(QWidget *parent)
     auto *state = new QWidget(parent);
     state->setObjectName(QStringLiteral("pdf_empty"));
     state->setAttribute(Qt::WA_StyledBackground);
-    state->setStyleSheet(QStringLiteral("#pdf_empty { background: white; }"));
+    state->setStyleSheet(QStringLiteral("#pdf_empty { background: %1; }").arg(cssColor(UiTheme::card())));
     auto *column = new QVBoxLayout(state);
-    column->addWidget(centredLabel(QStringLiteral("请选择一个文件"), adapter().f(16), true, kBlue700, state));
+    column->addWidget(
+        centredLabel(QStringLiteral("请选择一个文件"), adapter().f(16), true, UiTheme::document().emptyText, state));
     return state;
 }
 

@@ -1,5 +1,6 @@
 #include "alert_dialog.h"
 
+#include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_text.h"
@@ -79,8 +80,8 @@ void showAlertDialog(const QString &fullTitle, const QString &fullContent)
             ok->setCursor(Qt::PointingHandCursor);
             ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
                                              " padding: 10px 12px; border: none; border-radius: 20px; }"
-                                             "QPushButton:hover { background: rgba(103, 80, 164, 20); }")
-                                  .arg(UiTheme::primary().name()));
+                                             "QPushButton:hover { background: %2; }")
+                                  .arg(UiTheme::primary().name(), cssColor(UiTheme::dialogs().textButtonHovered)));
             QObject::connect(ok, &QPushButton::clicked, [routeId] { Navigator::instance().removeRoute(*routeId); });
             actions->addWidget(ok);
             column->addLayout(actions);

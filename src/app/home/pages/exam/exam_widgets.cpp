@@ -1,6 +1,7 @@
 #include "exam_widgets.h"
 
 #include "common/app_providers.h"
+#include "theme/ui_theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,10 +9,6 @@
 #include <QRegularExpressionValidator>
 
 namespace {
-
-const QColor kHintGrey(0x9E, 0x9E, 0x9E);
-const QColor kOutlineRed(0xFF, 0x00, 0x04);
-const QColor kCodeOrange(0xFF, 0x98, 0x00);
 
 QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl)
 {
@@ -52,14 +49,14 @@ void GradientButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, height(), 0, 0);
     gradient.setColorAt(0, m_bottom);
-    gradient.setColorAt(1, Qt::white);
+    gradient.setColorAt(1, UiTheme::interview().buttonTop);
     QPainterPath face;
     face.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.fillPath(face, gradient);
     if (isDown())
-        p.fillPath(face, QColor(0, 0, 0, 24));
+        p.fillPath(face, UiTheme::interview().buttonPressed);
     else if (underMouse() && isEnabled())
-        p.fillPath(face, QColor(255, 255, 255, 40));
+        p.fillPath(face, UiTheme::interview().buttonHovered);
     QFont f = font();
     f.setPixelSize(m_labelPx);
     p.setFont(f);
@@ -83,7 +80,7 @@ CodeField::CodeField(QSize size, QWidget *parent)
     f.setPixelSize(adapter().f(16));
     setFont(f);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, kCodeOrange);
+    palette.setColor(QPalette::Text, UiTheme::interview().codeText);
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
     const int side = adapter().f(15);
@@ -99,15 +96,15 @@ void CodeField::paintEvent(QPaintEvent *event)
         const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
         QPainterPath path;
         path.addRoundedRect(box, m_radius, m_radius);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(kOutlineRed, pen));
+        p.fillPath(path, UiTheme::card());
+        p.setPen(QPen(UiTheme::interview().codeOutline, pen));
         p.drawPath(path);
         if (text().isEmpty()) {
             QFont f(QStringLiteral("PingFang SC"));
             f.setPixelSize(m_hintPx);
             f.setWeight(QFont::Normal);
             p.setFont(f);
-            p.setPen(kHintGrey);
+            p.setPen(UiTheme::interview().codeHint);
             p.drawText(rect().adjusted(adapter().f(15), 0, -adapter().f(15), 0), Qt::AlignVCenter | Qt::AlignLeft,
                        m_hint);
         }

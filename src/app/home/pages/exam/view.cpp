@@ -11,6 +11,7 @@
 #include "exam_widgets.h"
 #include "info_panel.h"
 #include "question_list.h"
+#include "theme/ui_theme.h"
 #include "waiting_room.h"
 #include "ws_logic.h"
 
@@ -34,7 +35,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.fillRect(rect(), QColor(255, 255, 255, 179));
+        p.fillRect(rect(), UiTheme::interview().pageVeil);
         if (!m_picture.isNull())
             p.drawPixmap(rect(), m_picture);
     }
@@ -153,7 +154,7 @@ QWidget *ExamPage::_buildPanel()
 QWidget *ExamPage::_buildMainContent()
 {
     const qreal radius = adapter().getAdaptiveWidth(20);
-    m_card = new RoundedBox(Qt::white, radius, 0, 0, radius);
+    m_card = new RoundedBox(UiTheme::card(), radius, 0, 0, radius);
     m_card->setObjectName(QStringLiteral("main_card"));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *fill = new QVBoxLayout(m_card);

@@ -8,6 +8,7 @@
 #include "component/table/data_table.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     auto *spinnerLayout = new QHBoxLayout(spinnerBox);
     // A small white arc turning while the page loads.
     ProgressRing::Style busy;
-    busy.color = Qt::white;
+    busy.color = UiTheme::study().tableSpinner;
     busy.motion = ProgressRing::Motion::Turn;
     busy.strokeShare = 0.1;
     busy.cap = Qt::RoundCap;

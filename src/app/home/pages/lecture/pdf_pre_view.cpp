@@ -13,7 +13,7 @@ PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
     QPointer<LectureLogic> guard(logic);
     PdfViewerConfig config;
     config.pdfUrl = &logic->pdfUrl;
-    config.backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    config.backgroundColor = UiTheme::document().backdrop;
     config.enableChapterNavigation = true;
     config.getNextNode = [guard]() -> std::any { return guard ? guard->getNextNode() : DirectoryNodePtr(); };
     config.getPreviousNode = [guard]() -> std::any { return guard ? guard->getPreviousNode() : DirectoryNodePtr(); };

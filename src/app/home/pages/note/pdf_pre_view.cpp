@@ -10,7 +10,7 @@ PdfViewerConfig PdfPreView::configFor(NoteLogic *logic)
 {
     PdfViewerConfig config;
     config.pdfUrl = &logic->pdfUrl;
-    config.backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    config.backgroundColor = UiTheme::document().backdrop;
     config.enableChapterNavigation = false;
     return config;
 }

@@ -8,6 +8,8 @@
 #include "centred_column.h"
 #include "common/app_providers.h"
 #include "logic.h"
+#include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
@@ -24,8 +26,6 @@ const QString kBackground = QStringLiteral(":/assets/images/psy_page_bg.png");
 const QString kNote = QStringLiteral("心理测试过程，最好一次性完成，以方便导师准确判断您的测试情况");
 const char *const kLetters[] = {"A", "B", "C"};
 const char *const kAnswerKeys[] = {"answer_a", "answer_b", "answer_c"};
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kGreen(0x4C, 0xAF, 0x50);
 
 QLabel *textLabel(const QString &text, int pixelSize, QWidget *parent)
 {
@@ -138,11 +138,13 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
 
     auto *card = new QFrame(column);
     card->setObjectName(QStringLiteral("question_card"));
-    card->setStyleSheet(QStringLiteral("#question_card { background: white; border-radius: %1px; }").arg(a.f(10)));
+    card->setStyleSheet(QStringLiteral("#question_card { background: %1; border-radius: %2px; }")
+                            .arg(cssColor(UiTheme::card()))
+                            .arg(a.f(10)));
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(a.f(10));
     shadow->setOffset(0, a.f(2));
-    shadow->setColor(QColor(0, 0, 0, 40));
+    shadow->setColor(UiTheme::psychology().cardShadow);
     card->setGraphicsEffect(shadow);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(a.f(24), a.f(24), a.f(24), a.f(24));
@@ -180,7 +182,7 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
     QFont noteFont = note->font();
     noteFont.setItalic(true);
     note->setFont(noteFont);
-    setTextColor(note, kGrey);
+    setTextColor(note, UiTheme::psychology().note);
     layout->addWidget(note);
     return column;
 }
@@ -193,7 +195,7 @@ QWidget *PsychologyPage::buildCompletionView(QWidget *parent)
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *icon = new IconLabel(QStringLiteral("check_circle_outline"), a.icon(80), kGreen, view);
+    auto *icon = new IconLabel(QStringLiteral("check_circle_outline"), a.icon(80), UiTheme::psychology().done, view);
     icon->setObjectName(QStringLiteral("psy_finished_icon"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(a.h(20));
@@ -204,7 +206,7 @@ QWidget *PsychologyPage::buildCompletionView(QWidget *parent)
     layout->addWidget(title);
     layout->addSpacing(a.h(10));
     auto *thanks = textLabel(QStringLiteral("感谢您完成本次心理测试"), a.f(16), view);
-    setTextColor(thanks, kGrey);
+    setTextColor(thanks, UiTheme::psychology().note);
     layout->addWidget(thanks);
     layout->addSpacing(a.h(180));
     m_retest = new AnswerButton(view);

@@ -13,35 +13,6 @@
 
 namespace subject_bank {
 
-Accent purpleAccent()
-{
-    return {QColor(0x8E, 0x24, 0xAA), QColor(0xF3, 0xE5, 0xF5)};
-}
-Accent blueAccent()
-{
-    return {QColor(0x19, 0x76, 0xD2), QColor(0xE3, 0xF2, 0xFD)};
-}
-QColor answerGreen()
-{
-    return {0x2E, 0x7D, 0x32};
-}
-QColor answerGround()
-{
-    return {0xE8, 0xF5, 0xE9};
-}
-QColor mutedGrey()
-{
-    return {0x9E, 0x9E, 0x9E};
-}
-QColor errorRed()
-{
-    return {0xD3, 0x2F, 0x2F};
-}
-QColor pageGround()
-{
-    return {0xF5, 0xF6, 0xFA};
-}
-
 // ---- Spinner --------------------------------------------------------------------
 
 ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
@@ -96,10 +67,11 @@ void styleListArea(QScrollArea *area)
     area->setStyleSheet(
         QStringLiteral("QScrollArea{background:transparent;}"
                        "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
-                       "QScrollBar::handle:vertical{background:rgba(0,0,0,55);border-radius:4px;min-height:40px;}"
-                       "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,95);}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:4px;min-height:40px;}"
+                       "QScrollBar::handle:vertical:hover{background:%2;}"
                        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+            .arg(cssColor(UiTheme::banks().scrollHandle), cssColor(UiTheme::banks().scrollHandleHovered)));
 }
 
 // ---- panels and buttons ------------------------------------------------------------
@@ -108,9 +80,10 @@ QFrame *panel(const QString &objectName, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border-radius:%2px;border:1px solid #ECEBF0;}")
-                             .arg(objectName)
-                             .arg(adapter().w(12)));
+    frame->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:%3px;border:1px solid %4;}")
+                             .arg(objectName, cssColor(UiTheme::card()))
+                             .arg(adapter().w(12))
+                             .arg(cssColor(UiTheme::banks().panelBorder)));
     return frame;
 }
 
@@ -119,12 +92,12 @@ void styleFilledButton(QPushButton *button, const QString &text, const QString &
     button->setText(text);
     button->setCursor(Qt::PointingHandCursor);
     const int iconSize = adapter().icon(18);
-    button->setIcon(MaterialIcons::icon(icon, iconSize, Qt::white));
+    button->setIcon(MaterialIcons::icon(icon, iconSize, UiTheme::banks().onBadge));
     button->setIconSize(QSize(iconSize, iconSize));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:%2px;"
-                                         "padding:%3px %4px;font-size:%5px;font-weight:600;}"
-                                         "QPushButton:hover{background:%6;}QPushButton:pressed{background:%7;}")
-                              .arg(cssColor(ground))
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;"
+                                         "padding:%4px %5px;font-size:%6px;font-weight:600;}"
+                                         "QPushButton:hover{background:%7;}QPushButton:pressed{background:%8;}")
+                              .arg(cssColor(ground), cssColor(UiTheme::banks().onBadge))
                               .arg(adapter().h(20))
                               .arg(adapter().h(9))
                               .arg(adapter().w(26))
@@ -184,7 +157,9 @@ QFrame *headerPanel(const QString &icon, const QString &title, const Accent &acc
 
     auto *titleLabel = new QLabel(title, frame);
     titleLabel->setObjectName(QStringLiteral("header_title"));
-    titleLabel->setStyleSheet(QStringLiteral("color:#1D1B20;font-size:%1px;font-weight:700;").arg(adapter().f(20)));
+    titleLabel->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:700;")
+                                  .arg(cssColor(UiTheme::onBackground()))
+                                  .arg(adapter().f(20)));
     row->addWidget(titleLabel);
     row->addStretch(1);
     for (QWidget *w : right)
@@ -199,7 +174,7 @@ StateView::StateView(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setSpacing(adapter().h(14));
     column->addStretch(1);
-    m_icon = new IconLabel(QStringLiteral("error_outline"), adapter().icon(56), errorRed(), this);
+    m_icon = new IconLabel(QStringLiteral("error_outline"), adapter().icon(56), UiTheme::banks().error, this);
     m_icon->setObjectName(QStringLiteral("state_icon"));
     m_icon->setAlignment(Qt::AlignCenter);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
@@ -235,7 +210,7 @@ QString StateView::text() const
 void StateView::setAction(const QString &text, const QString &icon, const QColor &color, bool iconOnly)
 {
     if (iconOnly) {
-        styleTextButton(m_button, QString(), icon, color, QColor(0, 0, 0, 14));
+        styleTextButton(m_button, QString(), icon, color, UiTheme::banks().iconButtonHovered);
         m_button->setIconSize(QSize(adapter().icon(26), adapter().icon(26)));
         m_button->setIcon(MaterialIcons::icon(icon, adapter().icon(26), color));
         m_button->setToolTip(text);

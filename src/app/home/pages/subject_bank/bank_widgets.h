@@ -1,7 +1,8 @@
 #pragma once
-// Pieces both question banks draw alike: colours, the spinner, the header panel,
+// Pieces both question banks draw alike: the spinner, the header panel,
 // the icon-and-text state view and the buttons.
 #include "component/progress/progress_ring.h"
+#include "theme/ui_theme.h"
 
 #include <QColor>
 #include <QFrame>
@@ -16,19 +17,8 @@ class QScrollArea;
 
 namespace subject_bank {
 
-struct Accent
-{
-    QColor strong; // buttons, selected texts, badges
-    QColor soft;   // tinted grounds
-};
-Accent purpleAccent();
-Accent blueAccent();
-
-QColor answerGreen();  // check icon, caption, rated line
-QColor answerGround(); // the answer panel's ground
-QColor mutedGrey();    // unselected and disabled texts
-QColor errorRed();
-QColor pageGround(); // behind the panels
+// Each bank's tones (UiTheme::banks()).
+using Accent = BankAccent;
 
 // A turning arc of one length over a faint track, running only while visible.
 ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent = nullptr);
