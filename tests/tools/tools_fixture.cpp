@@ -20,7 +20,7 @@ namespace {
 bool inLayout(const QLayout *layout, const QWidget *widget)
 {
     for (int i = 0; layout && i < layout->count(); ++i) {
-        const QLayoutItem *item = layout->itemAt(i);
+        QLayoutItem *item = layout->itemAt(i);
         if (item->widget() == widget || inLayout(item->layout(), widget))
             return true;
     }
