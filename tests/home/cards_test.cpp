@@ -59,7 +59,12 @@ TEST_F(CardsTest, InterviewCardAfterTheSidebarEntryShowsTheSamePage)
     QWidget *sidebarPage = currentPage();
     // Back to the landing tab is not possible by clicks; open it by its entry.
     TabBarLogic::addPage(makeSidebarTree(QStringLiteral("analytics"), QStringLiteral("数据分析"), nullptr));
-    pump(0);
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            FeatureCard *exam = card(home, "exam");
+            return exam && exam->isVisible();
+        },
+        "the landing page's cards"));
     click(card(home, "exam"));
     EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("面试模拟")}));
     EXPECT_EQ(currentPage(), sidebarPage);
@@ -81,7 +86,12 @@ TEST_F(CardsTest, CardsOpenTheirTabsWithoutMovingTheSidebarHighlight)
         openHome();
         clickRow(QStringLiteral("设置"));
         TabBarLogic::addPage(makeSidebarTree(QStringLiteral("analytics"), QStringLiteral("数据分析"), nullptr));
-        pump(0);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                FeatureCard *shown = card(home, c.card);
+                return shown && shown->isVisible();
+            },
+            "the landing page's cards"));
         click(card(home, c.card));
         EXPECT_EQ(tabNames().last(), QString::fromUtf8(c.tab));
         EXPECT_EQ(currentTitle(), QString::fromUtf8(c.tab));
@@ -154,7 +164,6 @@ TEST_F(CardsTest, RowScrollsSidewaysOnlyWhenTooNarrow)
         SCOPED_TRACE(c.width);
         section.resize(c.width, 500);
         section.show();
-        pump(0);
         QScrollBar *bar = section.scrollArea()->horizontalScrollBar();
         EXPECT_EQ(bar->maximum() > 0, c.scrolls);
         EXPECT_EQ(bar->isVisible(), c.scrolls);

@@ -51,7 +51,8 @@ TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
     EXPECT_FALSE(appState().sidebarShow());
     EXPECT_FALSE(HomePage::sidebarPage()->isVisible());
     EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_right"));
-    pump(120);
+    ASSERT_TRUE(
+        waitUntil([this] { return home->sidebarSlot()->width() < adapter().w(144); }, "the slot to start narrowing"));
     const int midway = home->sidebarSlot()->width();
     EXPECT_GT(midway, 0);
     EXPECT_LT(midway, adapter().w(144));
@@ -61,8 +62,15 @@ TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
     click(home->foldHandle());
     EXPECT_TRUE(appState().sidebarExpanded());
     EXPECT_EQ(home->foldHandle()->iconName(), QStringLiteral("chevron_left"));
-    pump(60);
-    EXPECT_GE(home->sidebarSlot()->width(), midway - 2);
+    // It widens again from where it was, never narrower on the way.
+    int narrowest = home->sidebarSlot()->width();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            narrowest = qMin(narrowest, home->sidebarSlot()->width());
+            return home->sidebarSlot()->width() > midway;
+        },
+        "the slot to widen past where it turned"));
+    EXPECT_GE(narrowest, midway - 2);
     EXPECT_FALSE(appState().sidebarShow()) << "still hidden until an animation ends";
     ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 5000));
     EXPECT_EQ(home->sidebarSlot()->width(), adapter().w(144));

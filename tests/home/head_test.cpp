@@ -58,7 +58,6 @@ TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
         EXPECT_EQ(greeting->text(), QStringLiteral("你好，") + name);
         EXPECT_EQ(greeting->textFormat(), Qt::PlainText);
         Navigator::instance().pop();
-        pump(0);
     }
 }
 
@@ -69,7 +68,7 @@ TEST_F(HeadMenuTest, MenuSitsAtTheTopRightAndABarrierClickClosesIt)
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Navigator::instance().topName(), HeadLogic::kMenuRoute);
-    pump(400); // the box's entrance
+    ASSERT_TRUE(waitMenuEntrance(menu));
     auto *box = menu->findChild<QWidget *>(QStringLiteral("head_box"));
     ASSERT_NE(box, nullptr);
     const QWidget *host = Navigator::instance().host();
@@ -82,8 +81,8 @@ TEST_F(HeadMenuTest, MenuSitsAtTheTopRightAndABarrierClickClosesIt)
     EXPECT_TRUE(home->isVisible()) << "the frame stays drawn beneath the clear barrier";
 
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(300, 400));
-    pump(0);
-    EXPECT_EQ(Navigator::instance().topContent(), home.data());
+    EXPECT_TRUE(waitUntil([this] { return Navigator::instance().topContent() == home.data(); },
+                          "the barrier click to close the menu"));
 }
 
 TEST_F(HeadMenuTest, LogoutKeepsClassAndExamCodeAndEmptiesTokenAndUser)
@@ -93,7 +92,7 @@ TEST_F(HeadMenuTest, LogoutKeepsClassAndExamCodeAndEmptiesTokenAndUser)
     clickRow(QStringLiteral("讲义学习"));
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
-    pump(400);
+    ASSERT_TRUE(waitMenuEntrance(menu));
     click(menu->findChild<QPushButton *>(QStringLiteral("logout_button")));
     const QDateTime clickedAt = QDateTime::currentDateTime();
     ASSERT_TRUE(waitUntil([] { return LoginData::readStored().user.isEmpty(); }));
@@ -123,7 +122,7 @@ TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
     auto *tabLogic = tabs();
     QWidget *menu = openMenu(this, notePage);
     ASSERT_NE(menu, nullptr);
-    pump(400);
+    ASSERT_TRUE(waitMenuEntrance(menu));
     click(menu->findChild<QPushButton *>(QStringLiteral("logout_button")));
     ASSERT_TRUE(waitUntil([] { return LoginData::readStored().user.isEmpty(); }));
 
@@ -160,15 +159,14 @@ TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
     const int secondFrame = Navigator::instance().topId();
     Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
     Navigator::instance().removeRoute(secondFrame);
-    pump(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(settings.isNull());
     ASSERT_FALSE(sidebar.isNull());
     EXPECT_EQ(settings->parent(), nullptr);
     EXPECT_EQ(sidebar->parent(), nullptr);
     Navigator::instance().pop();
-    pump(0);
-    EXPECT_EQ(Navigator::instance().topContent(), first.data());
+    ASSERT_TRUE(waitUntil([&] { return Navigator::instance().topContent() == first.data() && first->isVisible(); },
+                          "the first frame on top again"));
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isAncestorOf(settings));
     EXPECT_TRUE(settings->isVisible());
@@ -193,11 +191,12 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     ASSERT_FALSE(loginScreens.isNull());
     openHome();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pump(10);
-    EXPECT_TRUE(loginScreens.isNull()) << "removed with the login screen";
+    EXPECT_TRUE(waitUntil([&] { return loginScreens.isNull(); }, "the login screen's controller to go with it"))
+        << "removed with the login screen";
     // A study page with a header makes the head controller when its tab first shows.
     clickRow(QStringLiteral("心理测试"));
-    settle();
+    ASSERT_TRUE(waitUntil([] { return Registry::instance().find<HeadLogic>() != nullptr; },
+                          "the psychology page's head controller"));
     auto *head = Registry::instance().find<HeadLogic>();
     ASSERT_NE(head, nullptr);
     ASSERT_FALSE(head->loginLogic.isNull());
@@ -210,7 +209,7 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     clickRow(QStringLiteral("用户手册"));
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
-    pump(400);
+    ASSERT_TRUE(waitMenuEntrance(menu));
     click(menu->findChild<QPushButton *>(QStringLiteral("logout_button")));
     EXPECT_TRUE(waitUntil([] { return LoginData::readStored().user.isEmpty(); }));
     EXPECT_EQ(nav.topName(), QStringLiteral("LoginPage"));
@@ -226,7 +225,8 @@ TEST_F(HeadMenuTest, MenuShowsProgressUntilTheRecordIsRead)
     EXPECT_NE(menu.findChild<QWidget *>(QStringLiteral("head_progress")), nullptr);
     EXPECT_EQ(menu.findChild<QLabel *>(QStringLiteral("greeting")), nullptr);
     run(logic->refreshUserData());
-    pump(0);
+    ASSERT_TRUE(waitUntil([&] { return menu.findChild<QLabel *>(QStringLiteral("greeting")) != nullptr; },
+                          "the menu to show its greeting"));
     auto *greeting = menu.findChild<QLabel *>(QStringLiteral("greeting"));
     ASSERT_NE(greeting, nullptr);
     EXPECT_EQ(greeting->text(), QStringLiteral("你好，张三"));

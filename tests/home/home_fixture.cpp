@@ -18,11 +18,6 @@
 #include <QLabel>
 #include <QTest>
 
-void settle(int ms)
-{
-    pump(ms);
-}
-
 void HomeFrameTest::SetUp()
 {
     // Short animations: the behaviour is the same, the tests are quicker.
@@ -51,7 +46,6 @@ void HomeFrameTest::TearDown()
 void HomeFrameTest::closeAll()
 {
     Navigator::instance().reset();
-    pump(0);
     window.reset();
     HomePage::disposeSharedSidebar();
     SidebarLogic::resetClassState();
@@ -61,7 +55,6 @@ void HomeFrameTest::closeAll()
     state.waterMark.set(true);
     state.sidebarExpanded.set(true);
     state.sidebarShow.set(true);
-    pump(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -98,8 +91,9 @@ HomePage *HomeFrameTest::openHome()
     }
     nav.replaceNamed(QStringLiteral("HomePage"));
     home = qobject_cast<HomePage *>(nav.topContent());
-    // Let the layout settle and the slot's first (empty) animation end.
-    settle(timings().home.foldMs + 40);
+    // The slot animates once at the start (to the width it already has).
+    EXPECT_TRUE(waitUntil([this] { return home && home->isVisible() && !home->sidebarSlot()->isAnimating(); },
+                          "the home frame on screen, its slot's first animation ended"));
     return home;
 }
 
@@ -119,7 +113,15 @@ void HomeFrameTest::click(QWidget *widget)
     QWidget *top = widget->window();
     const QPoint at = widget->mapTo(top, widget->rect().center());
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-    pump(0);
+}
+
+bool HomeFrameTest::waitMenuEntrance(QWidget *menu)
+{
+    QPointer<QWidget> box = menu ? menu->findChild<QWidget *>(QStringLiteral("head_box")) : nullptr;
+    // The box fades and slides in; at the end it drops its fade and sits at its place.
+    return box
+        && waitUntil([box] { return box && box->isVisible() && !box->graphicsEffect() && box->x() == 0; },
+                     "the head menu's box to come in");
 }
 
 void HomeFrameTest::clickRow(const QString &name)

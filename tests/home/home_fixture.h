@@ -37,6 +37,8 @@ protected:
     void clickRow(const QString &name);
     // A click at the middle of `widget`, sent to the window (hit-tested there).
     void click(QWidget *widget);
+    // Waits until the head menu's box has come in (its entrance animation ended).
+    static bool waitMenuEntrance(QWidget *menu);
     TabBarLogic *tabs() const;
     QStringList tabNames() const;
     // The title that the current tab's page shows (a placeholder's label, a page's window title).
@@ -48,6 +50,3 @@ protected:
     std::unique_ptr<StubHttpServer> server;
     QPointer<HomePage> home;
 };
-
-// Processes events until the breadcrumb's delayed lookup and animations are done.
-void settle(int ms = 80);

@@ -31,9 +31,20 @@ void keep(QWidget *window, const QString &name)
     }
 }
 
-// Every sidebar label is drawn whole inside its row.
+// Every sidebar label is laid out whole inside its row.
+bool sidebarFits()
+{
+    for (SidebarRow *r : HomePage::sidebarPage()->rows()) {
+        QLabel *label = r->label();
+        if (label->width() < label->sizeHint().width() || label->geometry().right() > r->contentsRect().right())
+            return false;
+    }
+    return true;
+}
+
 void expectSidebarFits()
 {
+    EXPECT_TRUE(waitUntil(sidebarFits, "every sidebar label laid out whole in its row"));
     for (SidebarRow *r : HomePage::sidebarPage()->rows()) {
         QLabel *label = r->label();
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
@@ -48,7 +59,6 @@ TEST_F(HomeRenderTest, LandingFrameAtEachDesignSize)
         closeAll();
         useDesignSize(size);
         openHome();
-        pump(100);
         expectSidebarFits();
         auto *content = home->findChild<QWidget *>(QStringLiteral("home_content"));
         EXPECT_LE(content->mapTo(home, QPoint(content->width(), 0)).x(), window->width() + 1)
@@ -66,13 +76,13 @@ TEST_F(HomeRenderTest, FoldedFrameAndOpenPage)
     openHome();
     click(home->foldHandle());
     ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
-    pump(100);
     EXPECT_EQ(home->sidebarSlot()->width(), 0);
     keep(window.get(), QStringLiteral("home_folded"));
     click(home->foldHandle());
     ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
     clickRow(QStringLiteral("讲义学习"));
-    pump(100);
+    ASSERT_TRUE(
+        waitUntil([this] { return currentTitle() == QStringLiteral("讲义学习"); }, "the lecture page on screen"));
     expectSidebarFits();
     keep(window.get(), QStringLiteral("home_page_open"));
 }
@@ -86,8 +96,8 @@ TEST_F(HomeRenderTest, HeadMenuOpen)
     click(head);
     ASSERT_TRUE(
         waitUntil([] { return Navigator::instance().topContent()->findChild<QLabel *>(QStringLiteral("greeting")); }));
-    pump(450);
     QWidget *menu = Navigator::instance().topContent();
+    ASSERT_TRUE(waitMenuEntrance(menu));
     auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));
     EXPECT_GE(greeting->width(), greeting->sizeHint().width());
     auto *button = menu->findChild<QPushButton *>(QStringLiteral("logout_button"));

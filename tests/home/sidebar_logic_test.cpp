@@ -28,11 +28,12 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
         const SidebarTreePtr chosen = entry(QString::fromUtf8(c.name));
         SidebarLogic::selSidebarTree(chosen);
         EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "cleared at once";
-        pump(timings().home.breadcrumbDelayMs / 2);
-        EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "filled only after the delay";
-        pump(timings().home.breadcrumbDelayMs + 30);
+        const auto filled = [] { return !SidebarLogic::breadcrumbList().isEmpty(); };
+        EXPECT_TRUE(
+            expectQuiet("the breadcrumb to fill before its delay", filled, timings().home.breadcrumbDelayMs / 2));
         if (c.expectedIndex < 0) {
-            EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty());
+            EXPECT_TRUE(expectQuiet("a breadcrumb entry for a name the sidebar lacks", filled,
+                                    timings().home.breadcrumbDelayMs + 30));
         } else {
             ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
             EXPECT_EQ(SidebarLogic::breadcrumbList()[0], SidebarLogic::treeList()[c.expectedIndex])
@@ -49,7 +50,8 @@ TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
     QObject context;
     onChange(SidebarLogic::breadcrumbList(), &context, [&] { ++changes; });
     SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
-    pump(timings().home.breadcrumbDelayMs + 30);
+    EXPECT_TRUE(expectQuiet(
+        "a breadcrumb change", [&] { return changes > 0; }, timings().home.breadcrumbDelayMs + 30));
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(SidebarLogic::breadcrumbList().size(), 1);
 }
@@ -60,7 +62,9 @@ TEST_F(SidebarLogicTest, QuickSelectionsLeaveOnlyTheLastInTheBreadcrumb)
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
     SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
-    pump(timings().home.breadcrumbDelayMs + 30);
+    EXPECT_TRUE(expectQuiet(
+        "a second breadcrumb entry", [] { return SidebarLogic::breadcrumbList().size() != 1; },
+        timings().home.breadcrumbDelayMs + 30));
     ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
     EXPECT_EQ(SidebarLogic::breadcrumbList()[0]->name, QStringLiteral("设置"));
 }

@@ -27,8 +27,10 @@ TEST_F(TabsTest, LandingTabIsOpenAndSelectedAtStart)
     EXPECT_EQ(SidebarLogic::selectName()(), QStringLiteral("数据分析"));
     EXPECT_EQ(currentPage()->objectName(), QStringLiteral("analysis_page"));
     EXPECT_TRUE(currentPage()->isVisible());
-    settle();
-    EXPECT_TRUE(SidebarLogic::breadcrumbList().isEmpty()) << "the landing entry has no sidebar entry";
+    EXPECT_TRUE(expectQuiet(
+        "a breadcrumb entry for the landing page", [] { return !SidebarLogic::breadcrumbList().isEmpty(); },
+        timings().home.breadcrumbDelayMs + 30))
+        << "the landing entry has no sidebar entry";
     for (SidebarRow *r : HomePage::sidebarPage()->rows())
         EXPECT_FALSE(r->isSelected()) << r->label()->text().toStdString();
 }
@@ -65,8 +67,7 @@ TEST_F(TabsTest, ReopeningAnEntryReusesItsTabByLabel)
     EXPECT_EQ(row(QStringLiteral("设置"))->label()->palette().color(QPalette::WindowText), UiTheme::onPrimary());
     EXPECT_EQ(row(QStringLiteral("面试模拟"))->icon()->color(), QColor(0xFFB74D));
     EXPECT_EQ(row(QStringLiteral("面试模拟"))->label()->palette().color(QPalette::WindowText), UiTheme::onBackground());
-    settle();
-    ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
+    ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }, "the breadcrumb to fill"));
     EXPECT_EQ(SidebarLogic::breadcrumbList()[0], SidebarLogic::treeList()[6]);
 }
 
@@ -78,17 +79,16 @@ TEST_F(TabsTest, TheIconOfTheRowUnderThePointerShakes)
     QWindow *handle = window->windowHandle();
     const auto centreOf = [this](QWidget *w) { return w->mapTo(window.get(), w->rect().center()); };
     QTest::mouseMove(handle, centreOf(row(QStringLiteral("专业题库"))));
-    pump(10);
-    EXPECT_EQ(logic->hoverName(), QStringLiteral("专业题库"));
+    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == QStringLiteral("专业题库"); },
+                          "the row under the pointer to be the hovered one"));
     EXPECT_TRUE(row(QStringLiteral("专业题库"))->icon()->isJumping());
     QTest::mouseMove(handle, centreOf(row(QStringLiteral("设置"))));
-    pump(10);
-    EXPECT_EQ(logic->hoverName(), QStringLiteral("设置"));
+    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == QStringLiteral("设置"); },
+                          "the next row to be the hovered one"));
     EXPECT_FALSE(row(QStringLiteral("专业题库"))->icon()->isJumping());
     EXPECT_TRUE(row(QStringLiteral("设置"))->icon()->isJumping());
     QTest::mouseMove(handle, centreOf(home->tabBarPage()));
-    pump(10);
-    EXPECT_EQ(logic->hoverName(), QString());
+    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName().isEmpty(); }, "no row to be hovered"));
     EXPECT_FALSE(row(QStringLiteral("设置"))->icon()->isJumping());
 }
 
@@ -96,14 +96,19 @@ TEST_F(TabsTest, ClickingTheSelectedEntryAgainChangesNothing)
 {
     openHome();
     clickRow(QStringLiteral("讲义学习"));
-    settle();
+    ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }, "the breadcrumb to fill"));
     QSignalSpy tabsChanged(&tabs()->tabs, &ObservableBase::changed);
     QSignalSpy indexChanged(&tabs()->currentIndex, &ObservableBase::changed);
     QSignalSpy crumbsChanged(&SidebarLogic::breadcrumbList(), &ObservableBase::changed);
     QSignalSpy selectionChanged(&SidebarLogic::selectName(), &ObservableBase::changed);
     const auto crumbs = SidebarLogic::breadcrumbList().get();
     clickRow(QStringLiteral("讲义学习"));
-    settle();
+    EXPECT_TRUE(expectQuiet(
+        "a change from clicking the selected entry again",
+        [&] {
+            return tabsChanged.count() + indexChanged.count() + crumbsChanged.count() + selectionChanged.count() > 0;
+        },
+        timings().home.breadcrumbDelayMs + 30));
     EXPECT_EQ(tabsChanged.count(), 0);
     EXPECT_EQ(indexChanged.count(), 0);
     EXPECT_EQ(crumbsChanged.count(), 0);
@@ -156,8 +161,7 @@ TEST_F(TabsTest, AnEmptyTabListShowsTheNoTabText)
     ASSERT_NE(noTab, nullptr);
     EXPECT_FALSE(noTab->isVisible());
     tabs()->tabs.clear();
-    pump(0);
-    EXPECT_TRUE(noTab->isVisible());
+    EXPECT_TRUE(waitUntil([noTab] { return noTab->isVisible(); }, "the no-tab text"));
     EXPECT_EQ(noTab->text(), QStringLiteral("未选中任何标签"));
     EXPECT_EQ(noTab->font().pixelSize(), 24);
 }

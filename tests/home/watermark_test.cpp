@@ -256,7 +256,7 @@ TEST_F(WatermarkWidgetTest, ClicksAndWheelEventsReachTheControlsBeneath)
     openHome();
     InputPage input;
     TabBarLogic::addPage(makeSidebarTree(QStringLiteral("star"), QStringLiteral("输入"), input.page));
-    pump(10);
+    ASSERT_TRUE(waitUntil([&] { return input.page->isVisible(); }, "the input page on screen"));
     WatermarkWidget *mark = home->watermark();
     ASSERT_TRUE(mark->isVisible());
     ASSERT_EQ(mark->geometry(), home->rect()) << "the watermark covers the whole frame";
