@@ -115,6 +115,10 @@ QColor UiTheme::error()
 {
     return kError;
 }
+QColor UiTheme::lineOverPicture()
+{
+    return white(128);
+}
 
 const OverlayColors &UiTheme::overlay()
 {

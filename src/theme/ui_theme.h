@@ -238,6 +238,7 @@ public:
     static QColor card(); // white grounds: cards, panels, fields, menus, table rows
     static QColor icon();
     static QColor error();
+    static QColor lineOverPicture(); // the dividing line under a page's title, over its picture
 
     // Each area's colours.
     static const OverlayColors &overlay();

@@ -2,7 +2,7 @@
 
 #include "ex/ex_hint.h"
 #include "installer_download.h"
-#include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -31,29 +31,26 @@ constexpr int kIconSize = 48;
 constexpr int kProgressSteps = 1000;
 constexpr int kMiddleStretch = 3; // index of the room between the two buttons in their row
 
+// A centred, wrapping line of the dialog's text.
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    kit::TextStyle style = kit::centredText(pixelSize);
+    style.weight = bold ? QFont::Bold : QFont::Normal;
+    return kit::textLabel(text, style, parent);
 }
 
+// The dialog's two button looks: flat in the primary colour, and filled.
 QPushButton *textButton(const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 12px;"
-                                         " color: %1; background: transparent; font-size: 14px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(UiTheme::primary().name(), cssColor(UiTheme::dialogs().textButtonHovered),
-                                   cssColor(UiTheme::dialogs().textButtonPressed)));
+    kit::styleButton(button,
+                     {.text = UiTheme::primary(),
+                      .hovered = UiTheme::dialogs().textButtonHovered,
+                      .pressed = UiTheme::dialogs().textButtonPressed,
+                      .radius = 20,
+                      .padding = QMargins(12, 10, 12, 10),
+                      .fontPixels = 14});
     return button;
 }
 
@@ -61,14 +58,15 @@ QPushButton *filledButton(const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
     const QColor accent = UiTheme::dialogs().updateAccent;
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 12px 24px;"
-                                         " color: %1; background: %2; font-size: 14px; }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:pressed { background: %4; }")
-                              .arg(UiTheme::dialogs().onFilled.name(), accent.name(), accent.lighter(110).name(),
-                                   accent.darker(115).name()));
+    kit::styleButton(button,
+                     {.ground = accent,
+                      .text = UiTheme::dialogs().onFilled,
+                      .hovered = accent.lighter(110),
+                      .pressed = accent.darker(115),
+                      .radius = 20,
+                      .padding = QMargins(24, 12, 24, 12),
+                      .fontPixels = 14});
     return button;
 }
 
@@ -82,9 +80,7 @@ UpdateDialog::UpdateDialog(VersionInfo info, UpdateEnvironment environment, QWid
 {
     setObjectName(QStringLiteral("update_dialog"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#update_dialog { background: %1; border-radius: %2px; }")
-                      .arg(UiTheme::surface().name())
-                      .arg(kRadius));
+    setStyleSheet(kit::panelStyleSheet(objectName(), UiTheme::surface(), kRadius));
     connect(m_download, &InstallerDownload::progress, this, &UpdateDialog::onProgress);
     build();
     redraw();

@@ -4,6 +4,7 @@
 #include "ex/ex_int.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
@@ -18,18 +19,15 @@ QPushButton *pagerButton(const QString &text, const QString &name, QWidget *pare
     const ControlColors &colours = UiTheme::controls();
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(adapter().w(80), adapter().h(34));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
-                       "border-radius:%3px;font-size:%4px;}"
-                       "QPushButton:hover{background:%5;}"
-                       "QPushButton:pressed{background:%6;}"
-                       "QPushButton:disabled{color:%7;}")
-            .arg(cssColor(colours.pagerLabel), cssColor(colours.pagerBorder))
-            .arg(adapter().f(5))
-            .arg(adapter().f(14))
-            .arg(cssColor(colours.pagerHovered), cssColor(colours.pagerPressed), cssColor(colours.pagerDisabled)));
+    kit::styleButton(button,
+                     {.text = colours.pagerLabel,
+                      .border = colours.pagerBorder,
+                      .hovered = colours.pagerHovered,
+                      .pressed = colours.pagerPressed,
+                      .radius = adapter().f(5),
+                      .fontPixels = adapter().f(14),
+                      .disabledText = colours.pagerDisabled});
     return button;
 }
 

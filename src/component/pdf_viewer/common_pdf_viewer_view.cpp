@@ -5,6 +5,7 @@
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "zoom_panel.h"
 
@@ -35,7 +36,7 @@ void CommonPdfViewer::_buildMainContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(adapter().h(kTopGap));
-    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addWidget(kit::lineH(1, this));
     column->addSpacing(qRound(ThemeUtil::height()));
     m_stack = new QStackedLayout;
     column->addLayout(m_stack, 1);

@@ -1,6 +1,7 @@
 #include "pdf_error_dialog.h"
 
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
 
@@ -59,13 +60,13 @@ int showPdfErrorDialog(const QString &message)
 
             auto *ok = new QPushButton(QStringLiteral("确定"), dialog);
             ok->setObjectName(QStringLiteral("pdf_error_ok"));
-            ok->setCursor(Qt::PointingHandCursor);
-            ok->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 16px;"
-                                             " color: %1; background: transparent; font-size: 14px; }"
-                                             "QPushButton:hover { background: %2; }"
-                                             "QPushButton:pressed { background: %3; }")
-                                  .arg(UiTheme::primary().name(), cssColor(UiTheme::dialogs().textButtonHovered),
-                                       cssColor(UiTheme::dialogs().textButtonPressed)));
+            kit::styleButton(ok,
+                             {.text = UiTheme::primary(),
+                              .hovered = UiTheme::dialogs().textButtonHovered,
+                              .pressed = UiTheme::dialogs().textButtonPressed,
+                              .radius = 20,
+                              .padding = QMargins(16, 10, 16, 10),
+                              .fontPixels = 14});
             QObject::connect(ok, &QPushButton::clicked, dialog,
                              [routeId] { Navigator::instance().removeRoute(*routeId); });
             auto *buttons = new QHBoxLayout;

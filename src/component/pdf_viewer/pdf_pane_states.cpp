@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 
@@ -13,13 +14,10 @@ namespace {
 
 QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+    kit::TextStyle style = kit::centredText(pixelSize);
+    style.weight = bold ? QFont::Bold : QFont::Normal;
+    QLabel *label = kit::textLabel(text, style, parent);
+    // The colour through the style sheet, whose 8-bit alpha the soft hint has always been drawn with.
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(colour)));
     return label;
 }

@@ -1,6 +1,6 @@
 #include "search_button_widget.h"
 
-#include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 
 SearchButtonWidget::SearchButtonWidget(std::function<void()> onPressed, double width, double height, QWidget *parent)
@@ -13,11 +13,13 @@ SearchButtonWidget::SearchButtonWidget(std::function<void()> onPressed, double w
     font.setWeight(QFont::Normal);
     setFont(font);
     const ControlColors &colours = UiTheme::controls();
-    setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;padding:0px;}"
-                                 "QPushButton:hover{background:%3;}"
-                                 "QPushButton:pressed{background:%4;}")
-                      .arg(cssColor(UiTheme::card()), cssColor(colours.searchButtonText),
-                           cssColor(colours.searchButtonHovered), cssColor(colours.searchButtonPressed)));
+    kit::styleButton(this,
+                     {.ground = UiTheme::card(),
+                      .text = colours.searchButtonText,
+                      .hovered = colours.searchButtonHovered,
+                      .pressed = colours.searchButtonPressed,
+                      .radius = 10,
+                      .padding = QMargins()});
     connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)
             onPressed();

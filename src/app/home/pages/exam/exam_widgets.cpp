@@ -8,26 +8,6 @@
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 
-namespace {
-
-QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl)
-{
-    QPainterPath path;
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    path.lineTo(r.right(), r.bottom() - br);
-    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    path.lineTo(r.left() + bl, r.bottom());
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    path.lineTo(r.left(), r.top() + tl);
-    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-} // namespace
-
 GradientButton::GradientButton(const QString &label, QSize size, qreal radius, int labelPx, QWidget *parent)
     : QAbstractButton(parent), m_size(size), m_radius(radius), m_labelPx(labelPx)
 {
@@ -110,25 +90,4 @@ void CodeField::paintEvent(QPaintEvent *event)
         }
     }
     QLineEdit::paintEvent(event);
-}
-
-RoundedBox::RoundedBox(const QColor &fill, qreal topLeft, qreal topRight, qreal bottomRight, qreal bottomLeft,
-                       QWidget *parent)
-    : QWidget(parent), m_fill(fill), m_radii{topLeft, topRight, bottomRight, bottomLeft}
-{
-}
-
-void RoundedBox::setFill(const QColor &fill)
-{
-    if (fill == m_fill)
-        return;
-    m_fill = fill;
-    update();
-}
-
-void RoundedBox::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(roundedPath(QRectF(rect()), m_radii[0], m_radii[1], m_radii[2], m_radii[3]), m_fill);
 }

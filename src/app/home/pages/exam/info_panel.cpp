@@ -3,31 +3,13 @@
 #include "common/app_providers.h"
 #include "countdown_logic.h"
 #include "exam_widgets.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "timer_panel.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *label(const QString &text, const QColor &color, int pixelSize, QFont::Weight weight, QWidget *parent,
-              const QString &family = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = family.isEmpty() ? l->font() : QFont(family);
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
-}
-
-} // namespace
 
 InfoPanel::InfoPanel(WSLogic *logic, QWidget *parent) : QWidget(parent), m_logic(logic)
 {
@@ -53,7 +35,7 @@ InfoPanel::InfoPanel(WSLogic *logic, QWidget *parent) : QWidget(parent), m_logic
 
 QWidget *InfoPanel::line()
 {
-    auto *rule = new RoundedBox(UiTheme::interview().infoRule, 0, 0, 0, 0, this);
+    auto *rule = new kit::RoundedBox(UiTheme::interview().infoRule, 0, 0, 0, 0, this);
     rule->setFixedHeight(qMax(1, adapter().h(2)));
     return rule;
 }
@@ -65,8 +47,12 @@ QWidget *InfoPanel::buildLoginInfo()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(
-        label(QStringLiteral("登录码:"), UiTheme::interview().infoLabel, adapter().f(16), QFont::DemiBold, row));
+    layout->addWidget(kit::textLabel(QStringLiteral("登录码:"),
+                                     {.pixelSize = adapter().f(16),
+                                      .colour = UiTheme::interview().infoLabel,
+                                      .weight = QFont::DemiBold,
+                                      .plainText = true},
+                                     row));
     layout->addSpacing(adapter().w(10));
 
     m_code = new CodeField(QSize(adapter().w(120), adapter().h(35)), row);
@@ -112,10 +98,19 @@ QWidget *InfoPanel::buildConnectionStatus()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(
-        label(QStringLiteral("连接状态："), UiTheme::interview().infoLabel, adapter().f(16), QFont::DemiBold, row));
-    m_status = label(QString(), UiTheme::interview().infoStatus, adapter().f(14), QFont::Normal, row,
-                     QStringLiteral("PingFang SC"));
+    layout->addWidget(kit::textLabel(QStringLiteral("连接状态："),
+                                     {.pixelSize = adapter().f(16),
+                                      .colour = UiTheme::interview().infoLabel,
+                                      .weight = QFont::DemiBold,
+                                      .plainText = true},
+                                     row));
+    m_status = kit::textLabel(QString(),
+                              {.pixelSize = adapter().f(14),
+                               .colour = UiTheme::interview().infoStatus,
+                               .weight = QFont::Normal,
+                               .family = QStringLiteral("PingFang SC"),
+                               .plainText = true},
+                              row);
     m_status->setObjectName(QStringLiteral("status_text"));
     layout->addWidget(m_status, 1);
     return row;

@@ -2,7 +2,7 @@
 
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
-#include "exam_widgets.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 
 #include <QEasingCurve>
@@ -33,14 +33,14 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));
     const qreal radius = adapter().getAdaptiveWidth(2);
-    m_box = new RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
+    m_box = new kit::RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
     m_box->setObjectName(QStringLiteral("question_box"));
     outer->addWidget(m_box);
     auto *boxLayout = new QVBoxLayout(m_box);
     const int pad = adapter().f(16);
     boxLayout->setContentsMargins(pad, pad, pad, pad);
 
-    auto *inner = new RoundedBox(UiTheme::interview().questionInner, 0, 0, 0, 0, m_box);
+    auto *inner = new kit::RoundedBox(UiTheme::interview().questionInner, 0, 0, 0, 0, m_box);
     boxLayout->addWidget(inner);
     auto *line = new QHBoxLayout(inner);
     const int innerPad = adapter().f(8);

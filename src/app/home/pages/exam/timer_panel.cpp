@@ -2,7 +2,7 @@
 
 #include "common/app_providers.h"
 #include "countdown_logic.h"
-#include "exam_widgets.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 
 #include <QPainter>
@@ -92,7 +92,7 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("timer_panel"));
     const qreal radius = adapter().getAdaptiveWidth(2);
-    auto *outer = new RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
+    auto *outer = new kit::RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(outer);
@@ -114,7 +114,7 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
     column->addWidget(title);
     column->addSpacing(adapter().h(8));
 
-    auto *inner = new RoundedBox(UiTheme::interview().timerGround, radius, radius, radius, radius, outer);
+    auto *inner = new kit::RoundedBox(UiTheme::interview().timerGround, radius, radius, radius, radius, outer);
     inner->setObjectName(QStringLiteral("timer_box"));
     column->addWidget(inner, 1);
     auto *content = new QVBoxLayout(inner);

@@ -11,6 +11,7 @@
 #include "exam_widgets.h"
 #include "info_panel.h"
 #include "question_list.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "waiting_room.h"
 #include "ws_logic.h"
@@ -154,7 +155,7 @@ QWidget *ExamPage::_buildPanel()
 QWidget *ExamPage::_buildMainContent()
 {
     const qreal radius = adapter().getAdaptiveWidth(20);
-    m_card = new RoundedBox(UiTheme::card(), radius, 0, 0, radius);
+    m_card = new kit::RoundedBox(UiTheme::card(), radius, 0, 0, radius);
     m_card->setObjectName(QStringLiteral("main_card"));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *fill = new QVBoxLayout(m_card);

@@ -10,6 +10,7 @@
 #include "logic.h"
 #include "pdf_pre_view.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
@@ -81,9 +82,7 @@ void LecturePage::initState()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("chapter_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("QWidget#chapter_panel{background:%1;border-radius:%2px;}")
-                             .arg(cssColor(UiTheme::card()))
-                             .arg(adapter().f(8)));
+    panel->setStyleSheet(kit::panelStyleSheet(panel->objectName(), UiTheme::card(), adapter().f(8)));
     auto *panelLayout = new QVBoxLayout(panel);
     const int inner = adapter().f(16);
     panelLayout->setContentsMargins(inner, 0, inner, inner);
@@ -103,7 +102,7 @@ void LecturePage::initState()
     auto *ruleColumn = new QVBoxLayout(m_ruleBox);
     ruleColumn->setContentsMargins(0, 0, 0, adapter().h(13));
     ruleColumn->setSpacing(0);
-    m_rule = ThemeUtil::lineV(1, m_ruleBox);
+    m_rule = kit::lineV(1, m_ruleBox);
     m_rule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     ruleColumn->addWidget(m_rule);
     row->addWidget(m_ruleBox);

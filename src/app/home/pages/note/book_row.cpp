@@ -3,6 +3,7 @@
 #include "app/home/pages/note/logic.h"
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 
 #include <QHBoxLayout>
@@ -67,14 +68,14 @@ BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
         m_unfold = new QPushButton(QStringLiteral("+"), first);
         m_unfold->setObjectName(QStringLiteral("unfold_%1").arg(m_id));
         m_unfold->setFixedSize(adapter().w(24), adapter().w(24));
-        m_unfold->setCursor(Qt::PointingHandCursor);
-        m_unfold->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;"
-                                               "font-size:%4px;font-weight:700;padding:0px;}"
-                                               "QPushButton:hover{background:%5;}")
-                                    .arg(cssColor(UiTheme::study().unfold), cssColor(UiTheme::study().bookText))
-                                    .arg(adapter().w(4))
-                                    .arg(adapter().f(16))
-                                    .arg(cssColor(UiTheme::study().unfoldHovered)));
+        kit::styleButton(m_unfold,
+                         {.ground = UiTheme::study().unfold,
+                          .text = UiTheme::study().bookText,
+                          .hovered = UiTheme::study().unfoldHovered,
+                          .radius = adapter().w(4),
+                          .padding = QMargins(),
+                          .fontPixels = adapter().f(16),
+                          .fontWeight = 700});
         connect(m_unfold, &QPushButton::clicked, this, &BookRow::unfoldTapped);
         firstRow->addWidget(m_unfold);
         firstRow->addSpacing(adapter().w(8));

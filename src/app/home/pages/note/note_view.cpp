@@ -6,6 +6,7 @@
 #include "component/search/search_button_widget.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
@@ -49,7 +50,7 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     column->addLayout(bar);
 
     // 2. Thin rule and gap.
-    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addWidget(kit::lineH(1, this));
     column->addSpacing(qRound(ThemeUtil::height()));
 
     // 3. The table.

@@ -32,33 +32,6 @@ ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
 
 // ---- pills and areas ------------------------------------------------------------------
 
-PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold,
-                     QWidget *parent)
-    : QLabel(text, parent), m_ground(ground)
-{
-    setAlignment(Qt::AlignCenter);
-    setStyleSheet(
-        QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
-            .arg(cssColor(ink))
-            .arg(adapter().f(fontSize))
-            .arg(bold ? 700 : 500)
-            .arg(qMax(2, adapter().h(4)))
-            .arg(adapter().w(12)));
-}
-
-void PillLabel::paintEvent(QPaintEvent *event)
-{
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ground);
-        const qreal radius = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
-    QLabel::paintEvent(event);
-}
-
 void styleListArea(QScrollArea *area)
 {
     area->setWidgetResizable(true);
@@ -78,62 +51,12 @@ void styleListArea(QScrollArea *area)
 
 QFrame *panel(const QString &objectName, QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1{background:%2;border-radius:%3px;border:1px solid %4;}")
-                             .arg(objectName, cssColor(UiTheme::card()))
-                             .arg(adapter().w(12))
-                             .arg(cssColor(UiTheme::banks().panelBorder)));
-    return frame;
+    return kit::panel(objectName, UiTheme::card(), adapter().w(12), UiTheme::banks().panelBorder, parent);
 }
 
-void styleFilledButton(QPushButton *button, const QString &text, const QString &icon, const QColor &ground)
+kit::PillLabel *totalPill(const Accent &accent, QWidget *parent)
 {
-    button->setText(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const int iconSize = adapter().icon(18);
-    button->setIcon(MaterialIcons::icon(icon, iconSize, UiTheme::banks().onBadge));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;"
-                                         "padding:%4px %5px;font-size:%6px;font-weight:600;}"
-                                         "QPushButton:hover{background:%7;}QPushButton:pressed{background:%8;}")
-                              .arg(cssColor(ground), cssColor(UiTheme::banks().onBadge))
-                              .arg(adapter().h(20))
-                              .arg(adapter().h(9))
-                              .arg(adapter().w(26))
-                              .arg(adapter().f(15))
-                              .arg(cssColor(ground.lighter(115)), cssColor(ground.darker(110))));
-}
-
-QPushButton *filledButton(const QString &text, const QString &icon, const QColor &ground, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    styleFilledButton(button, text, icon, ground);
-    return button;
-}
-
-void styleTextButton(QPushButton *button, const QString &text, const QString &icon, const QColor &color,
-                     const QColor &hoverGround)
-{
-    button->setText(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const int iconSize = adapter().icon(18);
-    button->setIcon(MaterialIcons::icon(icon, iconSize, color));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:none;border-radius:%2px;"
-                                         "padding:%3px %4px;font-size:%5px;font-weight:600;}"
-                                         "QPushButton:hover{background:%6;}")
-                              .arg(cssColor(color))
-                              .arg(adapter().h(8))
-                              .arg(adapter().h(5))
-                              .arg(adapter().w(10))
-                              .arg(adapter().f(14))
-                              .arg(cssColor(hoverGround)));
-}
-
-PillLabel *totalPill(const Accent &accent, QWidget *parent)
-{
-    auto *label = new PillLabel(QString(), accent.soft, accent.strong, 14, true, parent);
+    auto *label = new kit::PillLabel(QString(), accent.soft, accent.strong, 14, true, parent);
     label->setObjectName(QStringLiteral("total_label"));
     return label;
 }
@@ -210,12 +133,12 @@ QString StateView::text() const
 void StateView::setAction(const QString &text, const QString &icon, const QColor &color, bool iconOnly)
 {
     if (iconOnly) {
-        styleTextButton(m_button, QString(), icon, color, UiTheme::banks().iconButtonHovered);
+        kit::styleTextButton(m_button, QString(), icon, color, UiTheme::banks().iconButtonHovered);
         m_button->setIconSize(QSize(adapter().icon(26), adapter().icon(26)));
         m_button->setIcon(MaterialIcons::icon(icon, adapter().icon(26), color));
         m_button->setToolTip(text);
     } else {
-        styleFilledButton(m_button, text, icon, color);
+        kit::styleFilledButton(m_button, text, icon, color, UiTheme::banks().onBadge);
         m_button->setToolTip(QString());
     }
     m_button->show();

@@ -33,17 +33,15 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
     : QFrame(parent), m_accent(accent)
 {
     setObjectName(QStringLiteral("subject_card"));
-    setStyleSheet(QStringLiteral("QFrame#subject_card{background:%1;border:1px solid %2;border-radius:%3px;}")
-                      .arg(cssColor(UiTheme::card()), cssColor(UiTheme::banks().cardBorder))
-                      .arg(adapter().w(12)));
+    setStyleSheet(kit::panelStyleSheet(objectName(), UiTheme::card(), adapter().w(12), UiTheme::banks().cardBorder));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(adapter().w(20), adapter().h(16), adapter().w(20), adapter().h(14));
     column->setSpacing(adapter().h(12));
 
     m_top = new QHBoxLayout;
     m_top->setSpacing(adapter().w(10));
-    auto *badge =
-        new PillLabel(QStringLiteral("第 %1 题").arg(number), accent.strong, UiTheme::banks().onBadge, 13, true, this);
+    auto *badge = new kit::PillLabel(QStringLiteral("第 %1 题").arg(number), accent.strong, UiTheme::banks().onBadge,
+                                     13, true, this);
     badge->setObjectName(QStringLiteral("subject_number"));
     m_top->addWidget(badge, 0, Qt::AlignVCenter);
     m_top->addStretch(1);
@@ -68,10 +66,8 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
 
     m_answerPanel = new QFrame(this);
     m_answerPanel->setObjectName(QStringLiteral("answer_panel"));
-    m_answerPanel->setStyleSheet(
-        QStringLiteral("QFrame#answer_panel{background:%1;border:1px solid %2;border-radius:%3px;}")
-            .arg(cssColor(UiTheme::banks().answerGround), cssColor(UiTheme::banks().answerBorder))
-            .arg(adapter().w(10)));
+    m_answerPanel->setStyleSheet(kit::panelStyleSheet(m_answerPanel->objectName(), UiTheme::banks().answerGround,
+                                                      adapter().w(10), UiTheme::banks().answerBorder));
     auto *answerColumn = new QVBoxLayout(m_answerPanel);
     answerColumn->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
     answerColumn->setSpacing(adapter().h(6));
@@ -111,11 +107,11 @@ void SubjectCard::setAnswerShown(bool shown)
         return;
     m_shown = shown;
     if (shown)
-        styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"), UiTheme::banks().muted,
-                        UiTheme::banks().hideHovered);
+        kit::styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"),
+                             UiTheme::banks().muted, UiTheme::banks().hideHovered);
     else
-        styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
-                        m_accent.soft);
+        kit::styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
+                             m_accent.soft);
     m_answerPanel->setVisible(shown);
 }
 

@@ -5,6 +5,7 @@
 #include "common/app_providers.h"
 #include "logic.h"
 #include "snack_bar.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/console.h"
 #include "toolkit/elided_label.h"
@@ -19,29 +20,13 @@
 
 namespace {
 
-QLabel *textLabel(const QString &text, int pixelSize, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 // "重试" with a refresh icon.
 QPushButton *retryButton(QWidget *parent)
 {
     const ScreenAdapter &a = adapter();
-    auto *button = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), a.icon(20), UiTheme::primary()),
-                                   QStringLiteral("重试"), parent);
+    auto *button = new QPushButton(QStringLiteral("重试"), parent);
     button->setObjectName(QStringLiteral("retry"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(a.icon(20), a.icon(20)));
+    kit::setButtonIcon(button, QStringLiteral("refresh"), a.icon(20), UiTheme::primary());
     QFont f = button->font();
     f.setPixelSize(a.f(14));
     button->setFont(f);
@@ -49,14 +34,14 @@ QPushButton *retryButton(QWidget *parent)
     button->setFixedHeight(height);
     // A stadium: the corners' radius is half the height (less a pixel, or the style ignores it).
     const ToolColors &colours = UiTheme::tools();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                         " border-radius: %4px; padding: 0 %5px; }"
-                                         "QPushButton:hover { background: %6; }"
-                                         "QPushButton:pressed { background: %7; }")
-                              .arg(colours.retryGround.name(), UiTheme::primary().name(), colours.retryBorder.name())
-                              .arg(height / 2 - 1)
-                              .arg(a.f(20))
-                              .arg(colours.retryHovered.name(), colours.retryPressed.name()));
+    kit::styleButton(button,
+                     {.ground = colours.retryGround,
+                      .text = UiTheme::primary(),
+                      .border = colours.retryBorder,
+                      .hovered = colours.retryHovered,
+                      .pressed = colours.retryPressed,
+                      .radius = height / 2 - 1,
+                      .padding = QMargins(a.f(20), 0, a.f(20), 0)});
     return button;
 }
 
@@ -123,7 +108,7 @@ void UserGuidePage::initState()
 
 QWidget *UserGuidePage::buildErrorView(QWidget *parent)
 {
-    m_errorText = textLabel(QString(), adapter().f(16), UiTheme::onBackground(), nullptr);
+    m_errorText = kit::textLabel(QString(), kit::centredText(adapter().f(16), UiTheme::onBackground()), nullptr);
     m_errorText->setObjectName(QStringLiteral("guide_error_text"));
     QPushButton *retry = retryButton(nullptr);
     connect(retry, &QPushButton::clicked, this, [this] {
@@ -136,8 +121,8 @@ QWidget *UserGuidePage::buildErrorView(QWidget *parent)
 
 QWidget *UserGuidePage::buildEmptyView(QWidget *parent)
 {
-    QLabel *text =
-        textLabel(QStringLiteral("用户手册链接为空"), adapter().f(16), UiTheme::tools().guideMutedText, nullptr);
+    QLabel *text = kit::textLabel(QStringLiteral("用户手册链接为空"),
+                                  kit::centredText(adapter().f(16), UiTheme::tools().guideMutedText), nullptr);
     text->setObjectName(QStringLiteral("guide_empty_text"));
     QPushButton *retry = retryButton(nullptr);
     connect(retry, &QPushButton::clicked, this, [this] {
@@ -161,9 +146,7 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     m_card = card;
     card->setObjectName(QStringLiteral("guide_card"));
     const ToolColors &colours = UiTheme::tools();
-    card->setStyleSheet(QStringLiteral("#guide_card { background: %1; border-radius: %2px; }")
-                            .arg(UiTheme::card().name())
-                            .arg(a.f(16)));
+    card->setStyleSheet(kit::panelStyleSheet(card->objectName(), UiTheme::card(), a.f(16)));
     card->setFixedWidth(a.w(600));
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(a.f(16));
@@ -185,43 +168,37 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     layout->addSpacing(a.h(20));
 
-    auto *title = textLabel(QStringLiteral("用户手册"), a.f(24), UiTheme::onBackground(), card);
+    auto *title = kit::textLabel(QStringLiteral("用户手册"), kit::centredText(a.f(24), UiTheme::onBackground()), card);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
     layout->addWidget(title);
     layout->addSpacing(a.h(12));
-    layout->addWidget(
-        textLabel(QStringLiteral("点击下方按钮在浏览器中打开用户手册"), a.f(16), colours.guideMutedText, card));
+    layout->addWidget(kit::textLabel(QStringLiteral("点击下方按钮在浏览器中打开用户手册"),
+                                     kit::centredText(a.f(16), colours.guideMutedText), card));
     layout->addSpacing(a.h(32));
 
-    auto *open =
-        new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_browser"), a.icon(22), colours.onGuideAccent),
-                        QStringLiteral("在浏览器中打开"), card);
+    auto *open = new QPushButton(QStringLiteral("在浏览器中打开"), card);
     open->setObjectName(QStringLiteral("open_in_browser"));
-    open->setCursor(Qt::PointingHandCursor);
-    open->setIconSize(QSize(a.icon(22), a.icon(22)));
+    kit::setButtonIcon(open, QStringLiteral("open_in_browser"), a.icon(22), colours.onGuideAccent);
     open->setFixedHeight(a.h(56));
     QFont openFont = open->font();
     openFont.setPixelSize(a.f(16));
     openFont.setWeight(QFont::Medium);
     open->setFont(openFont);
-    open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; }"
-                                       "QPushButton:hover { background: %4; }"
-                                       "QPushButton:pressed { background: %5; }")
-                            .arg(colours.guideAccent.name(), colours.onGuideAccent.name())
-                            .arg(a.f(12))
-                            .arg(colours.guideAccent.darker(110).name())
-                            .arg(colours.guideAccent.darker(125).name()));
+    kit::styleButton(open,
+                     {.ground = colours.guideAccent,
+                      .text = colours.onGuideAccent,
+                      .hovered = colours.guideAccent.darker(110),
+                      .pressed = colours.guideAccent.darker(125),
+                      .radius = a.f(12)});
     connect(open, &QPushButton::clicked, this, &UserGuidePage::openGuide);
     layout->addWidget(open);
     layout->addSpacing(a.h(20));
 
     auto *strip = new QFrame(card);
     strip->setObjectName(QStringLiteral("guide_address_strip"));
-    strip->setStyleSheet(QStringLiteral("#guide_address_strip { background: %1; border-radius: %2px; }")
-                             .arg(colours.guideStrip.name())
-                             .arg(a.f(8)));
+    strip->setStyleSheet(kit::panelStyleSheet(strip->objectName(), colours.guideStrip, a.f(8)));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(a.f(12), a.f(10), a.f(12), a.f(10));
     stripRow->setSpacing(a.f(8));

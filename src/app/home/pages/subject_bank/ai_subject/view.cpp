@@ -58,7 +58,8 @@ void AISubjectPage::initState()
     body->addWidget(buildTypeSwitch());
     body->addWidget(buildContent(), 1);
 
-    auto *shuffle = filledButton(QStringLiteral("换一换"), QStringLiteral("refresh"), accent.strong, this);
+    auto *shuffle = kit::filledButton(QStringLiteral("换一换"), QStringLiteral("refresh"), accent.strong,
+                                      UiTheme::banks().onBadge, this);
     shuffle->setObjectName(QStringLiteral("shuffle_button"));
     connect(shuffle, &QPushButton::clicked, this, [this] {
         if (m_logic)

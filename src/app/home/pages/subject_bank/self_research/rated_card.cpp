@@ -14,8 +14,8 @@ using namespace subject_bank;
 RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWidget *parent)
     : SubjectCard(number, subject.title, subject.answer, UiTheme::banks().selfResearch, parent)
 {
-    auto *tag = new PillLabel(_getCateLabel(subject.cate), UiTheme::banks().categoryGround,
-                              UiTheme::banks().categoryText, 13, true, this);
+    auto *tag = new kit::PillLabel(_getCateLabel(subject.cate), UiTheme::banks().categoryGround,
+                                   UiTheme::banks().categoryText, 13, true, this);
     tag->setObjectName(QStringLiteral("cate_tag"));
     // Drawn only with a text: an empty pill would look like a glitch.
     tag->setVisible(!tag->text().isEmpty());

@@ -47,18 +47,18 @@ QPushButton *pagerButton(const QString &text, const QString &icon, bool iconAfte
     if (iconAfter)
         button->setLayoutDirection(Qt::RightToLeft);
     const BankColors &colours = UiTheme::banks();
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %3;border-radius:%4px;"
-                                         "padding:%5px %6px;font-size:%7px;font-weight:600;}"
-                                         "QPushButton:hover{background:%8;}"
-                                         "QPushButton:disabled{color:%9;border-color:%10;background:%11;}")
-                              .arg(cssColor(UiTheme::card()), cssColor(colours.selfResearch.strong),
-                                   cssColor(colours.selfResearch.strong.lighter(160)))
-                              .arg(adapter().h(16))
-                              .arg(adapter().h(6))
-                              .arg(adapter().w(16))
-                              .arg(adapter().f(14))
-                              .arg(cssColor(colours.selfResearch.soft), cssColor(colours.pagerDisabled),
-                                   cssColor(colours.pagerDisabledBorder), cssColor(colours.pagerDisabledGround)));
+    kit::styleButton(button,
+                     {.ground = UiTheme::card(),
+                      .text = colours.selfResearch.strong,
+                      .border = colours.selfResearch.strong.lighter(160),
+                      .hovered = colours.selfResearch.soft,
+                      .radius = adapter().h(16),
+                      .padding = QMargins(adapter().w(16), adapter().h(6), adapter().w(16), adapter().h(6)),
+                      .fontPixels = adapter().f(14),
+                      .fontWeight = 600,
+                      .disabledText = colours.pagerDisabled,
+                      .disabledBorder = colours.pagerDisabledBorder,
+                      .disabledGround = colours.pagerDisabledGround});
     return button;
 }
 
@@ -151,7 +151,7 @@ QWidget *SelfResearchPage::buildBank()
 
     auto *refresh = new QPushButton(bank);
     refresh->setObjectName(QStringLiteral("refresh_button"));
-    styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
+    kit::styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
     refresh->setToolTip(QStringLiteral("刷新题目"));
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (m_logic)
