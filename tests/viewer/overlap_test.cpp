@@ -4,6 +4,7 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "toolkit/navigator.h"
 #include "viewer_fixture.h"
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,19 +60,53 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
     }
 }
 
+// A document left while it downloads is no longer wanted: its transfer stops, its
+// half-written files go, and nobody is told (no dialog for what the reader left).
+TEST_F(ViewerTest, AnOvertakenDownloadIsCancelledQuietlyAndLeavesNoFiles)
+{
+    const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
+    devserver::Fault stall;
+    stall.stallAt = 4096; // part of the body is written to the temporary files
+    server.injectFault(serverPath(a.path), stall);
+    ConsoleCapture console;
+    CommonPdfViewer *viewer = makeViewer(url);
+    url = urlOf(a.path);
+    ASSERT_TRUE(waitUntil([&] { return viewer->downloadProgress.get() > 0; }, "the first body's bytes"));
+    url = urlOf(b.path);
+    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the left download to stop"));
+    EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
+    EXPECT_TRUE(dialogText().isEmpty());
+    EXPECT_EQ(console.matching(QStringLiteral("下载已取消")).size(), 1);
+    const QDir folder(documents.path());
+    QStringList kept{folder.relativeFilePath(encryptedCopy(urlOf(b.path))),
+                     folder.relativeFilePath(plainCopy(urlOf(b.path)))};
+    kept.sort();
+    EXPECT_EQ(cacheFiles(), kept) << "nothing of the left document stays, not even a partial file";
+    EXPECT_EQ(requestsFor(a.path), 1);
+}
+
+// A download that fails after a later document overtook it shows no dialog.
 TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
 {
     const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
+    // A second viewer still wants the first document, so its download runs on and fails.
+    Observable<QString> other;
+    makeViewer(other);
     server.injectFault(serverPath(a.path), {.delayMs = 150, .httpStatus = 404});
     ConsoleCapture console;
     CommonPdfViewer *viewer = makeViewer(url);
     url = urlOf(a.path);
+    other = urlOf(a.path);
     url = urlOf(b.path);
+    ASSERT_TRUE(waitUntil([&] { return console.matching(QStringLiteral("HTTP 404")).size() == 2; },
+                          "both viewers' lines for the failed first document"));
     ASSERT_TRUE(waitIdle(viewer));
-    pump(20);
     EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
-    EXPECT_TRUE(dialogText().isEmpty());
-    EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: 下载失败: HTTP 404")).size(), 1);
+    int dialogs = 0;
+    for (; Navigator::instance().topName() == QStringLiteral("PdfErrorDialog"); ++dialogs)
+        Navigator::instance().pop();
+    EXPECT_EQ(dialogs, 1) << "only the viewer that still wanted the document tells of its failure";
 }
 
 TEST_F(ViewerTest, TwoViewersOfOneUrlShareOneDownload)
