@@ -1,6 +1,7 @@
 #include "hardening_fixture.h"
 
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/settings/view.h"
 #include "common/app_data.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
@@ -11,6 +12,7 @@
 #include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -120,11 +122,15 @@ QString HardeningTest::startLoggedIn()
     run(EncryptionUtil::instance().getK2());
     openApp();
     EXPECT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 10000));
-    // The settings page, when the frame builds it, stores the work content it fetches,
-    // which renews the record: let that happen before anything is compared.
-    if (waitUntil([&] { return !server.requests(QStringLiteral("/student/info")).isEmpty(); }, 1500)) {
-        EXPECT_TRUE(waitUntil([] { return LoginData::readStored().workContent.has_value(); }, 10000));
-    }
+    // The settings page, when the frame has shown it, stores the work content it
+    // fetches, which renews the record: let that happen before anything is compared.
+    const auto settingsLoading = [] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *page = qobject_cast<SettingsPage *>(widget); page && page->hasState() && page->isLoading())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !settingsLoading(); }, "the settings page's work content"));
     for (int round = 0; round < 20; ++round) {
         const KeptState state = kept();
         pump(150);

@@ -8,6 +8,7 @@
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "common/encr_util.h"
+#include "common/http_util.h"
 #include "hardening_fixture.h"
 #include "toolkit/registry.h"
 
@@ -107,4 +108,26 @@ TEST_F(SessionFaultTest, ExpiredLoginMidSessionForgetsTheLoginOnlyAndALoginResum
         10000));
     EXPECT_FALSE(titles(bank).contains(subject_bank::kTitleFailedMarker));
     EXPECT_EQ(server.requests(QStringLiteral("/admin/config/config/encr")).size(), keyFetches);
+}
+
+// A reply without end is cut at the cap, and the next request is answered in time:
+// Qt's network thread went on draining the aborted connection at full speed for as
+// long as the sender went on, which starved the next request (here, where the service
+// shares the thread, until its time-out).
+TEST_F(SessionFaultTest, AnEndlessReplyIsCutAndTheNextRequestIsAnsweredInTime)
+{
+    loginDirectly();
+    server.injectFault(QStringLiteral("/student/lecture/lecture"), {.endlessBody = true});
+    const Heartbeat heartbeat;
+    ConsoleCapture console;
+    EXPECT_THROW(run(HttpUtil::instance().get(QStringLiteral("/student/lecture/lecture")), "the endless reply"),
+                 std::exception);
+    EXPECT_EQ(console.matching(QStringLiteral("The reply is larger than")).size(), 1) << console.all().toStdString();
+    for (int round = 0; round < 3; ++round) {
+        const json lectures =
+            run(HttpUtil::instance().get(QStringLiteral("/student/lecture/lecture"), {}, kShortTimeoutMs),
+                "the next request to the same service");
+        EXPECT_FALSE(lectures.is_null());
+    }
+    EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the event loop was held";
 }
