@@ -42,19 +42,6 @@ void PrintTo(const KeptState &state, std::ostream *os)
     *os << "] }";
 }
 
-Heartbeat::Heartbeat()
-{
-    m_since.start();
-    m_timer.setInterval(kTickMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_since.restart()); });
-    m_timer.start();
-}
-
-qint64 Heartbeat::longestGapMs() const
-{
-    return qMax(m_longest, m_since.elapsed());
-}
-
 void HardeningTest::SetUp()
 {
     ASSERT_TRUE(m_documents.isValid());
