@@ -31,13 +31,16 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
         for (int i = 0; i < 3; ++i)
             server.injectFault(serverPath(paths[i]), {.delayMs = test.delays[i]});
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         int documentsLoaded = 0;
         QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { ++documentsLoaded; });
         for (const QString &path : test.sequence)
             source = path.isEmpty() ? path : urlOf(path);
         ASSERT_TRUE(waitIdle(viewer));
-        pump(50);
+        const int shownNow = test.sequence.last().isEmpty() ? 0 : 1;
+        EXPECT_TRUE(expectQuiet(
+            "an overtaken load's document or a dialog",
+            [&] { return documentsLoaded > shownNow || !dialogText().isEmpty(); }, 50));
 
         const QString last = test.sequence.last();
         if (last.isEmpty()) {
@@ -52,7 +55,7 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
         EXPECT_FALSE(viewer->isLoading.get());
         EXPECT_TRUE(dialogText().isEmpty());
         popRoute();
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
         for (const QString &path : paths)
             PdfFileCache::removeCopies(urlOf(path));
         server.clearFaults();
@@ -79,8 +82,8 @@ TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
         server.injectFault(serverPath(a.path), {.delayMs = 150, .httpStatus = 404});
         ConsoleCapture console;
         Observable<QString> source, elsewhere;
-        CommonPdfViewer *viewer = makeViewer(source);
-        CommonPdfViewer *second = c.alsoWantedElsewhere ? makeViewer(elsewhere) : nullptr;
+        CommonPdfViewer *viewer = pushViewerPage(source);
+        CommonPdfViewer *second = c.alsoWantedElsewhere ? pushViewerPage(elsewhere) : nullptr;
         source = urlOf(a.path);
         if (second)
             elsewhere = urlOf(a.path);
@@ -89,7 +92,18 @@ TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
         if (second) {
             ASSERT_TRUE(waitIdle(second));
         }
-        pump(20);
+        const auto dialogsShown = [] {
+            return Navigator::instance().routeNames().count(QStringLiteral("PdfErrorDialog"));
+        };
+        const qsizetype lines = c.alsoWantedElsewhere ? 2 : 1;
+        ASSERT_TRUE(waitUntil([&] { return console.matching(QStringLiteral("加载 PDF 失败: ")).size() >= lines; },
+                              "each waiting viewer's failure line"));
+        EXPECT_TRUE(expectQuiet(
+            "another failure line or dialog",
+            [&] {
+                return console.matching(QStringLiteral("加载 PDF 失败: ")).size() > lines || dialogsShown() > c.dialogs;
+            },
+            20));
         EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
         int dialogs = 0;
         for (const QString &name : Navigator::instance().routeNames())
@@ -100,7 +114,7 @@ TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
             << console.all().toStdString();
         Navigator::instance().reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
         for (const QString &path : {a.path, b.path})
             PdfFileCache::removeCopies(urlOf(path));
         server.clearFaults();
@@ -112,13 +126,13 @@ TEST_F(ViewerTest, TwoViewersOfOneUrlShareOneDownload)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 100});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    CommonPdfViewer *second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    CommonPdfViewer *second = pushViewerPage(other);
     url = urlOf(doc.path);
     other = urlOf(doc.path);
     EXPECT_EQ(PdfLoad::runningCount(), 1);
-    ASSERT_TRUE(waitShown(first, url));
-    ASSERT_TRUE(waitShown(second, other));
+    ASSERT_TRUE(waitDocumentShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(second, other));
     EXPECT_EQ(requestsFor(doc.path), 1);
     EXPECT_EQ(cacheFiles().size(), 2);
 }
@@ -128,8 +142,8 @@ TEST_F(ViewerTest, ASharedLoadThatFailsReachesEveryViewer)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 80, .httpStatus = 500});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    CommonPdfViewer *second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    CommonPdfViewer *second = pushViewerPage(other);
     url = urlOf(doc.path);
     other = urlOf(doc.path);
     ASSERT_TRUE(waitIdle(first));
@@ -148,13 +162,13 @@ TEST_F(ViewerTest, AViewerClosedDuringItsLoadLeavesTheOtherViewerServed)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 100});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    QPointer<CommonPdfViewer> second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    QPointer<CommonPdfViewer> second = pushViewerPage(other);
     other = urlOf(doc.path);
     url = urlOf(doc.path);
     popRoute(); // the second one goes while the download runs
     ASSERT_TRUE(second.isNull());
-    ASSERT_TRUE(waitShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(first, url));
     EXPECT_TRUE(QFile::exists(first->pdfPath()));
 }
 
