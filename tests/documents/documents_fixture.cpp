@@ -78,7 +78,9 @@ QList<devserver::RecordedRequest> DocumentsTest::directoryRequests() const
 void DocumentsTest::click(QWidget *widget, std::optional<QPoint> at)
 {
     ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    // A widget that a layout took while its parent showed is shown on a later turn.
+    ASSERT_TRUE(waitUntil([widget] { return widget->isVisible(); }, "the widget to click on screen"))
+        << widget->objectName().toStdString();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
 }
 
