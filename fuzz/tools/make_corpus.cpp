@@ -84,6 +84,21 @@ json trimmed(json reply, size_t keep)
     return reply;
 }
 
+// Logs in as the seeded student `index` (fetching a captcha and reading its code
+// from the backend); the whole reply, and the captcha reply it used in `captcha`.
+json logIn(const devserver::DevServer &server, int index, json *captcha = nullptr)
+{
+    const devserver::SeededStudent who = devserver::DevServer::students().value(index);
+    const json issued = fetchJson("POST", QStringLiteral("/base/captcha"));
+    const QString id = QString::fromStdString(issued["data"]["captchaId"].get<std::string>());
+    const json login{{"password", who.password.toStdString()},
+                     {"captcha", server.captchaCode(id).toStdString()},
+                     {"captchaId", id.toStdString()}};
+    if (captcha)
+        *captcha = issued;
+    return fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,14 +126,45 @@ int main(int argc, char **argv)
     json login{{"password", who.password.toStdString()}, {"captcha", "0000"}, {"captchaId", captchaId.toStdString()}};
     saveJson(QStringLiteral("envelope"), QStringLiteral("login-wrong-captcha.json"),
              fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump())));
-    const json captcha2 = fetchJson("POST", QStringLiteral("/base/captcha"));
-    const QString captchaId2 = QString::fromStdString(captcha2["data"]["captchaId"].get<std::string>());
-    login["captcha"] = server.captchaCode(captchaId2).toStdString();
-    login["captchaId"] = captchaId2.toStdString();
-    const json loggedIn =
-        fetchJson("POST", QStringLiteral("/base/student/login"), QByteArray::fromStdString(login.dump()));
+    json captcha2;
+    const json loggedIn = logIn(server, 0, &captcha2);
     saveJson(QStringLiteral("envelope"), QStringLiteral("login.json"), loggedIn);
     g_token = QByteArray::fromStdString(loggedIn["data"]["token"].get<std::string>());
+
+    // The login screen's readers take the replies' data: a captcha, and the logins of
+    // a student in a class and of one not yet placed in a class.
+    saveJson(QStringLiteral("captcha_reply"), QStringLiteral("captcha.json"), captcha2["data"]);
+    saveJson(QStringLiteral("login_reply"), QStringLiteral("login.json"), loggedIn["data"]);
+    const json unplaced = logIn(server, 3);
+    saveJson(QStringLiteral("login_reply"), QStringLiteral("login-without-class.json"), unplaced["data"]);
+    // The student information of both: with a work content and without one.
+    saveJson(QStringLiteral("student_info"), QStringLiteral("with-work-content.json"),
+             fetchJson("GET", QStringLiteral("/student/info"))["data"]);
+    {
+        const QByteArray own = g_token;
+        g_token = QByteArray::fromStdString(unplaced["data"]["token"].get<std::string>());
+        saveJson(QStringLiteral("student_info"), QStringLiteral("without-work-content.json"),
+                 fetchJson("GET", QStringLiteral("/student/info"))["data"]);
+        g_token = own;
+    }
+    // The installer address of the version reply, as text.
+    save(QStringLiteral("installer_address"), QStringLiteral("published.txt"),
+         QByteArray::fromStdString(
+             fetchJson("GET", QStringLiteral("/admin/config/version?app=student"))["data"]["app_url_win"]
+                 .get<std::string>()));
+    // The list screens' pages, cut to two elements.
+    const int firstCategory = fetchJson("GET", QStringLiteral("/student/subject/categories"))["data"].at(0).get<int>();
+    const QList<QPair<QString, QString>> pages = {
+        {QStringLiteral("lectures.json"), QStringLiteral("/student/lecture/lecture?page=1&pageSize=10")},
+        {QStringLiteral("books.json"), QStringLiteral("/student/book/book?page=1&pageSize=10")},
+        {QStringLiteral("subjects.json"),
+         QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=20").arg(firstCategory)},
+        {QStringLiteral("ai-subjects.json"), QStringLiteral("/student/subject/ai?type=1&page=1&pageSize=5")},
+        {QStringLiteral("empty-search.json"),
+         QStringLiteral("/student/lecture/lecture?page=1&pageSize=10&keyword=%E6%97%A0%E6%AD%A4%E8%AE%B2%E4%B9%89")},
+    };
+    for (const auto &[name, path] : pages)
+        saveJson(QStringLiteral("list_page"), name, trimmed(fetchJson("GET", path), 2)["data"]);
 
     // Envelopes of the endpoints the client reads.
     const QList<QPair<QString, QString>> endpoints = {

@@ -3,17 +3,19 @@
 #include "api/config_api.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
-#include "app/home/view.h"
-#include "app/home/sidebar/logic.h"
 #include "app/home/pages/exam/alert_dialog.h"
 #include "app/home/pages/exam/ws_logic.h"
+#include "app/home/sidebar/logic.h"
 #include "app/home/system/analysis/view.h"
 #include "app/home/tab_bar/logic.h"
+#include "app/home/view.h"
 #include "common/config_requests.h"
 #include "common/http_util.h"
 #include "common/student_session.h"
 #include "ex/ex_hint.h"
+#include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
+#include "toolkit/toast.h"
 
 void installAppHooks()
 {
@@ -21,6 +23,11 @@ void installAppHooks()
     if (installed)
         return;
     installed = true;
+
+    // The toolkit's overlays take their colours from the theme.
+    const OverlayColors &overlay = UiTheme::overlay();
+    Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
+    Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
 
     HttpUtil &http = HttpUtil::instance();
     QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });

@@ -123,6 +123,8 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
                     .arg(statusAttr.isValid() ? QString::number(status) : QStringLiteral("null"), message));
         // Callers show the error to the student: a short cause in Chinese; the
         // transport's words and the address stay on the line above.
+        if (*tooLarge)
+            throw AppError(kDamagedReply); // no JSON reply is that large: a broken reply
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw AppError(kTimedOut);
         throw AppError(statusAttr.isValid() ? kServerError : kNetworkError);
@@ -130,8 +132,10 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
 
     const QByteArray bytes = reply->readAll();
     const QString refused = jsonBoundsError(bytes, kMaxReplyBytes);
-    if (!refused.isEmpty())
-        throw AppError(QStringLiteral("The reply is not a JSON object: %1").arg(refused));
+    if (!refused.isEmpty()) {
+        console(QStringLiteral("The reply is not a JSON object: %1").arg(refused));
+        throw AppError(kDamagedReply);
+    }
     const auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
     if (!decoded || !decoded->is_object())
         throw AppError(kDamagedReply);

@@ -85,7 +85,8 @@ Navigator::Route Navigator::build(const RouteBuilder &builder, RouteOptions opti
     }
     QWidget *container = nullptr;
     if (route.options.kind == RouteKind::Dialog) {
-        auto *barrier = new Barrier(m_host, route.options.barrierColor, [this, id] {
+        const QColor dim = route.options.barrierColor.isValid() ? route.options.barrierColor : m_standardBarrier;
+        auto *barrier = new Barrier(m_host, dim, [this, id] {
             Route *r = find(id);
             if (r && r->options.barrierDismissible)
                 removeRoute(id);

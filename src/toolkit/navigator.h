@@ -26,12 +26,12 @@ struct RouteOptions
 {
     QString name; // e.g. "LoginPage"; used for duplicate checks and by tests
     RouteKind kind = RouteKind::Page;
-    bool barrierDismissible = true;             // a click on the barrier closes the dialog
-    QColor barrierColor = QColor(0, 0, 0, 138); // the usual dimming of modal dialogs
-    Qt::Alignment alignment = Qt::AlignCenter;  // placement of dialog content in the host
-    QMargins margins;                           // distance of dialog content from the host's edges
-    bool fade = false;                          // fade a full-screen dialog in
-    bool preventDuplicates = false;             // do nothing when a route of this name is on top
+    bool barrierDismissible = true;            // a click on the barrier closes the dialog
+    QColor barrierColor;                       // unset: the navigator's standard barrier colour
+    Qt::Alignment alignment = Qt::AlignCenter; // placement of dialog content in the host
+    QMargins margins;                          // distance of dialog content from the host's edges
+    bool fade = false;                         // fade a full-screen dialog in
+    bool preventDuplicates = false;            // do nothing when a route of this name is on top
     // Asked before a back/escape close; return false to refuse (it may act instead).
     std::function<bool()> onWillPop;
 };
@@ -84,6 +84,8 @@ public:
     // Removes every route (tests, shutdown).
     void reset();
     void setFadeDuration(int ms) { m_fadeMs = ms; }
+    // The dimming of a dialog that names no barrier colour; the theme sets it at start-up.
+    void setStandardBarrierColor(const QColor &colour) { m_standardBarrier = colour; }
 
 signals:
     void routesChanged();
@@ -113,4 +115,5 @@ private:
     std::map<QString, RouteBuilder> m_named;
     int m_nextId = 1;
     int m_fadeMs = 200;
+    QColor m_standardBarrier;
 };

@@ -19,8 +19,8 @@ namespace {
 class ToastBox : public QWidget
 {
 public:
-    ToastBox(QWidget *parent, QColor fill, qreal radius, int shadow)
-        : QWidget(parent), m_fill(fill), m_radius(radius), m_shadow(shadow)
+    ToastBox(QWidget *parent, QColor fill, QColor shadowRing, qreal radius, int shadow)
+        : QWidget(parent), m_fill(fill), m_shadowRing(shadowRing), m_radius(radius), m_shadow(shadow)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -40,15 +40,15 @@ protected:
             QPainterPath ring;
             ring.addRoundedRect(body.adjusted(-i, -i + kShadowDrop, i, i + kShadowDrop).intersected(QRectF(rect())),
                                 m_radius + i, m_radius + i);
-            p.fillPath(ring.subtracted(box), QColor(0, 0, 0, kShadowRingAlpha));
+            p.fillPath(ring.subtracted(box), m_shadowRing);
         }
         p.fillPath(box, m_fill);
     }
 
 private:
     static constexpr int kShadowDrop = 3;
-    static constexpr int kShadowRingAlpha = 9;
     QColor m_fill;
+    QColor m_shadowRing;
     qreal m_radius;
     int m_shadow;
 };
@@ -132,20 +132,20 @@ void Toast::show(const QString &fullText, Kind kind, int durationMs)
 
     if (m_window) {
         const bool hint = kind == Kind::Hint;
-        auto *box = new ToastBox(m_window, hint ? QColor(0, 0, 0, 191) : QColor(0, 0, 0, 166), hint ? 8 : 6,
+        auto *box = new ToastBox(m_window, hint ? m_colors.hintFill : m_colors.plainFill, m_colors.shadow, hint ? 8 : 6,
                                  hint ? kHintShadow : 0);
         box->setObjectName(QStringLiteral("toast"));
         auto *row = new QHBoxLayout(box);
         row->setSpacing(kHintGap);
         auto *label = new ElidedLabel(text, box);
         label->setObjectName(QStringLiteral("toast_text"));
-        label->setColor(Qt::white);
+        label->setColor(m_colors.text);
         label->setAlignment(Qt::AlignCenter);
         QFont font(QStringLiteral("PingFang SC"));
         if (hint) {
             row->setContentsMargins(kHintMarginX + kHintShadow, kHintMarginY + kHintShadow, kHintMarginX + kHintShadow,
                                     kHintMarginY + kHintShadow);
-            row->addWidget(new IconLabel(QStringLiteral("info_outline"), kHintIcon, Qt::white, box));
+            row->addWidget(new IconLabel(QStringLiteral("info_outline"), kHintIcon, m_colors.text, box));
             font.setPixelSize(kHintFont);
             label->setMaxLines(2);
         } else {

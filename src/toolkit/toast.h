@@ -2,6 +2,7 @@
 // The app-wide toast overlay: one message at a time, above every route, kept
 // across route changes, letting clicks through. Two kinds: the styled hint
 // (centred dark box with an icon) and the facility's plain text toast.
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -15,7 +16,17 @@ class Toast : public QObject
 public:
     enum class Kind { Hint, Plain };
 
+    // The theme sets these at start-up (installAppHooks); the toolkit has no palette.
+    struct Colors
+    {
+        QColor hintFill;
+        QColor plainFill;
+        QColor shadow; // each ring of the hint's soft shadow
+        QColor text;   // text and icon
+    };
+
     static Toast &instance();
+    void setColors(const Colors &colors) { m_colors = colors; }
 
     // The window that shows toasts; without one, toasts are tracked but not drawn.
     void attach(QWidget *window);
@@ -41,6 +52,7 @@ private:
     void show(const QString &text, Kind kind, int durationMs);
     void place();
 
+    Colors m_colors;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_box;
     QTimer m_timer;

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <limits>
 
 using namespace bank_test;
 
@@ -162,6 +163,41 @@ TEST_F(SelfResearchTest, NoQuestionsMeansNoPager)
     EXPECT_FALSE(state->button()->isVisible());
 }
 
+TEST(SelfResearchPages, AnyTotalGivesItsPagesRoundedUpWithinTheIntRange)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case
+    {
+        qint64 total;
+        int pages;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {-5, 0},
+        {std::numeric_limits<qint64>::min(), 0},
+        {1, 1},
+        {20, 1},
+        {21, 2},
+        {41, 3},
+        {qint64(kMax) * 20, kMax},
+        {qint64(kMax) * 20 + 1, kMax},
+        {qint64(20) << 32, kMax}, // 2^32 pages: cut to an int, that was no pages at all
+        {392233720368575807, kMax},
+        {std::numeric_limits<qint64>::max(), kMax}, // adding the page size first overflowed
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SelfResearchLogic::pageCount(c.total, 20), c.pages) << c.total;
+}
+
+TEST_F(SelfResearchTest, AHugeTotalStillShowsThePager)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), qint64(20) << 32));
+    EXPECT_EQ(logic->totalPages(), std::numeric_limits<int>::max());
+    EXPECT_TRUE(child("pager")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("next_page")->isEnabled());
+    EXPECT_EQ(child<QLabel>("page_label")->text(), "第 1 页");
+}
+
 TEST_F(SelfResearchTest, AFailedPageLoadEmptiesTheListAndRetryLoadsTheOldPage)
 {
     SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), 41));
@@ -208,8 +244,11 @@ TEST_F(SelfResearchTest, RatingThreeStarsPostsOnceAndShowsTheRatedLine)
 {
     SelfResearchLogic *logic = open(envelope({5}), listReply({8, 9}, 2));
     RatedCard *card = cards().first();
+    RatedCard *below = cards().at(1);
     auto *stars = card->findChild<StarRating *>();
     ASSERT_TRUE(stars->isInteractive());
+    const int heightBefore = card->height();
+    const QPoint belowBefore = below->pos();
     server.enqueueJson(envelope(nullptr));
     clickStar(stars, 3);
     ASSERT_TRUE(waitUntil([&] { return logic->userRatings.contains(8); }));
@@ -223,6 +262,9 @@ TEST_F(SelfResearchTest, RatingThreeStarsPostsOnceAndShowsTheRatedLine)
     EXPECT_FALSE(stars->isInteractive());
     EXPECT_DOUBLE_EQ(stars->rating(), 3.5);
     EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 3星)");
+    // The rated line appears in room the card already had: nothing below moves.
+    EXPECT_TRUE(expectQuiet("the rated card changing its height", [&] { return card->height() != heightBefore; }));
+    EXPECT_EQ(below->pos(), belowBefore);
     EXPECT_EQ(logic->currentSubjects().first().userRating, 3);
     EXPECT_EQ(logic->currentSubjects().at(1).userRating, 0);
 }

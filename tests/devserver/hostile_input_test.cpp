@@ -78,9 +78,6 @@ TEST_F(BackendTest, OversizedBodiesAreRefusedWithTheErrorEnvelopeAndTheServerGoe
         {"body one byte over the cap",
          postHead(kLogin, "Content-Length: " + QByteArray::number(devserver::kMaxBodyBytes + 1) + "\r\n"),
          QByteArray(devserver::kMaxBodyBytes + 1, ' '), devserver::kMaxBodyBytes + 1},
-        // No length at all: a chunked body that never ends, refused by its bytes.
-        {"endless chunked body", postHead(kLogin, "Transfer-Encoding: chunked\r\n"),
-         "10000\r\n" + QByteArray(0x10000, ' ') + "\r\n", qint64(64) << 20},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,6 +12,7 @@
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -78,10 +79,11 @@ QList<devserver::RecordedRequest> DocumentsTest::directoryRequests() const
 void DocumentsTest::click(QWidget *widget, std::optional<QPoint> at)
 {
     ASSERT_NE(widget, nullptr);
-    // A widget that a layout took while its parent showed is shown on a later turn.
-    ASSERT_TRUE(waitUntil([widget] { return widget->isVisible(); }, "the widget to click on screen"))
+    // A widget that a layout took while its parent was on screen shows one event later.
+    const QPointer<QWidget> target(widget);
+    ASSERT_TRUE(waitUntil([&] { return target && target->isVisible(); }, "the widget to click on screen"))
         << widget->objectName().toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.value_or(widget->rect().center()));
+    QTest::mouseClick(target, Qt::LeftButton, {}, at.value_or(target->rect().center()));
 }
 
 std::unique_ptr<LecturePage> DocumentsTest::openLecturePage(QSize size, bool waitForList) const

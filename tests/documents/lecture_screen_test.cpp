@@ -394,7 +394,8 @@ TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsClea
         {{{"id", 1}, {"parent_id", nullptr}, {"level", 1}, {"name", "第一章"}, {"file_path", "closing/a.pdf"}}});
     server->injectFault(QStringLiteral("/admin/lecture/directory/9"), dataFault(data));
     run(logic->loadDirectoryTree(QStringLiteral("9")));
-    ASSERT_EQ(PdfLoad::runningCount(), 1) << "the document is still on its way";
+    // The list's own first lecture may have a download on its way too.
+    ASSERT_GE(PdfLoad::runningCount(), 1) << "the document is still on its way";
     page.reset();
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the abandoned download to end"));
     EXPECT_TRUE(

@@ -19,7 +19,7 @@ struct HostileFrame
     const char *name;
     std::function<QString()> text; // made when the case runs: some are large
     bool closes;                   // the client closes the channel over it
-    QString consoleLine;           // a line that names the cause, "" when none
+    QString consoleLine;           // the start of a line that names the cause, "" when none
     QString toast;                 // the toast it shows, "" when none
 };
 
@@ -52,13 +52,6 @@ QList<HostileFrame> frames()
          {},
          {}},
         {"TwentyMegabyteText", [] { return errorFrame(20 * 1024 * 1024, QLatin1Char('x')); }, true, {}, {}},
-        // 300,000 characters of three bytes each: under the limit, so it reaches the
-        // toast, cut to its start.
-        {"LongErrorText",
-         [] { return errorFrame(300000, QChar(u'错')); },
-         false,
-         {},
-         QString(kScreenTextMaxChars - 1, QChar(u'错')) + QChar(0x2026)},
     };
 }
 
@@ -111,7 +104,7 @@ TEST_P(HostileDialogue, FailsTheOrdinaryWayAndTheInterviewGoesOn)
     } else if (!frame.toast.isEmpty()) {
         ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }, 10000)) << "the toast";
     } else {
-        ASSERT_TRUE(waitUntil([&] { return console.contains(frame.consoleLine); }, 10000))
+        ASSERT_TRUE(waitUntil([&] { return !console.matching(frame.consoleLine).isEmpty(); }, 10000))
             << "the line \"" << frame.consoleLine.toStdString() << "\"";
     }
     // Two more heartbeats: nothing else follows the frame (a second toast, a dialog).

@@ -157,7 +157,10 @@ TEST_F(CardsTest, RowScrollsSidewaysOnlyWhenTooNarrow)
         int width;
         bool scrolls;
     };
-    for (const Case c : {Case{800, true}, Case{FeatureSection::rowWidth(), false}, Case{1500, false}}) {
+    // Between the narrowest and the designed width the gaps give way and nothing scrolls.
+    for (const Case c : {Case{800, true}, Case{FeatureSection::narrowestRowWidth() - 1, true},
+                         Case{FeatureSection::narrowestRowWidth(), false}, Case{1140, false},
+                         Case{FeatureSection::rowWidth(), false}, Case{1500, false}}) {
         SCOPED_TRACE(c.width);
         section.resize(c.width, 500);
         section.show();
@@ -170,6 +173,8 @@ TEST_F(CardsTest, RowScrollsSidewaysOnlyWhenTooNarrow)
             const int left = first->mapTo(&section, QPoint(0, 0)).x();
             const int right = c.width - 1 - last->mapTo(&section, QPoint(last->width() - 1, 0)).x();
             EXPECT_NEAR(left, right, 1) << "the row is centred";
+            EXPECT_GE(left, 0);
+            EXPECT_GE(right, 0) << "the last card whole";
         }
     }
 }

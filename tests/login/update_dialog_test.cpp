@@ -185,8 +185,12 @@ TEST_F(UpdateDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
     UpdateEnvironment env = environment();
     env.downloadFolder = outer.filePath(QStringLiteral("tmp"));
     QDir().mkpath(env.downloadFolder);
-    const char *paths[] = {"/files/..%2Fevil.exe", "/files/%2E%2E",     "/files/.", "/files/a%5Cevil.exe", "/files/",
-                           "/files/c%3Aevil.exe",  "/files/evil%00.exe"};
+    // Windows writes a device name (with any extension) to the device, and drops a
+    // trailing dot or space, so those names are refused too.
+    const char *paths[] = {
+        "/files/..%2Fevil.exe", "/files/%2E%2E",        "/files/.",       "/files/a%5Cevil.exe", "/files/",
+        "/files/c%3Aevil.exe",  "/files/evil%00.exe",   "/files/NUL.exe", "/files/com1",         "/files/Lpt9.tar.gz",
+        "/files/CON%20.txt",    "/files/LPT%C2%B9.exe", "/files/conout$", "/files/setup.exe.",   "/files/setup.exe%20"};
     for (const char *path : paths) {
         shown.clear();
         auto dialog = dialogFor(url(QString::fromLatin1(path)), env);
@@ -196,6 +200,16 @@ TEST_F(UpdateDialogTest, ANameThatWouldLeaveTheFolderIsRefused)
         EXPECT_EQ(QDir(env.downloadFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << path;
     }
     EXPECT_EQ(server.count(""), 0) << "nothing is downloaded under a refused name";
+}
+
+TEST(InstallerFileName, NamesThatOnlyLookLikeDevicesOrDotsAreKept)
+{
+    const char *names[] = {"CONSOLE.exe",  "COM10.exe", "nul-setup.exe", "LPT.exe",
+                           "setup.v2.exe", ".setup",    "AUXILIARY"};
+    for (const char *name : names) {
+        const QUrl url(QStringLiteral("http://127.0.0.1/files/") + QString::fromLatin1(name));
+        EXPECT_EQ(InstallerDownload::fileNameOf(url), QString::fromLatin1(name));
+    }
 }
 
 TEST_F(UpdateDialogTest, AFolderThatCannotTakeTheFileShowsCannotCreate)

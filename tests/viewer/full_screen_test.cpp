@@ -1,6 +1,9 @@
 // The full-screen page: opened from the viewer, its own zoom up to 300 %, and the page
 // and zoom handed back when it closes.
+#include "common/app_data.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "component/pdf_viewer/zoom_panel.h"
+#include "component/watermark/watermark_widget.h"
 #include "toolkit/navigator.h"
 #include "viewer_fixture.h"
 
@@ -81,6 +84,35 @@ TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
               QStringLiteral("退出全屏"));
     EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_in"))->toolTip(), QStringLiteral("放大"));
     EXPECT_EQ(fs->findChild<QToolButton *>(QStringLiteral("full_screen_zoom_out"))->toolTip(), QStringLiteral("缩小"));
+}
+
+// Study content carries the exam code full screen too: the watermark covers the
+// page over the document and under the zoom panel, which stays clickable.
+TEST_F(FullScreenTest, ThePageCarriesTheWatermarkWithTheExamCode)
+{
+    LoginData record;
+    record.token = QStringLiteral("tok-1");
+    record.user = QStringLiteral("张三");
+    record.examCode = QStringLiteral("EX-2024");
+    record.setExpiryToTomorrow();
+    run(record.save(), "the login record stored");
+    PdfFullScreenPage *fs = open(1, 0);
+    ASSERT_NE(fs, nullptr);
+    auto *watermark = fs->findChild<WatermarkWidget *>();
+    ASSERT_NE(watermark, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return watermark->loginData().has_value(); }, "the watermark's login record"));
+    EXPECT_EQ(watermark->loginData()->examCode, QStringLiteral("EX-2024"));
+    EXPECT_TRUE(watermark->isVisible());
+    EXPECT_EQ(watermark->geometry(), fs->rect());
+    EXPECT_TRUE(watermark->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // Stacking among the page's own children: the document box, the watermark, the panel.
+    const QObjectList &layers = fs->children();
+    const auto *panel = fs->findChild<ZoomPanel *>();
+    const auto *box = fs->findChild<QWidget *>(QStringLiteral("pdf_full_screen_box"));
+    ASSERT_TRUE(panel && box);
+    EXPECT_LT(layers.indexOf(box), layers.indexOf(watermark));
+    EXPECT_LT(layers.indexOf(watermark), layers.indexOf(panel));
+    LoginData::clear();
 }
 
 TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)

@@ -109,7 +109,8 @@ TEST_P(ToastWindowTest, IsDrawnForItsWholeLifeOverTheWatermarkAndLeavesNothingBe
     const QRect outer = globalRect(box).adjusted(-24, -24, 24, 24);
     const QRect body = globalRect(box).adjusted(c.shadow + 4, c.shadow + 4, -c.shadow - 4, -c.shadow - 4);
     Toast::instance().closeAll();
-    settle();
+    ASSERT_TRUE(
+        waitUntil([&] { return inkOf(screenAt(body)).darkShare < 0.1; }, "the box's area drawn without it", 5000));
     const QImage without = screenAt(outer);
 
     QSignalSpy closed(&Toast::instance(), &Toast::closed);

@@ -1,7 +1,10 @@
-// tessary-tour [--out DIR] [--size 1600x900] [--screen NAME] [--list]
+// tessary-tour [--out DIR] [--size 1600x900] [--screen NAME] [--list] [--folded] [--check-fit]
 // Runs the client against an in-process development backend and writes PNGs of its
 // screens at one design size. Screens are visited in order (a later screen may rely
-// on an earlier one, e.g. the login); --screen shoots only that one.
+// on an earlier one, e.g. the login); --screen shoots only that one. --folded folds
+// the sidebar after the login; --check-fit fails (exit 2) when a screen shows
+// content past the window's edge, naming it. Offscreen unless QT_QPA_PLATFORM says
+// otherwise (the window tests run it on Xvfb).
 #include "app/app_hooks.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
@@ -20,7 +23,8 @@
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(deploy::kClientVersion));
     QCommandLineParser parser;
@@ -30,6 +34,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("size"), QStringLiteral("Design size"), QStringLiteral("WxH"), QStringLiteral("1600x900")});
     parser.addOption({QStringLiteral("screen"), QStringLiteral("Only this screen"), QStringLiteral("name")});
     parser.addOption({QStringLiteral("list"), QStringLiteral("List the screens")});
+    parser.addOption({QStringLiteral("folded"), QStringLiteral("Fold the sidebar after the login")});
+    parser.addOption({QStringLiteral("check-fit"), QStringLiteral("Fail on content past the window's edge")});
     parser.addHelpOption();
     parser.process(app);
 
@@ -68,6 +74,8 @@ int main(int argc, char *argv[])
     const QString outDir =
         QStringLiteral("%1/%2x%3").arg(parser.value(QStringLiteral("out"))).arg(size.width).arg(size.height);
     Tour tour(server, outDir, QSize(int(size.width), int(size.height)));
+    tour.folded = parser.isSet(QStringLiteral("folded"));
+    tour.checkFit = parser.isSet(QStringLiteral("check-fit"));
     const QString only = parser.value(QStringLiteral("screen"));
     for (const TourScreen &screen : screens) {
         // Screens before the wanted one still run (they lead to it) but keep no picture.
@@ -78,5 +86,9 @@ int main(int argc, char *argv[])
     }
     for (const QString &path : tour.written)
         std::printf("%s\n", qPrintable(path));
-    return tour.written.isEmpty() ? 1 : 0;
+    for (const QString &line : tour.pastTheEdge)
+        std::fprintf(stderr, "past the window's edge: %s\n", qPrintable(line));
+    if (tour.written.isEmpty())
+        return 1;
+    return tour.pastTheEdge.isEmpty() ? 0 : 2;
 }

@@ -1,5 +1,7 @@
 #include "tour.h"
 
+#include "fit_check.h"
+
 #include "app/login/logic.h"
 #include "app/my_app.h"
 #include "toolkit/navigator.h"
@@ -14,8 +16,8 @@
 #include <QTest>
 #include <QThread>
 
-Tour::Tour(devserver::DevServer &server, QString outDir, QSize designSize)
-    : server(server), m_outDir(std::move(outDir)), m_size(designSize)
+Tour::Tour(devserver::DevServer &backend, QString outDir, QSize designSize)
+    : server(backend), m_outDir(std::move(outDir)), m_size(designSize)
 {
     QDir().mkpath(m_outDir);
 }
@@ -79,6 +81,9 @@ void Tour::type(const QString &objectName, const QString &text)
 void Tour::shoot(const QString &name)
 {
     settle(150);
+    if (checkFit)
+        for (const QString &line : widgetsPastTheEdge(window.get()))
+            pastTheEdge << name + QStringLiteral(": ") + line;
     if (!saving)
         return;
     const QString path = QDir(m_outDir).filePath(name + QStringLiteral(".png"));
@@ -105,6 +110,10 @@ void Tour::logIn()
     click(find(QStringLiteral("login")));
     waitFor([] { return Navigator::instance().topName() == QLatin1String("HomePage"); });
     settle(500);
+    if (folded) {
+        click(find(QStringLiteral("sidebar_toggle")));
+        settle(900);
+    }
 }
 
 void Tour::openSidebarEntry(const QString &label)

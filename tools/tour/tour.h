@@ -11,7 +11,7 @@
 class Tour
 {
 public:
-    Tour(devserver::DevServer &server, QString outDir, QSize designSize);
+    Tour(devserver::DevServer &backend, QString outDir, QSize designSize);
 
     devserver::DevServer &server;
     std::unique_ptr<AppWindow> window;
@@ -34,6 +34,12 @@ public:
     void openSidebarEntry(const QString &label);
 
     QStringList written;
+    // With checkFit, each shot also lists what the screen shows past the window's
+    // edge (fit_check.h) into `pastTheEdge`, one line per widget, named by screen.
+    bool checkFit = false;
+    QStringList pastTheEdge;
+    // Fold the sidebar right after the login: every later screen is seen folded.
+    bool folded = false;
     // Off while the screens that lead to the wanted one run: they save no picture
     // (one of an earlier run in the same folder stays as it was).
     bool saving = true;

@@ -13,7 +13,7 @@ FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
     const int padding = adapter().f(2);
     setFixedSize(adapter().icon(10) + 2 * padding, adapter().h(100));
     auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 26));
+    shadow->setColor(UiTheme::home().foldShadow);
     shadow->setBlurRadius(adapter().getAdaptiveWidth(4) * 2); // Qt's radius spans the whole blur
     shadow->setOffset(0, adapter().getAdaptiveHeight(2));
     setGraphicsEffect(shadow);
@@ -39,7 +39,7 @@ void FoldHandle::paintEvent(QPaintEvent *)
     p.setBrush(UiTheme::card());
     p.drawRoundedRect(QRectF(rect()), radius, radius);
     if (isPressed() || isHovered()) {
-        p.setBrush(QColor(0, 0, 0, isPressed() ? 30 : 12));
+        p.setBrush(isPressed() ? UiTheme::home().rowPressed : UiTheme::home().rowHovered);
         p.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     const QPixmap arrow = MaterialIcons::pixmap(iconName(), adapter().icon(10), UiTheme::icon(), devicePixelRatioF());

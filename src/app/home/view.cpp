@@ -9,6 +9,7 @@
 #include "state.h"
 #include "tab_bar/view.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/timings.h"
 #include "window_resize.h"
@@ -97,7 +98,7 @@ QWidget *HomePage::body()
     row->addWidget(handleBox, 0, Qt::AlignVCenter);
 
     // 3. The dividing line.
-    row->addWidget(ThemeUtil::lineV(1, scaffold));
+    row->addWidget(kit::lineV(1, scaffold));
 
     // 4. The content area with the tabs.
     auto *content = new QWidget(scaffold);

@@ -5,27 +5,11 @@
 #include "common/secret_store.h"
 #include "common/student_session.h"
 #include "ex/ex_hint.h"
+#include "login_reply.h"
 #include "toolkit/app_error.h"
 #include "toolkit/navigator.h"
 
 #include <QPointer>
-#include <QRegularExpression>
-
-namespace {
-
-// "email" carries the student's number as decimal text.
-qint64 decimalId(const json &user)
-{
-    const QString text = jsonString(user, "email");
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!decimal.match(text).hasMatch() || !ok)
-        throw AppError(QStringLiteral("\"email\" is not a decimal number: \"%1\"").arg(text));
-    return value;
-}
-
-} // namespace
 
 void LoginLogic::onInit()
 {
@@ -48,18 +32,14 @@ QCoro::Task<> LoginLogic::fetchCaptcha()
         const json reply = co_await UserApi::captcha();
         if (!self)
             co_return;
-        const json *id = jsonMember(reply, "captchaId");
-        if (!id || !id->is_string())
-            throw AppError(QStringLiteral("captchaId is missing"));
-        const QString identifier = qstr(id->get<std::string>());
-        if (identifier.isEmpty()) {
+        const CaptchaReply captcha = CaptchaReply::fromJson(reply);
+        if (captcha.id.isEmpty()) {
             toHint(QStringLiteral("获取验证码失败"));
             co_return;
         }
-        const QString picture = jsonString(reply, "picPath");
         // Identifier and picture always change together, from the same reply.
-        captchaId.set(identifier);
-        captchaImage.set(picture);
+        captchaId.set(captcha.id);
+        captchaImage.set(captcha.picture);
     } catch (const std::exception &) {
         // A screen that is gone has no captcha to fix: a late failure tells nobody.
         if (self)
@@ -86,30 +66,16 @@ QCoro::Task<> LoginLogic::login()
     bool emptyToken = false;
     try {
         const json reply = co_await UserApi::login(std::move(params));
-        const json *token = jsonMember(reply, "token");
-        if (!token || !token->is_string())
-            throw AppError(QStringLiteral("token is missing from the reply"));
-        if (token->get<std::string>().empty()) {
+        const LoginReply answer = LoginReply::fromJson(reply);
+        if (answer.token.isEmpty()) {
             emptyToken = true;
         } else {
             qint64 previousId = 0;
-            qint64 id = 0;
-            co_await LoginData::easySave([&reply, &previousId, &id](LoginData &record) {
+            std::function<void(LoginData &)> change = [&answer, &previousId](LoginData &record) {
                 previousId = record.id;
-                const json *user = jsonMember(reply, "user");
-                if (!user || !user->is_object())
-                    throw AppError(QStringLiteral("user is missing from the reply"));
-                const auto name = jsonOptString(*user, "userName");
-                const auto phone = jsonOptString(*user, "phone");
-                if (!name || !phone)
-                    throw AppError(QStringLiteral("user.userName or user.phone is missing"));
-                record.token = jsonString(reply, "token");
-                record.user = *name;
-                record.examCode = *phone;
-                record.id = decimalId(*user);
-                record.classId = jsonInt(*user, "classId", 0);
-                id = record.id;
-            });
+                answer.applyTo(record);
+            };
+            co_await LoginData::easySave(std::move(change));
             if (!self)
                 co_return;
             // The password is not kept once it has served; a later login screen
@@ -117,7 +83,7 @@ QCoro::Task<> LoginLogic::login()
             passwordController.set(QString());
             captchaController.set(QString());
             loggedIn.set(true);
-            StudentSession::instance().loggedIn(previousId, id);
+            StudentSession::instance().loggedIn(previousId, answer.id);
             if (!self)
                 co_return;
             emit loginSucceeded();

@@ -12,6 +12,27 @@
 namespace {
 // What Qt may hold for us between two reads; the rest waits in the socket.
 constexpr qint64 kReadBufferBytes = 512 * 1024;
+
+// A name that Windows does not keep as a plain file of the folder: a device name,
+// with or without an extension ("NUL.exe" is the NUL device, "COM1" a serial port),
+// or a trailing dot or space, which Windows drops, so the file is not the one checked.
+bool windowsChangesName(const QString &name)
+{
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return true;
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList devices = {QStringLiteral("CON"),   QStringLiteral("PRN"),    QStringLiteral("AUX"),
+                                        QStringLiteral("NUL"),   QStringLiteral("CONIN$"), QStringLiteral("CONOUT$"),
+                                        QStringLiteral("CLOCK$")};
+    if (devices.contains(stem))
+        return true;
+    if (stem.size() != 4 || !(stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar n = stem.at(3);
+    return (n >= QLatin1Char('0') && n <= QLatin1Char('9')) || n == QChar(0x00B9) || n == QChar(0x00B2)
+        || n == QChar(0x00B3);
+}
+
 } // namespace
 
 InstallerDownload::InstallerDownload(int receiveTimeoutMs, qint64 maxBytes, QObject *parent)
@@ -40,13 +61,19 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
     const QString encodedPath = url.path(QUrl::FullyEncoded);
     const QString segment = encodedPath.mid(encodedPath.lastIndexOf(QLatin1Char('/')) + 1);
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
-    bool unsafe = name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."));
+    bool unsafe =
+        name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) || windowsChangesName(name);
     for (const QChar c : name)
         unsafe =
             unsafe || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20;
     if (unsafe)
         throw AppError(QStringLiteral("无效的安装程序文件名：%1").arg(name));
     return name;
+}
+
+QString InstallerDownload::targetPath(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name);
 }
 
 QString InstallerDownload::makePrivateFolder(const QString &parent)

@@ -23,8 +23,11 @@ public:
     // The address as an absolute URL; throws "无效的下载链接" otherwise.
     static QUrl parseAddress(const QString &address);
     // The last segment of the URL's path, percent-decoded. Throws when the name is
-    // empty or could reach outside the folder ("/", "\", ":", "..", control characters).
+    // empty or could reach outside the folder ("/", "\", ":", "..", control characters,
+    // a Windows device name such as "NUL.exe", a trailing dot or space).
     static QString fileNameOf(const QUrl &url);
+    // Where the installer is saved: `folder` joined with a name from fileNameOf().
+    static QString targetPath(const QString &folder, const QString &name);
 
     // A new folder that only this user may enter, under `parent` (the temporary
     // folder), for one download. Throws "Cannot create file ..." when it cannot be made.

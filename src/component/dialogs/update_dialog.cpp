@@ -2,6 +2,7 @@
 
 #include "ex/ex_hint.h"
 #include "installer_download.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
@@ -29,31 +30,27 @@ constexpr int kRadius = 8;
 constexpr int kIconSize = 48;
 constexpr int kProgressSteps = 1000;
 constexpr int kMiddleStretch = 3; // index of the room between the two buttons in their row
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kRed(0xF4, 0x43, 0x36);
 
+// A centred, wrapping line of the dialog's text.
 QLabel *textLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
+    kit::TextStyle style = kit::centredText(pixelSize);
+    style.weight = bold ? QFont::Bold : QFont::Normal;
+    return kit::textLabel(text, style, parent);
 }
 
+// The dialog's two button looks: flat in the primary colour, and filled.
 QPushButton *textButton(const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 12px;"
-                                         " color: %1; background: transparent; font-size: 14px; }"
-                                         "QPushButton:hover { background: rgba(103, 80, 164, 20); }"
-                                         "QPushButton:pressed { background: rgba(103, 80, 164, 40); }")
-                              .arg(UiTheme::primary().name()));
+    kit::styleButton(button,
+                     {.text = UiTheme::primary(),
+                      .hovered = UiTheme::dialogs().textButtonHovered,
+                      .pressed = UiTheme::dialogs().textButtonPressed,
+                      .radius = 20,
+                      .padding = QMargins(12, 10, 12, 10),
+                      .fontPixels = 14});
     return button;
 }
 
@@ -61,12 +58,15 @@ QPushButton *filledButton(const QString &name, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 12px 24px;"
-                                         " color: white; background: %1; font-size: 14px; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:pressed { background: %3; }")
-                              .arg(kBlue.name(), kBlue.lighter(110).name(), kBlue.darker(115).name()));
+    const QColor accent = UiTheme::dialogs().updateAccent;
+    kit::styleButton(button,
+                     {.ground = accent,
+                      .text = UiTheme::dialogs().onFilled,
+                      .hovered = accent.lighter(110),
+                      .pressed = accent.darker(115),
+                      .radius = 20,
+                      .padding = QMargins(24, 12, 24, 12),
+                      .fontPixels = 14});
     return button;
 }
 
@@ -80,9 +80,7 @@ UpdateDialog::UpdateDialog(VersionInfo info, UpdateEnvironment environment, QWid
 {
     setObjectName(QStringLiteral("update_dialog"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#update_dialog { background: %1; border-radius: %2px; }")
-                      .arg(UiTheme::surface().name())
-                      .arg(kRadius));
+    setStyleSheet(kit::panelStyleSheet(objectName(), UiTheme::surface(), kRadius));
     connect(m_download, &InstallerDownload::progress, this, &UpdateDialog::onProgress);
     build();
     redraw();
@@ -134,7 +132,7 @@ void UpdateDialog::build()
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(0);
 
-    auto *icon = new IconLabel(QStringLiteral("system_update"), kIconSize, kBlue, this);
+    auto *icon = new IconLabel(QStringLiteral("system_update"), kIconSize, UiTheme::dialogs().updateAccent, this);
     icon->setObjectName(QStringLiteral("update_icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
@@ -160,9 +158,9 @@ void UpdateDialog::build()
     m_bar->setRange(0, kProgressSteps);
     m_bar->setTextVisible(false);
     m_bar->setFixedHeight(4);
-    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: #E8DEF8; border-radius: 2px; }"
-                                        "QProgressBar::chunk { background: %1; border-radius: 2px; }")
-                             .arg(UiTheme::primary().name()));
+    m_bar->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; border-radius: 2px; }"
+                                        "QProgressBar::chunk { background: %2; border-radius: 2px; }")
+                             .arg(UiTheme::dialogs().progressTrack.name(), UiTheme::primary().name()));
     progressColumn->addWidget(m_bar);
     m_percent = textLabel(QString(), 14, false, m_progressBox);
     m_percent->setObjectName(QStringLiteral("update_percent"));
@@ -172,7 +170,7 @@ void UpdateDialog::build()
     m_error = textLabel(QStringLiteral("下载失败，请检查网络连接后重试"), 14, false, this);
     m_error->setObjectName(QStringLiteral("update_error"));
     QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, kRed);
+    red.setColor(QPalette::WindowText, UiTheme::dialogs().updateError);
     m_error->setPalette(red);
     column->addWidget(m_error);
     column->addSpacing(24);
@@ -252,7 +250,7 @@ QCoro::Task<> UpdateDialog::_downloadAndInstall()
         const QUrl url = InstallerDownload::parseAddress(m_info.appUrlWin);
         const QString name = InstallerDownload::fileNameOf(url);
         privateFolder = InstallerDownload::makePrivateFolder(env.downloadFolder);
-        target = QDir(privateFolder).filePath(name);
+        target = InstallerDownload::targetPath(privateFolder, name);
         m_targetPath = target;
         co_await m_download->download(url, target);
         const QFileInfo file(target);

@@ -1,5 +1,6 @@
 #include "simple_roulette.h"
 
+#include "theme/ui_theme.h"
 #include "toolkit/delay.h"
 #include "toolkit/icons.h"
 #include "toolkit/timings.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QColor kOrange(0xFF, 0x98, 0x00);
 constexpr int kPadX = 32;
 constexpr int kPadY = 20;
 constexpr int kMinWidth = 200;
@@ -94,11 +94,11 @@ void RouletteButton::paintEvent(QPaintEvent *)
     for (int i = 3; i >= 1; --i) {
         QPainterPath shadow;
         shadow.addRoundedRect(face.translated(0, i), radius, radius);
-        p.fillPath(shadow, QColor(0, 0, 0, 18));
+        p.fillPath(shadow, UiTheme::controls().rouletteShadow);
     }
     QPainterPath path;
     path.addRoundedRect(face, radius, radius);
-    QColor fill = kOrange;
+    QColor fill = UiTheme::controls().rouletteFace;
     if (isDown())
         fill = fill.darker(112);
     else if (m_hovered && isEnabled())
@@ -116,18 +116,18 @@ void RouletteButton::paintEvent(QPaintEvent *)
     if (m_busy) {
         const QRectF ring(left + kBusyStroke / 2.0, middle - kBusyPx / 2.0 + kBusyStroke / 2.0, kBusyPx - kBusyStroke,
                           kBusyPx - kBusyStroke);
-        QPen pen(Qt::white, kBusyStroke);
+        QPen pen(UiTheme::controls().rouletteMark, kBusyStroke);
         pen.setCapStyle(Qt::RoundCap);
         p.setPen(pen);
         p.drawArc(ring, int(-m_angle * 16), 270 * 16);
     } else {
         p.setFont(MaterialIcons::font(kIconPx));
-        p.setPen(Qt::white);
+        p.setPen(UiTheme::controls().rouletteMark);
         p.drawText(QRectF(left, middle - kIconPx / 2.0, kIconPx, kIconPx), Qt::AlignCenter,
                    MaterialIcons::glyph(QStringLiteral("autorenew")));
     }
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(UiTheme::controls().rouletteMark);
     p.drawText(QRectF(left + lead + kIconGap, face.top(), labelWidth + 1, face.height()),
                Qt::AlignVCenter | Qt::AlignLeft, text());
 }

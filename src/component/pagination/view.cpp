@@ -4,6 +4,8 @@
 #include "ex/ex_int.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -12,24 +14,20 @@
 
 namespace {
 
-const QColor kEnabledLabel = Qt::white;
-const QColor kDisabledLabel = QColor::fromRgba(0xFFD43030);
-
 QPushButton *pagerButton(const QString &text, const QString &name, QWidget *parent)
 {
+    const ControlColors &colours = UiTheme::controls();
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(adapter().w(80), adapter().h(34));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
-                                         "border-radius:%3px;font-size:%4px;}"
-                                         "QPushButton:hover{background:rgba(255,255,255,28);}"
-                                         "QPushButton:pressed{background:rgba(255,255,255,56);}"
-                                         "QPushButton:disabled{color:%5;}")
-                              .arg(cssColor(kEnabledLabel), cssColor(QColor(255, 255, 255, 179)))
-                              .arg(adapter().f(5))
-                              .arg(adapter().f(14))
-                              .arg(cssColor(kDisabledLabel)));
+    kit::styleButton(button,
+                     {.text = colours.pagerLabel,
+                      .border = colours.pagerBorder,
+                      .hovered = colours.pagerHovered,
+                      .pressed = colours.pagerPressed,
+                      .radius = adapter().f(5),
+                      .fontPixels = adapter().f(14),
+                      .disabledText = colours.pagerDisabled});
     return button;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfView>
 #include <QScrollBar>
 
@@ -41,7 +42,6 @@ CommonPdfViewer::~CommonPdfViewer()
 {
     // A load still waited for resumes later and must find its request stale.
     ++m_request;
-    _releaseLoad();
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
     _closeDocument();
@@ -67,18 +67,11 @@ void CommonPdfViewer::_onAppQuit()
     // The program ends normally: no download to finish, and the working copy goes
     // now, closed first (a system that keeps open files could not delete it).
     ++m_request;
-    _releaseLoad();
     _closeDocument();
-    _cleanupTempFiles();
+    // The document cache removes the copies it noted at the end too, maybe first.
+    if (QFileInfo::exists(m_pdfPath))
+        _cleanupTempFiles();
     m_pdfPath.clear();
-}
-
-void CommonPdfViewer::_releaseLoad()
-{
-    if (PdfLoad *load = m_load) {
-        m_load = nullptr;
-        load->release();
-    }
 }
 
 QPdfView *CommonPdfViewer::pdfView() const
@@ -113,8 +106,6 @@ QCoro::Task<> CommonPdfViewer::_subscription(QString url)
 QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
 {
     const quint64 request = ++m_request;
-    // The document asked for before is no longer wanted here.
-    _releaseLoad();
     if (url.isEmpty() || url == m_currentUrl) {
         // Nothing to fetch: a load still running for an earlier URL no longer counts.
         isLoading = false;
@@ -131,17 +122,14 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
     PdfFailureCause cause = PdfFailureCause::Unknown;
     try {
         PdfLoad *load = PdfLoad::start(url);
-        m_load = load;
         connect(load, &PdfLoad::progressChanged, this, [this, request](double fraction) {
             if (request == m_request)
                 downloadProgress = fraction;
         });
         downloadProgress = load->progress(); // a load joined half-way
         const QString path = co_await load->result();
-        if (self && request == m_request) {
-            m_load = nullptr;
+        if (self && request == m_request)
             _updatePdfPath(url, path);
-        }
     } catch (const std::exception &e) {
         error = errorText(e);
         cause = pdfFailureCause(e);
@@ -151,7 +139,6 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
         console(QStringLiteral("加载 PDF 失败: %1").arg(error));
         // A load that a later URL has overtaken keeps quiet.
         if (self && request == m_request) {
-            m_load = nullptr;
             m_loadFailed = true;
             _showError(QStringLiteral("PDF 加载失败：%1").arg(pdfFailureText(cause)));
         }
@@ -319,8 +306,7 @@ void CommonPdfViewer::_cleanupTempFiles()
 {
     if (m_pdfPath.isEmpty())
         return;
-    // The cleanup at the program's end may have removed it already.
     QFile file(m_pdfPath);
-    if (!file.remove() && file.exists())
+    if (!file.remove())
         console(QStringLiteral("清理临时文件失败: %1").arg(file.errorString()));
 }

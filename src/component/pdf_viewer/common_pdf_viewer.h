@@ -69,7 +69,6 @@ private:
     void _tryNavigate(const std::function<std::any()> &getNode, const std::function<void()> &action);
     QCoro::Task<> _onFullScreenExit(int page, double zoom, int pageBefore);
     void _showError(const QString &message);
-    void _releaseLoad();
     void _closeDocument();
     void _onAppQuit();
     void _cleanupTempFiles();
@@ -98,8 +97,6 @@ private:
 
     // Each URL change is one request; only the latest one may put its document on show.
     quint64 m_request = 0;
-    // The load of the latest request while it runs; let go when the pane moves on.
-    QPointer<PdfLoad> m_load;
     // The control could not open this document (its key): it shows its failure view.
     QString m_unreadableKey;
     // The latest load failed (with nothing earlier to show, the pane says so).

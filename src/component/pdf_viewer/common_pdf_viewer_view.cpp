@@ -5,6 +5,7 @@
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "zoom_panel.h"
 
@@ -35,7 +36,7 @@ void CommonPdfViewer::_buildMainContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(adapter().h(kTopGap));
-    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addWidget(kit::lineH(1, this));
     column->addSpacing(qRound(ThemeUtil::height()));
     m_stack = new QStackedLayout;
     column->addLayout(m_stack, 1);
@@ -45,7 +46,7 @@ void CommonPdfViewer::_buildMainContent()
     m_emptyState = makePdfEmptyState(this);
     m_loadingState = new PdfLoadingState(this);
     m_loadFailedState =
-        makePdfFailureState(QStringLiteral("pdf_load_failed"), Qt::white, UiTheme::onBackground(),
+        makePdfFailureState(QStringLiteral("pdf_load_failed"), UiTheme::card(), UiTheme::onBackground(),
                             QStringLiteral("文档加载失败"), QStringLiteral("请稍后重新选择该文件"), this);
 
     m_documentArea = new QWidget(this);
@@ -145,9 +146,9 @@ void CommonPdfViewer::_buildPdfContent()
 void CommonPdfViewer::_buildPdfViewer()
 {
     if (m_unreadableKey == m_viewKey) {
-        m_failureState =
-            makePdfFailureState(QStringLiteral("pdf_unreadable"), m_config.backgroundColor, Qt::white,
-                                QStringLiteral("无法打开此文档"), QStringLiteral("请稍后重新选择该文件"), m_pagesFrame);
+        m_failureState = makePdfFailureState(QStringLiteral("pdf_unreadable"), m_config.backgroundColor,
+                                             UiTheme::document().onBackdrop, QStringLiteral("无法打开此文档"),
+                                             QStringLiteral("请稍后重新选择该文件"), m_pagesFrame);
         m_pagesFrame->layout()->addWidget(m_failureState);
         return;
     }

@@ -1,6 +1,7 @@
 #include "pdf_error_dialog.h"
 
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int kWidth = 420;
 constexpr int kPadding = 24;
 constexpr int kRadius = 24;
-const QColor kRed(0xF4, 0x43, 0x36);
 } // namespace
 
 int showPdfErrorDialog(const QString &message)
@@ -55,16 +55,18 @@ int showPdfErrorDialog(const QString &message)
             QFont textFont = text->font();
             textFont.setPixelSize(14);
             text->setFont(textFont);
-            text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kRed.name()));
+            text->setStyleSheet(
+                QStringLiteral("color: %1; background: transparent;").arg(UiTheme::document().errorText.name()));
 
             auto *ok = new QPushButton(QStringLiteral("确定"), dialog);
             ok->setObjectName(QStringLiteral("pdf_error_ok"));
-            ok->setCursor(Qt::PointingHandCursor);
-            ok->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 20px; padding: 10px 16px;"
-                                             " color: %1; background: transparent; font-size: 14px; }"
-                                             "QPushButton:hover { background: rgba(103, 80, 164, 20); }"
-                                             "QPushButton:pressed { background: rgba(103, 80, 164, 40); }")
-                                  .arg(UiTheme::primary().name()));
+            kit::styleButton(ok,
+                             {.text = UiTheme::primary(),
+                              .hovered = UiTheme::dialogs().textButtonHovered,
+                              .pressed = UiTheme::dialogs().textButtonPressed,
+                              .radius = 20,
+                              .padding = QMargins(16, 10, 16, 10),
+                              .fontPixels = 14});
             QObject::connect(ok, &QPushButton::clicked, dialog,
                              [routeId] { Navigator::instance().removeRoute(*routeId); });
             auto *buttons = new QHBoxLayout;
@@ -78,7 +80,7 @@ int showPdfErrorDialog(const QString &message)
             auto *shadow = new QGraphicsDropShadowEffect(dialog);
             shadow->setBlurRadius(24);
             shadow->setOffset(0, 4);
-            shadow->setColor(QColor(0, 0, 0, 60));
+            shadow->setColor(UiTheme::document().errorShadow);
             dialog->setGraphicsEffect(shadow);
             return dialog;
         },

@@ -1,9 +1,11 @@
 #include "pdf_full_screen_page.h"
 
 #include "common/app_providers.h"
+#include "component/watermark/watermark_widget.h"
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
@@ -54,6 +56,11 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     style.zoomInTip = QStringLiteral("放大");
     style.zoomOutTip = QStringLiteral("缩小");
     style.namePrefix = QStringLiteral("full_screen");
+    // Study content carries the student's exam code here as on the home frame, so a
+    // full-screen document cannot be captured without it. Over the pages, under the
+    // panel; it takes no input.
+    m_watermark = new WatermarkWidget(this);
+    m_watermark->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_panel = new ZoomPanel(style, this);
     m_panel->setTopAction(QStringLiteral("fullscreen_exit"), QStringLiteral("退出全屏"));
     connect(m_panel, &ZoomPanel::topClicked, this, &PdfFullScreenPage::_exitFullScreen);
@@ -75,8 +82,8 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     } else {
         console(QStringLiteral("PDF 加载失败: %1").arg(pdfErrorText(error)));
         m_view->hide();
-        row->addWidget(makePdfFailureState(QStringLiteral("full_screen_unreadable"), backgroundColor, Qt::white,
-                                           QStringLiteral("无法打开此文档"),
+        row->addWidget(makePdfFailureState(QStringLiteral("full_screen_unreadable"), backgroundColor,
+                                           UiTheme::document().onBackdrop, QStringLiteral("无法打开此文档"),
                                            QStringLiteral("请退出全屏后重新选择该文件"), m_box));
     }
     m_panel->raise();
@@ -145,7 +152,7 @@ void PdfFullScreenPage::_exitFullScreen()
 
 void PdfFullScreenPage::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), Qt::black);
+    QPainter(this).fillRect(rect(), UiTheme::document().fullScreenGround);
 }
 
 void PdfFullScreenPage::resizeEvent(QResizeEvent *event)
@@ -155,4 +162,5 @@ void PdfFullScreenPage::resizeEvent(QResizeEvent *event)
     m_box->setGeometry(QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box));
     const QSize panel = m_panel->sizeHint();
     m_panel->setGeometry(width() - kPanelInset - panel.width(), kPanelInset, panel.width(), panel.height());
+    m_watermark->setGeometry(rect());
 }

@@ -16,6 +16,7 @@ class PdfViewController;
 class QPdfDocument;
 class PdfPagesView;
 class ZoomPanel;
+class WatermarkWidget;
 
 class PdfFullScreenPage : public QWidget
 {
@@ -62,6 +63,7 @@ private:
     PdfPagesView *m_view = nullptr;
     QPdfDocument *m_document = nullptr;
     ZoomPanel *m_panel;
+    WatermarkWidget *m_watermark;
     int m_currentPage = 1;
     int m_routeId = -1;
     bool m_exited = false;

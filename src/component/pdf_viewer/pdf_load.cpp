@@ -9,22 +9,13 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <qcoro/qcorosignal.h>
 
 namespace {
 
-// The load each URL joins.
 QHash<QString, QPointer<PdfLoad>> &running()
 {
     static QHash<QString, QPointer<PdfLoad>> loads;
-    return loads;
-}
-
-// Every load not yet ended, a cancelled one included until its transfer has stopped.
-QSet<const PdfLoad *> &unfinished()
-{
-    static QSet<const PdfLoad *> loads;
     return loads;
 }
 
@@ -34,33 +25,20 @@ PdfLoad::PdfLoad(QString url) : m_url(std::move(url)) { }
 
 PdfLoad *PdfLoad::start(const QString &url)
 {
-    if (PdfLoad *load = running().value(url)) {
-        ++load->m_wanted;
+    if (PdfLoad *load = running().value(url))
         return load;
-    }
     auto *load = new PdfLoad(url);
-    load->m_wanted = 1;
     running().insert(url, load);
-    unfinished().insert(load);
     load->run();
     return load;
 }
 
-void PdfLoad::release()
-{
-    if (--m_wanted > 0 || m_outcome->done)
-        return;
-    // Gone from the table at once: whoever asks for the URL next gets a fresh load,
-    // not this ending one.
-    if (running().value(m_url) == this)
-        running().remove(m_url);
-    if (m_download)
-        m_download->cancel();
-}
-
 int PdfLoad::runningCount()
 {
-    return int(unfinished().size());
+    int n = 0;
+    for (const auto &load : running())
+        n += load ? 1 : 0;
+    return n;
 }
 
 QCoro::Task<QString> PdfLoad::result()
@@ -96,9 +74,7 @@ QCoro::Task<> PdfLoad::run()
             outcome->error = QStringLiteral("");
     }
     outcome->done = true;
-    unfinished().remove(this);
-    if (running().value(m_url) == this)
-        running().remove(m_url);
+    running().remove(m_url);
     emit finished();
     deleteAfterQueuedCalls(this); // the viewers awaiting result() resume first
 }
@@ -106,7 +82,6 @@ QCoro::Task<> PdfLoad::run()
 QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPath, QString plainPath)
 {
     PdfDownload download;
-    m_download = &download;
     connect(&download, &PdfDownload::progress, this, [this](double fraction) {
         m_progress = fraction;
         emit progressChanged(fraction);

@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 
@@ -10,17 +11,13 @@
 #include <cmath>
 
 namespace {
-const QColor kBlue700(0x19, 0x76, 0xD2); // the empty state's text
 
 QLabel *centredLabel(const QString &text, int pixelSize, bool bold, const QColor &colour, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+    kit::TextStyle style = kit::centredText(pixelSize);
+    style.weight = bold ? QFont::Bold : QFont::Normal;
+    QLabel *label = kit::textLabel(text, style, parent);
+    // The colour through the style sheet, whose 8-bit alpha the soft hint has always been drawn with.
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(colour)));
     return label;
 }
@@ -30,7 +27,7 @@ PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pdf_loading"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pdf_loading { background: white; }"));
+    setStyleSheet(QStringLiteral("#pdf_loading { background: %1; }").arg(cssColor(UiTheme::card())));
     auto *column = new QVBoxLayout(this);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(adapter().h(16));
@@ -66,9 +63,10 @@ QWidget *makePdfEmptyState(QWidget *parent)
     auto *state = new QWidget(parent);
     state->setObjectName(QStringLiteral("pdf_empty"));
     state->setAttribute(Qt::WA_StyledBackground);
-    state->setStyleSheet(QStringLiteral("#pdf_empty { background: white; }"));
+    state->setStyleSheet(QStringLiteral("#pdf_empty { background: %1; }").arg(cssColor(UiTheme::card())));
     auto *column = new QVBoxLayout(state);
-    column->addWidget(centredLabel(QStringLiteral("请选择一个文件"), adapter().f(16), true, kBlue700, state));
+    column->addWidget(
+        centredLabel(QStringLiteral("请选择一个文件"), adapter().f(16), true, UiTheme::document().emptyText, state));
     return state;
 }
 

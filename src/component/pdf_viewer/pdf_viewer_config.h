@@ -1,5 +1,6 @@
 #pragma once
 // What a host passes to the document viewer.
+#include "theme/ui_theme.h"
 #include "toolkit/observable.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@ struct PdfViewerConfig
     // The host's document URL; a null or empty text means no document.
     Observable<QString> *pdfUrl = nullptr;
     // Painted behind the pages (and passed to the full-screen page).
-    QColor backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    QColor backgroundColor = UiTheme::document().backdrop;
     // Lectures move on to the next or previous chapter by themselves.
     bool enableChapterNavigation = false;
     // The host's neighbours of the current document; the node type is the host's own.

@@ -10,25 +10,22 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-const QColor kCard(255, 255, 255, 230); // white at 90 %
-}
-
 ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_style(std::move(style))
 {
     setObjectName(m_style.namePrefix + QStringLiteral("_panel"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("ZoomPanel { background: %1; border-radius: %2px; }"
                                  "QToolButton { border: none; border-radius: %3px; background: transparent; }"
-                                 "QToolButton:hover { background: rgba(0, 0, 0, 18); }"
-                                 "QToolButton:pressed { background: rgba(0, 0, 0, 36); }")
-                      .arg(cssColor(kCard))
+                                 "QToolButton:hover { background: %4; }"
+                                 "QToolButton:pressed { background: %5; }")
+                      .arg(cssColor(UiTheme::document().zoomCard))
                       .arg(m_style.radius)
-                      .arg(qRound(m_style.iconSize * 0.4)));
+                      .arg(qRound(m_style.iconSize * 0.4))
+                      .arg(cssColor(UiTheme::document().zoomHovered), cssColor(UiTheme::document().zoomPressed)));
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 40));
+    shadow->setColor(UiTheme::document().zoomShadow);
     setGraphicsEffect(shadow);
 
     auto *column = new QVBoxLayout(this);

@@ -3,6 +3,8 @@
 // arc either swells and shrinks as it turns (the launch screen, the document pane)
 // or turns at one length (the lists' spinners). With a value it fills clockwise
 // from the top over a faint track. It animates only while visible.
+#include "theme/ui_theme.h"
+
 #include <QColor>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -14,7 +16,7 @@ public:
     enum class Motion { Swell, Turn };
     struct Style
     {
-        QColor color = Qt::black;
+        QColor color = UiTheme::controls().ringDefault;
         Motion motion = Motion::Swell;
         qreal minStroke = 2;   // the stroke is at least this wide...
         qreal strokeShare = 0; // ...and this share of the ring's width

@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 
 #include <QAction>
@@ -10,9 +11,6 @@
 
 namespace {
 
-const QColor kHint = QColor::fromRgba(0xFF999999);
-const QColor kBorder = QColor(0x79, 0x74, 0x7E); // the scheme's outline
-const QColor kFocusBorder = QColor(0x67, 0x50, 0xA4);
 constexpr int kFieldHeight = 34;
 
 } // namespace
@@ -35,14 +33,14 @@ SearchBoxWidget::SearchBoxWidget(QString hintText, std::function<void(const QStr
     font.setWeight(QFont::Normal);
     m_field->setFont(font);
     QPalette pal = m_field->palette();
-    pal.setColor(QPalette::PlaceholderText, kHint);
+    pal.setColor(QPalette::PlaceholderText, UiTheme::controls().searchHint);
     m_field->setPalette(pal);
-    m_field->addAction(MaterialIcons::icon(QStringLiteral("search"), 16, QColor(0x49, 0x45, 0x4F)),
-                       QLineEdit::LeadingPosition);
-    m_field->setStyleSheet(QStringLiteral("QLineEdit{background:white;color:#1D1B20;border:1px solid %1;"
+    m_field->addAction(MaterialIcons::icon(QStringLiteral("search"), 16, UiTheme::icon()), QLineEdit::LeadingPosition);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;"
                                           "border-radius:6px;padding:0px 12px 0px 4px;}"
-                                          "QLineEdit:focus{border:2px solid %2;}")
-                               .arg(cssColor(kBorder), cssColor(kFocusBorder)));
+                                          "QLineEdit:focus{border:2px solid %4;}")
+                               .arg(cssColor(UiTheme::card()), cssColor(UiTheme::onBackground()),
+                                    cssColor(UiTheme::controls().searchBorder), cssColor(UiTheme::primary())));
     layout->addWidget(m_field, 0, Qt::AlignVCenter);
 
     if (Observable<QString> *kw = this->keyword()) {

@@ -1,12 +1,7 @@
 #include "search_button_widget.h"
 
-#include "theme/theme_util.h"
-
-namespace {
-
-const QColor kBlueGrey(0x60, 0x7D, 0x8B);
-
-} // namespace
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 
 SearchButtonWidget::SearchButtonWidget(std::function<void()> onPressed, double width, double height, QWidget *parent)
     : QPushButton(QStringLiteral("查询"), parent)
@@ -17,10 +12,14 @@ SearchButtonWidget::SearchButtonWidget(std::function<void()> onPressed, double w
     font.setPixelSize(14);
     font.setWeight(QFont::Normal);
     setFont(font);
-    setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:none;border-radius:10px;padding:0px;}"
-                                 "QPushButton:hover{background:#F1EEF6;}"
-                                 "QPushButton:pressed{background:#E4E0EC;}")
-                      .arg(cssColor(kBlueGrey)));
+    const ControlColors &colours = UiTheme::controls();
+    kit::styleButton(this,
+                     {.ground = UiTheme::card(),
+                      .text = colours.searchButtonText,
+                      .hovered = colours.searchButtonHovered,
+                      .pressed = colours.searchButtonPressed,
+                      .radius = 10,
+                      .padding = QMargins()});
     connect(this, &QPushButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)
             onPressed();

@@ -1,5 +1,6 @@
 #include "star_rating.h"
 
+#include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 
 #include <QMouseEvent>
@@ -61,11 +62,11 @@ void StarRating::paintEvent(QPaintEvent *)
         const QRectF cell(QPointF(i * m_size, (height() - m_size) / 2), box);
         const Star &star = stars.at(i);
         if (star.fill == Fill::Full) {
-            p.setPen(kFilledColor);
+            p.setPen(UiTheme::controls().starFilled);
             p.drawText(cell, Qt::AlignCenter, filled);
             continue;
         }
-        p.setPen(kEmptyColor);
+        p.setPen(UiTheme::controls().starEmpty);
         p.drawText(cell, Qt::AlignCenter, outlined);
         if (star.fill == Fill::Partial) {
             const _HalfClipper clipper(star.fraction);
@@ -75,7 +76,7 @@ void StarRating::paintEvent(QPaintEvent *)
             }
             p.save();
             p.setClipRect(m_clips[i].translated(cell.topLeft()));
-            p.setPen(kFilledColor);
+            p.setPen(UiTheme::controls().starFilled);
             p.drawText(cell, Qt::AlignCenter, filled);
             p.restore();
         }

@@ -34,8 +34,6 @@ public:
     };
 
     static constexpr int kStarCount = 5;
-    static inline const QColor kFilledColor = QColor(0xFF, 0xC1, 0x07); // amber
-    static inline const QColor kEmptyColor = QColor(0xBD, 0xBD, 0xBD);  // grey
 
     StarRating(double rating, double size, std::function<void(int)> onTap = {}, QWidget *parent = nullptr);
 

@@ -2,16 +2,13 @@
 
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
-
-const QColor kHeaderGround = QColor::fromRgba(0xFFF3F4F8);
-const QColor kBodyText = QColor::fromRgba(0xFF26395F);
-const QColor kRowLine = QColor(0xE0, 0xE0, 0xE0);
 
 // Background from the source, a light line below, the text centred.
 class CellDelegate : public QStyledItemDelegate
@@ -23,14 +20,14 @@ public:
     {
         p->save();
         const QVariant ground = index.data(Qt::BackgroundRole);
-        p->fillRect(option.rect, ground.isValid() ? ground.value<QColor>() : QColor(Qt::white));
-        p->setPen(kRowLine);
+        p->fillRect(option.rect, ground.isValid() ? ground.value<QColor>() : UiTheme::card());
+        p->setPen(UiTheme::controls().tableLine);
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         QFont font = option.font;
         font.setPixelSize(adapter().f(14));
         font.setWeight(QFont::DemiBold);
         p->setFont(font);
-        p->setPen(kBodyText);
+        p->setPen(UiTheme::controls().tableText);
         const QRect text = option.rect.adjusted(adapter().w(4), 0, -adapter().w(4), -1);
         const QString shown = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
         p->drawText(text, Qt::AlignCenter, shown);
@@ -60,11 +57,12 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:%1;color:%2;border:none;"
-                                                     "font-size:%3px;font-weight:700;padding:0px;}")
-                                          .arg(cssColor(kHeaderGround), cssColor(QColor(0, 0, 0, 222)))
-                                          .arg(adapter().f(14)));
-    setStyleSheet(QStringLiteral("QTableView{background:white;border:none;}"));
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background:%1;color:%2;border:none;"
+                       "font-size:%3px;font-weight:700;padding:0px;}")
+            .arg(cssColor(UiTheme::controls().tableHeader), cssColor(UiTheme::controls().tableHeaderText))
+            .arg(adapter().f(14)));
+    setStyleSheet(QStringLiteral("QTableView{background:%1;border:none;}").arg(cssColor(UiTheme::card())));
     viewport()->setCursor(Qt::PointingHandCursor);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

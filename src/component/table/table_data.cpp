@@ -1,8 +1,8 @@
 #include "table_data.h"
 
-#include <QColor>
+#include "theme/ui_theme.h"
 
-const QColor LectureDataSource::kSelectedBackground = QColor::fromRgba(0xFFE3F2FD);
+#include <QColor>
 
 LectureDataSource::LectureDataSource(OnRowTapped onRowTapped, const QList<ColumnData> &columns,
                                      const QList<json> &lectures, QObject *parent)
@@ -44,7 +44,7 @@ QVariant LectureDataSource::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         return cellText(m_rows.at(index.row()).at(index.column()).value);
     case Qt::BackgroundRole:
-        return m_selectedIndex == index.row() ? kSelectedBackground : QColor(Qt::white);
+        return m_selectedIndex == index.row() ? UiTheme::controls().tableSelected : UiTheme::card();
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     default:

@@ -27,8 +27,6 @@ public:
     LectureDataSource(OnRowTapped onRowTapped, const QList<ColumnData> &columns, const QList<json> &lectures,
                       QObject *parent = nullptr);
 
-    static const QColor kSelectedBackground;
-
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -1,5 +1,7 @@
 #include "watermark_painter.h"
 
+#include "theme/ui_theme.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QStaticText>
@@ -14,7 +16,7 @@ QString WatermarkPainter::text(const QString &examCode)
 
 QColor WatermarkPainter::color()
 {
-    return QColor(0x9E, 0x9E, 0x9E, qRound(0.3 * 255));
+    return UiTheme::controls().watermark;
 }
 
 void WatermarkPainter::paint(QPainter &canvas, const QSizeF &size) const

@@ -19,7 +19,7 @@ public:
 
     const LoginData &loginData() const { return m_loginData; }
     static QString text(const QString &examCode);
-    static QColor color(); // #9E9E9E at 30 %
+    static QColor color();
 
     // Draws the grid over an area of `size` (a copy of the text centred in each cell).
     void paint(QPainter &canvas, const QSizeF &size) const;

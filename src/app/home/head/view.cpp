@@ -48,7 +48,7 @@ void HeadMenu::rebuild()
         box->setFixedWidth(200);
         box->setAutoFillBackground(true);
         QPalette palette = box->palette();
-        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::Window, UiTheme::card());
         box->setPalette(palette);
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
@@ -64,7 +64,7 @@ void HeadMenu::rebuild()
         font.setWeight(QFont::Bold);
         greeting->setFont(font);
         QPalette textPalette = greeting->palette();
-        textPalette.setColor(QPalette::WindowText, Qt::black);
+        textPalette.setColor(QPalette::WindowText, UiTheme::home().menuText);
         greeting->setPalette(textPalette);
         column->addWidget(greeting);
         column->addSpacing(gap);

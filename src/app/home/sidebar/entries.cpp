@@ -11,25 +11,26 @@
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/self_research/view.h"
 #include "app/home/pages/user_guide/view.h"
+#include "theme/ui_theme.h"
 
 // One line per entry. A study page replaces its placeholder here: the page object
 // in treeList() and its own newThis() for the landing cards.
 QList<SidebarTreePtr> SidebarEntries::treeList()
 {
+    const EntryTints &tints = UiTheme::home().entries;
     return {
-        makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage, QColor(0xFFB74D)),
+        makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage, tints.interview),
         makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage,
-                        QColor(0x66BB6A)),
+                        tints.lecture),
         makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("题本学习"), new NotePage,
-                        QColor(0x42A5F5)),
+                        tints.note),
         makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
-                        QColor(0x1976D2)),
-        makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, QColor(0xAB47BC)),
+                        tints.selfResearch),
+        makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, tints.aiBank),
         makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage,
-                        QColor(0xAB47BC)),
-        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage,
-                        QColor(0x757575)),
-        makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage, QColor(0x1E88E5)),
+                        tints.psychology),
+        makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage, tints.settings),
+        makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage, tints.userGuide),
     };
 }
 

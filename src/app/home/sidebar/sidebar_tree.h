@@ -1,5 +1,6 @@
 #pragma once
 // One navigation entry: a sidebar row and, once opened, a tab.
+#include "theme/ui_theme.h"
 #include "toolkit/observable.h"
 
 #include <QColor>
@@ -14,8 +15,8 @@ using SidebarTreePtr = std::shared_ptr<SidebarTree>;
 
 struct SidebarTree
 {
-    // icon and name by position, colour by name (black when not given).
-    SidebarTree(QString icon, QString name, QWidget *page, QColor color = Qt::black);
+    // icon and name by position, colour by name (the untinted colour when not given).
+    SidebarTree(QString icon, QString name, QWidget *page, QColor color = UiTheme::home().entries.untinted);
     ~SidebarTree();
 
     QString name; // the label, and the entry's identity (tabs are matched by it)

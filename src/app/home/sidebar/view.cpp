@@ -84,7 +84,7 @@ void SidebarRow::paintEvent(QPaintEvent *)
         p.drawRoundedRect(QRectF(tapRect()), radius, radius);
     } else if (isPressed() || underMouse()) {
         // The tap area's ink.
-        p.setBrush(QColor(0, 0, 0, isPressed() ? 30 : 12));
+        p.setBrush(isPressed() ? UiTheme::home().rowPressed : UiTheme::home().rowHovered);
         p.drawRoundedRect(QRectF(tapRect()), radius, radius);
     }
 }

@@ -88,5 +88,5 @@ void HeadImage::paintEvent(QPaintEvent *)
     }
     // The ink of a tap area: a light veil on hover, darker while pressed.
     if (isPressed() || isHovered())
-        p.fillRect(rect(), QColor(0, 0, 0, isPressed() ? 40 : 18));
+        p.fillRect(rect(), isPressed() ? UiTheme::home().avatarPressed : UiTheme::home().avatarHovered);
 }

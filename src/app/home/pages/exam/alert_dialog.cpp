@@ -1,5 +1,6 @@
 #include "alert_dialog.h"
 
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
 #include "toolkit/screen_text.h"
@@ -30,18 +31,11 @@ protected:
     }
 };
 
+// The dialog's texts: wrapping, never rich text.
 QLabel *text(const QString &value, int pixelSize, QWidget *parent)
 {
-    auto *label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, UiTheme::onBackground());
-    label->setPalette(palette);
-    return label;
+    return kit::textLabel(
+        value, {.pixelSize = pixelSize, .colour = UiTheme::onBackground(), .wrap = true, .plainText = true}, parent);
 }
 
 } // namespace
@@ -76,11 +70,13 @@ void showAlertDialog(const QString &fullTitle, const QString &fullContent)
             auto *ok = new QPushButton(QStringLiteral("OK"), card);
             ok->setObjectName(QStringLiteral("alert_ok"));
             ok->setFlat(true);
-            ok->setCursor(Qt::PointingHandCursor);
-            ok->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; font-weight: 500;"
-                                             " padding: 10px 12px; border: none; border-radius: 20px; }"
-                                             "QPushButton:hover { background: rgba(103, 80, 164, 20); }")
-                                  .arg(UiTheme::primary().name()));
+            kit::styleButton(ok,
+                             {.text = UiTheme::primary(),
+                              .hovered = UiTheme::dialogs().textButtonHovered,
+                              .radius = 20,
+                              .padding = QMargins(12, 10, 12, 10),
+                              .fontPixels = 14,
+                              .fontWeight = 500});
             QObject::connect(ok, &QPushButton::clicked, [routeId] { Navigator::instance().removeRoute(*routeId); });
             actions->addWidget(ok);
             column->addLayout(actions);

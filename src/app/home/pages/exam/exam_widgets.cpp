@@ -1,35 +1,12 @@
 #include "exam_widgets.h"
 
 #include "common/app_providers.h"
+#include "theme/ui_theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
-
-namespace {
-
-const QColor kHintGrey(0x9E, 0x9E, 0x9E);
-const QColor kOutlineRed(0xFF, 0x00, 0x04);
-const QColor kCodeOrange(0xFF, 0x98, 0x00);
-
-QPainterPath roundedPath(const QRectF &r, qreal tl, qreal tr, qreal br, qreal bl)
-{
-    QPainterPath path;
-    path.moveTo(r.left() + tl, r.top());
-    path.lineTo(r.right() - tr, r.top());
-    path.arcTo(QRectF(r.right() - 2 * tr, r.top(), 2 * tr, 2 * tr), 90, -90);
-    path.lineTo(r.right(), r.bottom() - br);
-    path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
-    path.lineTo(r.left() + bl, r.bottom());
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
-    path.lineTo(r.left(), r.top() + tl);
-    path.arcTo(QRectF(r.left(), r.top(), 2 * tl, 2 * tl), 180, -90);
-    path.closeSubpath();
-    return path;
-}
-
-} // namespace
 
 GradientButton::GradientButton(const QString &label, QSize size, qreal radius, int labelPx, QWidget *parent)
     : QAbstractButton(parent), m_size(size), m_radius(radius), m_labelPx(labelPx)
@@ -52,14 +29,14 @@ void GradientButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient gradient(0, height(), 0, 0);
     gradient.setColorAt(0, m_bottom);
-    gradient.setColorAt(1, Qt::white);
+    gradient.setColorAt(1, UiTheme::interview().buttonTop);
     QPainterPath face;
     face.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.fillPath(face, gradient);
     if (isDown())
-        p.fillPath(face, QColor(0, 0, 0, 24));
+        p.fillPath(face, UiTheme::interview().buttonPressed);
     else if (underMouse() && isEnabled())
-        p.fillPath(face, QColor(255, 255, 255, 40));
+        p.fillPath(face, UiTheme::interview().buttonHovered);
     QFont f = font();
     f.setPixelSize(m_labelPx);
     p.setFont(f);
@@ -83,7 +60,7 @@ CodeField::CodeField(QSize size, QWidget *parent)
     f.setPixelSize(adapter().f(16));
     setFont(f);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, kCodeOrange);
+    palette.setColor(QPalette::Text, UiTheme::interview().codeText);
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
     const int side = adapter().f(15);
@@ -99,39 +76,18 @@ void CodeField::paintEvent(QPaintEvent *event)
         const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
         QPainterPath path;
         path.addRoundedRect(box, m_radius, m_radius);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(kOutlineRed, pen));
+        p.fillPath(path, UiTheme::card());
+        p.setPen(QPen(UiTheme::interview().codeOutline, pen));
         p.drawPath(path);
         if (text().isEmpty()) {
             QFont f(QStringLiteral("PingFang SC"));
             f.setPixelSize(m_hintPx);
             f.setWeight(QFont::Normal);
             p.setFont(f);
-            p.setPen(kHintGrey);
+            p.setPen(UiTheme::interview().codeHint);
             p.drawText(rect().adjusted(adapter().f(15), 0, -adapter().f(15), 0), Qt::AlignVCenter | Qt::AlignLeft,
                        m_hint);
         }
     }
     QLineEdit::paintEvent(event);
-}
-
-RoundedBox::RoundedBox(const QColor &fill, qreal topLeft, qreal topRight, qreal bottomRight, qreal bottomLeft,
-                       QWidget *parent)
-    : QWidget(parent), m_fill(fill), m_radii{topLeft, topRight, bottomRight, bottomLeft}
-{
-}
-
-void RoundedBox::setFill(const QColor &fill)
-{
-    if (fill == m_fill)
-        return;
-    m_fill = fill;
-    update();
-}
-
-void RoundedBox::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(roundedPath(QRectF(rect()), m_radii[0], m_radii[1], m_radii[2], m_radii[3]), m_fill);
 }

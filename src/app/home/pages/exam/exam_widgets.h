@@ -1,6 +1,6 @@
 #pragma once
-// Small controls of the interview screen: the gradient buttons, the login-code
-// field and plain rounded boxes.
+// Small controls of the interview screen: the gradient buttons and the login-code
+// field (plain rounded boxes are the kit's RoundedBox).
 #include <QAbstractButton>
 #include <QColor>
 #include <QLineEdit>
@@ -48,22 +48,4 @@ private:
     QString m_hint;
     qreal m_radius;
     int m_hintPx;
-};
-
-// A box filled with one colour, with rounded corners (each may be 0).
-class RoundedBox : public QWidget
-{
-    Q_OBJECT
-public:
-    RoundedBox(const QColor &fill, qreal topLeft, qreal topRight, qreal bottomRight, qreal bottomLeft,
-               QWidget *parent = nullptr);
-    void setFill(const QColor &fill);
-    QColor fill() const { return m_fill; }
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    QColor m_fill;
-    qreal m_radii[4];
 };

@@ -3,38 +3,13 @@
 #include "common/app_providers.h"
 #include "countdown_logic.h"
 #include "exam_widgets.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "timer_panel.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor kLabelYellow(0xFF, 0xFB, 0xC7);
-const QColor kButtonYellow(0xFF, 0xD5, 0x66);
-const QColor kConnectLabel(0xFF, 0x4F, 0x1A);
-const QColor kDisabledGrey(0x9E, 0x9E, 0x9E);
-const QColor kDisabledLabel(255, 255, 255, 138); // white at 54 %
-const QColor kDisconnectLabel(0x60, 0x7D, 0x8B);
-const QColor kLine(255, 255, 255, 90);
-
-QLabel *label(const QString &text, const QColor &color, int pixelSize, QFont::Weight weight, QWidget *parent,
-              const QString &family = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    QFont font = family.isEmpty() ? l->font() : QFont(family);
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
-}
-
-} // namespace
 
 InfoPanel::InfoPanel(WSLogic *logic, QWidget *parent) : QWidget(parent), m_logic(logic)
 {
@@ -60,7 +35,7 @@ InfoPanel::InfoPanel(WSLogic *logic, QWidget *parent) : QWidget(parent), m_logic
 
 QWidget *InfoPanel::line()
 {
-    auto *rule = new RoundedBox(kLine, 0, 0, 0, 0, this);
+    auto *rule = new kit::RoundedBox(UiTheme::interview().infoRule, 0, 0, 0, 0, this);
     rule->setFixedHeight(qMax(1, adapter().h(2)));
     return rule;
 }
@@ -72,7 +47,12 @@ QWidget *InfoPanel::buildLoginInfo()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(label(QStringLiteral("登录码:"), kLabelYellow, adapter().f(16), QFont::DemiBold, row));
+    layout->addWidget(kit::textLabel(QStringLiteral("登录码:"),
+                                     {.pixelSize = adapter().f(16),
+                                      .colour = UiTheme::interview().infoLabel,
+                                      .weight = QFont::DemiBold,
+                                      .plainText = true},
+                                     row));
     layout->addSpacing(adapter().w(10));
 
     m_code = new CodeField(QSize(adapter().w(120), adapter().h(35)), row);
@@ -101,7 +81,7 @@ QWidget *InfoPanel::buildLoginInfo()
     layout->addWidget(m_connect);
     m_disconnect = new GradientButton(QStringLiteral("断开"), face, radius, adapter().f(16), row);
     m_disconnect->setObjectName(QStringLiteral("disconnect_button"));
-    m_disconnect->setColors(kButtonYellow, kDisconnectLabel);
+    m_disconnect->setColors(UiTheme::interview().buttonGround, UiTheme::interview().disconnectLabel);
     connect(m_disconnect, &QAbstractButton::clicked, this, [this] {
         if (m_logic)
             m_logic->disconnect();
@@ -118,8 +98,19 @@ QWidget *InfoPanel::buildConnectionStatus()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(label(QStringLiteral("连接状态："), kLabelYellow, adapter().f(16), QFont::DemiBold, row));
-    m_status = label(QString(), Qt::white, adapter().f(14), QFont::Normal, row, QStringLiteral("PingFang SC"));
+    layout->addWidget(kit::textLabel(QStringLiteral("连接状态："),
+                                     {.pixelSize = adapter().f(16),
+                                      .colour = UiTheme::interview().infoLabel,
+                                      .weight = QFont::DemiBold,
+                                      .plainText = true},
+                                     row));
+    m_status = kit::textLabel(QString(),
+                              {.pixelSize = adapter().f(14),
+                               .colour = UiTheme::interview().infoStatus,
+                               .weight = QFont::Normal,
+                               .family = QStringLiteral("PingFang SC"),
+                               .plainText = true},
+                              row);
     m_status->setObjectName(QStringLiteral("status_text"));
     layout->addWidget(m_status, 1);
     return row;
@@ -131,7 +122,9 @@ void InfoPanel::showStatus(const QString &status, bool connecting, bool offerCon
     m_connect->setVisible(offerConnect);
     m_disconnect->setVisible(!offerConnect);
     m_connect->setEnabled(!connecting);
-    m_connect->setColors(connecting ? kDisabledGrey : kButtonYellow, connecting ? kDisabledLabel : kConnectLabel);
+    const InterviewColors &colours = UiTheme::interview();
+    m_connect->setColors(connecting ? colours.busyButton : colours.buttonGround,
+                         connecting ? colours.busyLabel : colours.connectLabel);
 }
 
 void InfoPanel::showCountdown(const Countdown &countdown)

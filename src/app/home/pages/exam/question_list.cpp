@@ -2,7 +2,8 @@
 
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
-#include "exam_widgets.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QColor kHighlight(0xEA, 0xF7, 0xFE);
-const QColor kInnerFill(0xFA, 0xFA, 0xFA);
 const QString kQuestionIcon = QStringLiteral(":/assets/images/question_icon.png");
 
 // The toolkit's ease-in-out: cubic (0.42, 0) (0.58, 1).
@@ -34,14 +33,14 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));
     const qreal radius = adapter().getAdaptiveWidth(2);
-    m_box = new RoundedBox(Qt::white, radius, radius, radius, radius, this);
+    m_box = new kit::RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
     m_box->setObjectName(QStringLiteral("question_box"));
     outer->addWidget(m_box);
     auto *boxLayout = new QVBoxLayout(m_box);
     const int pad = adapter().f(16);
     boxLayout->setContentsMargins(pad, pad, pad, pad);
 
-    auto *inner = new RoundedBox(kInnerFill, 0, 0, 0, 0, m_box);
+    auto *inner = new kit::RoundedBox(UiTheme::interview().questionInner, 0, 0, 0, 0, m_box);
     boxLayout->addWidget(inner);
     auto *line = new QHBoxLayout(inner);
     const int innerPad = adapter().f(8);
@@ -67,7 +66,7 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     font.setPixelSize(adapter().f(16));
     m_title->setFont(font);
     QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::WindowText, UiTheme::interview().questionText);
     m_title->setPalette(palette);
     line->addWidget(m_title, 1);
 }
@@ -75,7 +74,7 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
 void QuestionRow::setHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
-    m_box->setFill(highlighted ? kHighlight : QColor(Qt::white));
+    m_box->setFill(highlighted ? UiTheme::interview().questionHighlight : UiTheme::card());
 }
 
 void QuestionRow::mousePressEvent(QMouseEvent *event)

@@ -2,13 +2,12 @@
 // The interview questions as a scrolling list: one row per question, the
 // highlighted one tinted, moved by ExamLogic's list controller.
 #include "exam_logic.h"
+#include "theme/ui_kit.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVariantAnimation>
-
-class RoundedBox;
 
 class QuestionRow : public QWidget
 {
@@ -19,7 +18,7 @@ public:
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return m_highlighted; }
     QLabel *titleLabel() const { return m_title; }
-    RoundedBox *box() const { return m_box; }
+    kit::RoundedBox *box() const { return m_box; }
 
 signals:
     void tapped(int index);
@@ -32,7 +31,7 @@ private:
     int m_index;
     bool m_highlighted = false;
     bool m_pressed = false;
-    RoundedBox *m_box;
+    kit::RoundedBox *m_box;
     QLabel *m_title;
 };
 

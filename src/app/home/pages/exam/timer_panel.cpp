@@ -2,18 +2,11 @@
 
 #include "common/app_providers.h"
 #include "countdown_logic.h"
-#include "exam_widgets.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kPanelFill(0xFF, 0xF1, 0xE8);
-
-} // namespace
 
 TimerDigits::TimerDigits(QWidget *parent) : QWidget(parent)
 {
@@ -77,7 +70,7 @@ void TimerDigits::paintEvent(QPaintEvent *)
     const int descent = qMax(digits.descent(), spaces.descent());
     const int baseline = (height() - ascent - descent) / 2 + ascent;
     int x = (width() - sizeHint().width()) / 2;
-    p.setPen(kRed);
+    p.setPen(UiTheme::interview().timerTitle);
     for (const Run &run : runs()) {
         if (run.space) {
             x += spaces.horizontalAdvance(run.text);
@@ -99,7 +92,7 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("timer_panel"));
     const qreal radius = adapter().getAdaptiveWidth(2);
-    auto *outer = new RoundedBox(Qt::white, radius, radius, radius, radius, this);
+    auto *outer = new kit::RoundedBox(UiTheme::card(), radius, radius, radius, radius, this);
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(outer);
@@ -116,12 +109,12 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
     titleFont.setPixelSize(adapter().f(30));
     title->setFont(titleFont);
     QPalette titlePalette = title->palette();
-    titlePalette.setColor(QPalette::WindowText, kRed);
+    titlePalette.setColor(QPalette::WindowText, UiTheme::interview().timerTitle);
     title->setPalette(titlePalette);
     column->addWidget(title);
     column->addSpacing(adapter().h(8));
 
-    auto *inner = new RoundedBox(kPanelFill, radius, radius, radius, radius, outer);
+    auto *inner = new kit::RoundedBox(UiTheme::interview().timerGround, radius, radius, radius, radius, outer);
     inner->setObjectName(QStringLiteral("timer_box"));
     column->addWidget(inner, 1);
     auto *content = new QVBoxLayout(inner);
@@ -138,7 +131,7 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
     usedFont.setPixelSize(adapter().f(18));
     m_timeUsed->setFont(usedFont);
     QPalette usedPalette = m_timeUsed->palette();
-    usedPalette.setColor(QPalette::WindowText, kOrange);
+    usedPalette.setColor(QPalette::WindowText, UiTheme::interview().timerUsed);
     m_timeUsed->setPalette(usedPalette);
     m_timeUsed->hide();
     content->addWidget(m_timeUsed);

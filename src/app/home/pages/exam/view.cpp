@@ -11,11 +11,14 @@
 #include "exam_widgets.h"
 #include "info_panel.h"
 #include "question_list.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "waiting_room.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,7 +36,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.fillRect(rect(), QColor(255, 255, 255, 179));
+        p.fillRect(rect(), UiTheme::interview().pageVeil);
         if (!m_picture.isNull())
             p.drawPixmap(rect(), m_picture);
     }
@@ -86,8 +89,9 @@ void ExamPage::initState()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    column->addWidget(_buildPanel(), 0, Qt::AlignLeft | Qt::AlignTop);
-    column->addStretch(1);
+    // The panel takes the height left under the bar, up to its designed height: the
+    // content area is shorter than that at every design size.
+    column->addWidget(_buildPanel(), 1, Qt::AlignLeft);
 
     const auto redrawLater = [this] { redraw(); };
     onChange(m_wsLogic->statusText, this, redrawLater);
@@ -114,7 +118,9 @@ QWidget *ExamPage::_buildPanel()
 {
     auto *panel = new PanelBox(this);
     panel->setObjectName(QStringLiteral("exam_panel"));
-    panel->setFixedSize(adapter().w(1440), adapter().h(796));
+    panel->setFixedWidth(adapter().w(1440));
+    panel->setMaximumHeight(adapter().h(796));
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(adapter().f(11), adapter().f(12), adapter().f(16), adapter().f(25));
     row->setSpacing(0);
@@ -134,8 +140,10 @@ QWidget *ExamPage::_buildPanel()
     auto *side = new QWidget(panel);
     side->setObjectName(QStringLiteral("side_part"));
     auto *sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(0, adapter().f(123), adapter().w(14), 0);
+    sideColumn->setContentsMargins(0, 0, adapter().w(14), 0);
     sideColumn->setSpacing(0);
+    // The space above the timer gives way first where the page is short.
+    sideColumn->addSpacerItem(new QSpacerItem(0, adapter().f(123), QSizePolicy::Minimum, QSizePolicy::Preferred));
     m_info = new InfoPanel(m_wsLogic, side);
     sideColumn->addWidget(m_info, 0, Qt::AlignLeft);
     sideColumn->addStretch(1);
@@ -147,7 +155,7 @@ QWidget *ExamPage::_buildPanel()
 QWidget *ExamPage::_buildMainContent()
 {
     const qreal radius = adapter().getAdaptiveWidth(20);
-    m_card = new RoundedBox(Qt::white, radius, 0, 0, radius);
+    m_card = new kit::RoundedBox(UiTheme::card(), radius, 0, 0, radius);
     m_card->setObjectName(QStringLiteral("main_card"));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto *fill = new QVBoxLayout(m_card);

@@ -6,6 +6,7 @@
 #include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
 #include "common/json.h"
+#include "theme/ui_kit.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +15,6 @@ class Countdown;
 class ExamLogic;
 class HeadLogic;
 class InfoPanel;
-class RoundedBox;
 class WaitingRoom;
 class WSLogic;
 
@@ -32,7 +32,7 @@ public:
 
     WaitingRoom *waitingRoom() const { return m_room; }
     InfoPanel *infoPanel() const { return m_info; }
-    RoundedBox *mainCard() const { return m_card; }
+    kit::RoundedBox *mainCard() const { return m_card; }
 
     // Brings every part up to date with the controllers and the countdown.
     void redraw();
@@ -49,7 +49,7 @@ private:
     QPointer<WSLogic> m_wsLogic;
     QPointer<ExamLogic> m_examLogic;
     QPointer<Countdown> m_countdown;
-    RoundedBox *m_card = nullptr;
+    kit::RoundedBox *m_card = nullptr;
     WaitingRoom *m_room = nullptr;
     InfoPanel *m_info = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "component/lottery/simple_roulette.h"
 #include "countdown_logic.h"
 #include "question_list.h"
+#include "theme/ui_theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -136,7 +137,7 @@ QWidget *WaitingRoom::buildWaitingState()
     text->setFont(font);
     text->setMinimumHeight(qRound(adapter().f(18) * 1.5));
     QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x38, 0x38, 0x38));
+    palette.setColor(QPalette::WindowText, UiTheme::interview().waitingText);
     text->setPalette(palette);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addSpacing(adapter().h(60));

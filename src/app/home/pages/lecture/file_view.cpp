@@ -4,6 +4,7 @@
 #include "directory_model.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
@@ -16,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kRed700(0xD3, 0x2F, 0x2F);
-const QColor kRed400(0xEF, 0x53, 0x50);
-const QColor kRed300(0xE5, 0x73, 0x73);
-const QColor kSelectedGround(0xF4, 0x43, 0x36, 26); // red at 10 %
-const QColor kText(0, 0, 0, 222);
 
 // One entry per row: indent by depth, the icon box, the name, a gap on the right.
 class EntryDelegate : public QStyledItemDelegate
@@ -50,7 +45,7 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         const QRect row = option.rect;
         if (selected)
-            p->fillRect(row, kSelectedGround);
+            p->fillRect(row, UiTheme::study().chapterSelectedGround);
 
         int x = row.left() + m_model->depthOf(index) * adapter().w(24);
         const int box = adapter().w(24);
@@ -58,10 +53,10 @@ public:
         QColor colour;
         if (node->isFile()) {
             icon = QStringLiteral("description");
-            colour = kRed400;
+            colour = UiTheme::study().fileIcon;
         } else {
             icon = m_tree->isExpanded(index) ? QStringLiteral("remove") : QStringLiteral("add");
-            colour = kRed300;
+            colour = UiTheme::study().folderIcon;
         }
         const int size = adapter().icon(16);
         const QPixmap glyph = MaterialIcons::pixmap(icon, size, colour, p->device()->devicePixelRatioF());
@@ -72,7 +67,7 @@ public:
         font.setPixelSize(adapter().f(14));
         font.setWeight(selected ? QFont::Bold : QFont::Normal);
         p->setFont(font);
-        p->setPen(selected ? kRed700 : kText);
+        p->setPen(selected ? UiTheme::study().chapterSelected : UiTheme::study().chapterText);
         const QRect text(x, row.top(), row.right() - adapter().w(16) - x, row.height());
         p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(font).elidedText(node->name, Qt::ElideRight, qMax(0, text.width())));
@@ -102,8 +97,8 @@ LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
     m_empty->setObjectName(QStringLiteral("directory_empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
-    m_empty->setStyleSheet(QStringLiteral("QLabel{background:white;color:%1;font-size:%2px;font-weight:700;}")
-                               .arg(cssColor(kRed700))
+    m_empty->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;font-size:%3px;font-weight:700;}")
+                               .arg(cssColor(UiTheme::card()), cssColor(UiTheme::study().chapterSelected))
                                .arg(adapter().f(16)));
     m_stack->addWidget(m_empty);
 

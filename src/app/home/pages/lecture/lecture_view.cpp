@@ -8,6 +8,8 @@
 #include "component/table/data_table.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -50,7 +52,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
 
     // 2. Gap, thin rule, gap.
     column->addSpacing(qRound(ThemeUtil::height()));
-    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addWidget(kit::lineH(1, this));
     column->addSpacing(qRound(ThemeUtil::height()));
 
     // 3. The spinner or the table.
@@ -59,7 +61,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     auto *spinnerLayout = new QHBoxLayout(spinnerBox);
     // A small white arc turning while the page loads.
     ProgressRing::Style busy;
-    busy.color = Qt::white;
+    busy.color = UiTheme::study().tableSpinner;
     busy.motion = ProgressRing::Motion::Turn;
     busy.strokeShare = 0.1;
     busy.cap = Qt::RoundCap;

@@ -43,6 +43,25 @@ void LectureLogic::startForNewStudent()
     search();
 }
 
+std::optional<LectureListPage> LectureLogic::readPage(const json &data)
+{
+    const json *list = jsonMember(data, "list");
+    if (!list || list->is_null())
+        return std::nullopt;
+    if (!list->is_array())
+        throw AppError(
+            QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
+    LectureListPage out;
+    out.rows.reserve(qsizetype(list->size()));
+    for (const json &item : *list) {
+        if (!item.is_object())
+            throw AppError(QStringLiteral("a lecture is %1, not an object").arg(QString::fromLatin1(item.type_name())));
+        out.rows << item;
+    }
+    out.total = int(std::clamp<qint64>(jsonInt(data, "total", 0), 0, std::numeric_limits<int>::max()));
+    return out;
+}
+
 void LectureLogic::find(int size, int pageNo)
 {
     pageSize = size;
@@ -72,24 +91,14 @@ QCoro::Task<> LectureLogic::_find(int size, int pageNo, quint64 request)
         const json data = co_await LectureApi::lectureList(std::move(query));
         if (!self || request != m_listRequest)
             co_return; // a newer request owns the list now
-        const json *list = jsonMember(data, "list");
-        if (!list || list->is_null()) {
+        std::optional<LectureListPage> received = readPage(data);
+        if (!received) {
             isLoading = false;
             toHint(QStringLiteral("未获取到讲义数据"));
             co_return;
         }
-        if (!list->is_array())
-            throw AppError(
-                QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
-        QList<json> rows;
-        for (const json &item : *list) {
-            if (!item.is_object())
-                throw AppError(
-                    QStringLiteral("a lecture is %1, not an object").arg(QString::fromLatin1(item.type_name())));
-            rows << item;
-        }
-        total = int(std::clamp<qint64>(jsonInt(data, "total", 0), 0, std::numeric_limits<int>::max()));
-        lectures.assign(std::move(rows));
+        total = received->total;
+        lectures.assign(std::move(received->rows));
         co_await sleep(timings().lectures.settleMs);
         if (!self || request != m_listRequest)
             co_return;

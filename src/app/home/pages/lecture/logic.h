@@ -10,8 +10,16 @@
 #include "toolkit/registry.h"
 
 #include <QList>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
+
+// One page of the lecture list, as the reply's data gives it.
+struct LectureListPage
+{
+    QList<json> rows; // each an object
+    int total = 0;    // "total" (0 when absent or null), held within 0 and the largest int
+};
 
 class LectureLogic : public Controller
 {
@@ -38,6 +46,10 @@ public:
     // Another student logged in: no search text, tree, selection or document of the
     // earlier one; the list again from page 1.
     void startForNewStudent();
+
+    // The list reply's data: nothing when it has no "list" or a null one. A list that
+    // is not an array of objects, or a total that is not an integer, throws AppError.
+    static std::optional<LectureListPage> readPage(const json &data);
 
     // Loads one page with the current keyword; returns at once.
     void find(int size, int page);

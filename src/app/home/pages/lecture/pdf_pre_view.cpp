@@ -5,7 +5,6 @@
 #include "toolkit/registry.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace lecture {
 
@@ -14,7 +13,7 @@ PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
     QPointer<LectureLogic> guard(logic);
     PdfViewerConfig config;
     config.pdfUrl = &logic->pdfUrl;
-    config.backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    config.backgroundColor = UiTheme::document().backdrop;
     config.enableChapterNavigation = true;
     config.getNextNode = [guard]() -> std::any { return guard ? guard->getNextNode() : DirectoryNodePtr(); };
     config.getPreviousNode = [guard]() -> std::any { return guard ? guard->getPreviousNode() : DirectoryNodePtr(); };
@@ -34,13 +33,6 @@ PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
     return config;
 }
 
-PdfPreView::PdfPreView(QWidget *parent) : QWidget(parent)
-{
-    auto *logic = Registry::instance().put<LectureLogic>();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_viewer = new CommonPdfViewer(configFor(logic), this);
-    layout->addWidget(m_viewer);
-}
+PdfPreView::PdfPreView(QWidget *parent) : PdfPane(configFor(Registry::instance().put<LectureLogic>()), parent) { }
 
 } // namespace lecture

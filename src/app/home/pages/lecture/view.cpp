@@ -10,6 +10,8 @@
 #include "logic.h"
 #include "pdf_pre_view.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
 #include <QFrame>
@@ -20,7 +22,6 @@
 namespace {
 
 const QString kBackground = QStringLiteral(":/assets/images/lecture_page_bg.png");
-const QColor kSidebarColor(0x66, 0xBB, 0x6A);
 
 // A fixed-width pane with inner spacing around one child.
 QWidget *pane(QWidget *child, int width, int top, int inner, QWidget *parent, const QString &name = {})
@@ -59,7 +60,7 @@ void LecturePage::initState()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    auto *body = new PictureBody(kBackground, QColor(0x3F, 0x6E, 0xB5), this);
+    auto *body = new PictureBody(kBackground, UiTheme::study().lectureGround, this);
     body->setObjectName(QStringLiteral("lecture_body"));
     column->addWidget(body, 1);
 
@@ -81,8 +82,7 @@ void LecturePage::initState()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("chapter_panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(
-        QStringLiteral("QWidget#chapter_panel{background:white;border-radius:%1px;}").arg(adapter().f(8)));
+    panel->setStyleSheet(kit::panelStyleSheet(panel->objectName(), UiTheme::card(), adapter().f(8)));
     auto *panelLayout = new QVBoxLayout(panel);
     const int inner = adapter().f(16);
     panelLayout->setContentsMargins(inner, 0, inner, inner);
@@ -102,7 +102,7 @@ void LecturePage::initState()
     auto *ruleColumn = new QVBoxLayout(m_ruleBox);
     ruleColumn->setContentsMargins(0, 0, 0, adapter().h(13));
     ruleColumn->setSpacing(0);
-    m_rule = ThemeUtil::lineV(1, m_ruleBox);
+    m_rule = kit::lineV(1, m_ruleBox);
     m_rule->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     ruleColumn->addWidget(m_rule);
     row->addWidget(m_ruleBox);

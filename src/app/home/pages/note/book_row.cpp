@@ -3,6 +3,8 @@
 #include "app/home/pages/note/logic.h"
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,11 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QColor kSelected = QColor::fromRgba(0xFFE3F2FD);
-const QColor kHover = QColor::fromRgba(0x1C26395F);
-const QColor kLine(0xE0, 0xE0, 0xE0);
-const QColor kText(0, 0, 0, 222);
 
 // A cell of fixed width whose text is cut with an ellipsis.
 QLabel *cell(const QString &text, int width, QWidget *parent)
@@ -24,7 +21,7 @@ QLabel *cell(const QString &text, int width, QWidget *parent)
     QFont font = label->font();
     font.setPixelSize(adapter().f(14));
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(cssColor(kText)));
+    label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(cssColor(UiTheme::study().bookText)));
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
     if (label->text() != text)
         label->setToolTip(text);
@@ -71,13 +68,14 @@ BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
         m_unfold = new QPushButton(QStringLiteral("+"), first);
         m_unfold->setObjectName(QStringLiteral("unfold_%1").arg(m_id));
         m_unfold->setFixedSize(adapter().w(24), adapter().w(24));
-        m_unfold->setCursor(Qt::PointingHandCursor);
-        m_unfold->setStyleSheet(QStringLiteral("QPushButton{background:#E0E0E0;color:%1;border:none;border-radius:%2px;"
-                                               "font-size:%3px;font-weight:700;padding:0px;}"
-                                               "QPushButton:hover{background:#D0D0D0;}")
-                                    .arg(cssColor(kText))
-                                    .arg(adapter().w(4))
-                                    .arg(adapter().f(16)));
+        kit::styleButton(m_unfold,
+                         {.ground = UiTheme::study().unfold,
+                          .text = UiTheme::study().bookText,
+                          .hovered = UiTheme::study().unfoldHovered,
+                          .radius = adapter().w(4),
+                          .padding = QMargins(),
+                          .fontPixels = adapter().f(16),
+                          .fontWeight = 700});
         connect(m_unfold, &QPushButton::clicked, this, &BookRow::unfoldTapped);
         firstRow->addWidget(m_unfold);
         firstRow->addSpacing(adapter().w(8));
@@ -120,10 +118,11 @@ void BookRow::setUnfolded(bool unfolded)
 void BookRow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_selected ? kSelected : QColor(Qt::white));
+    const StudyColors &colours = UiTheme::study();
+    p.fillRect(rect(), m_selected ? colours.bookSelected : UiTheme::card());
     if (isHovered())
-        p.fillRect(rect(), kHover);
-    p.setPen(kLine);
+        p.fillRect(rect(), colours.bookHovered);
+    p.setPen(colours.bookLine);
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
 
@@ -132,8 +131,8 @@ QWidget *bookTableHeader(QWidget *parent)
     auto *header = new QWidget(parent);
     header->setObjectName(QStringLiteral("book_table_header"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(
-        QStringLiteral("QWidget#book_table_header{background:#F5F5F5;border-bottom:1px solid #E0E0E0;}"));
+    header->setStyleSheet(QStringLiteral("QWidget#book_table_header{background:%1;border-bottom:1px solid %2;}")
+                              .arg(cssColor(UiTheme::study().bookHeader), cssColor(UiTheme::study().bookHeaderLine)));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 1);
     row->setSpacing(0);
@@ -144,7 +143,7 @@ QWidget *bookTableHeader(QWidget *parent)
         label->setFixedWidth(widths.at(i));
         label->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
         label->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:%2px;font-weight:600;background:transparent;}")
-                                 .arg(cssColor(kText))
+                                 .arg(cssColor(UiTheme::study().bookText))
                                  .arg(adapter().f(14)));
         row->addWidget(label);
     }

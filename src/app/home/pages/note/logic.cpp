@@ -39,6 +39,23 @@ void NoteLogic::onInit()
     fetchData();
 }
 
+std::optional<QList<json>> NoteLogic::readBooks(const json &data)
+{
+    const json *list = jsonMember(data, "list");
+    if (!list || list->is_null())
+        return std::nullopt;
+    if (!list->is_array())
+        throw AppError(
+            QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
+    QList<json> copy;
+    copy.reserve(qsizetype(list->size()));
+    for (const json &book : *list) {
+        checkBook(book, true);
+        copy << book;
+    }
+    return copy;
+}
+
 QString NoteLogic::idOf(const json &book)
 {
     const json *id = jsonMember(book, "id");
@@ -83,18 +100,9 @@ QCoro::Task<> NoteLogic::_fetch(quint64 request)
         const json data = co_await BookApi::bookList(std::move(query));
         if (!self || request != m_request)
             co_return; // a newer search owns the list
-        const json *list = jsonMember(data, "list");
-        if (!list || list->is_null())
-            co_return;
-        if (!list->is_array())
-            throw AppError(
-                QStringLiteral("member \"list\" is %1, not an array").arg(QString::fromLatin1(list->type_name())));
-        QList<json> copy;
-        for (const json &book : *list) {
-            checkBook(book, true);
-            copy << book;
-        }
-        books.assign(std::move(copy));
+        std::optional<QList<json>> received = readBooks(data);
+        if (received)
+            books.assign(std::move(*received));
     } catch (const std::exception &e) {
         console(QStringLiteral("获取题本错误: %1").arg(errorText(e)));
     }

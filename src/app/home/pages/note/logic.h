@@ -6,6 +6,9 @@
 #include "toolkit/observable.h"
 #include "toolkit/registry.h"
 
+#include <QList>
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 class NoteLogic : public Controller
@@ -34,6 +37,12 @@ public:
     void updatePdfUrl(QString path);
     // A tap on a book or a sub-book row: select it and show its document.
     void tapBook(const json &book);
+
+    // The list reply's data: nothing when it has no "list" or a null one; else its
+    // books, each an object whose shown members ("name", "major_name",
+    // "teacher_file_path", and those of its "Children") are strings or null. Anything
+    // else throws AppError.
+    static std::optional<QList<json>> readBooks(const json &data);
 
     // A book's identity: its "id" in text form.
     static QString idOf(const json &book);

@@ -6,6 +6,8 @@
 #include "component/search/search_button_widget.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -48,14 +50,14 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     column->addLayout(bar);
 
     // 2. Thin rule and gap.
-    column->addWidget(ThemeUtil::lineH(1, this));
+    column->addWidget(kit::lineH(1, this));
     column->addSpacing(qRound(ThemeUtil::height()));
 
     // 3. The table.
     auto *table = new QWidget(this);
     table->setObjectName(QStringLiteral("book_table"));
     table->setAttribute(Qt::WA_StyledBackground);
-    table->setStyleSheet(QStringLiteral("QWidget#book_table{background:white;}"));
+    table->setStyleSheet(QStringLiteral("QWidget#book_table{background:%1;}").arg(cssColor(UiTheme::card())));
     auto *tableColumn = new QVBoxLayout(table);
     tableColumn->setContentsMargins(0, 0, 0, 0);
     tableColumn->setSpacing(0);
@@ -65,11 +67,11 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:white;border:none;}"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:%1;border:none;}").arg(cssColor(UiTheme::card())));
     m_rowsHost = new QWidget;
     m_rowsHost->setObjectName(QStringLiteral("book_rows"));
     m_rowsHost->setAttribute(Qt::WA_StyledBackground);
-    m_rowsHost->setStyleSheet(QStringLiteral("QWidget#book_rows{background:white;}"));
+    m_rowsHost->setStyleSheet(QStringLiteral("QWidget#book_rows{background:%1;}").arg(cssColor(UiTheme::card())));
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);

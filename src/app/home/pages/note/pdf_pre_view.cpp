@@ -4,26 +4,17 @@
 #include "logic.h"
 #include "toolkit/registry.h"
 
-#include <QVBoxLayout>
-
 namespace note {
 
 PdfViewerConfig PdfPreView::configFor(NoteLogic *logic)
 {
     PdfViewerConfig config;
     config.pdfUrl = &logic->pdfUrl;
-    config.backgroundColor = QColor::fromRgba(0xFF2F4F4F);
+    config.backgroundColor = UiTheme::document().backdrop;
     config.enableChapterNavigation = false;
     return config;
 }
 
-PdfPreView::PdfPreView(QWidget *parent) : QWidget(parent)
-{
-    auto *logic = Registry::instance().put<NoteLogic>();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_viewer = new CommonPdfViewer(configFor(logic), this);
-    layout->addWidget(m_viewer);
-}
+PdfPreView::PdfPreView(QWidget *parent) : PdfPane(configFor(Registry::instance().put<NoteLogic>()), parent) { }
 
 } // namespace note

@@ -8,6 +8,7 @@
 #include "logic.h"
 #include "note_view.h"
 #include "pdf_pre_view.h"
+#include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ void NotePage::initState()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    auto *body = new PictureBody(kBackground, QColor(0xE8, 0xEE, 0xF6), this);
+    auto *body = new PictureBody(kBackground, UiTheme::study().bookGround, this);
     body->setObjectName(QStringLiteral("note_body"));
     column->addWidget(body, 1);
 

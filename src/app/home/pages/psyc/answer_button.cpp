@@ -1,6 +1,7 @@
 #include "answer_button.h"
 
 #include "common/app_providers.h"
+#include "theme/ui_theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -8,7 +9,6 @@
 
 namespace {
 
-const QColor kFill(0x21, 0x96, 0xF3); // blue
 constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 } // namespace
@@ -66,7 +66,7 @@ void AnswerButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = kFill;
+    QColor fill = UiTheme::psychology().answer;
     if (isDown())
         fill = fill.darker(125);
     else if (m_hovered)
@@ -77,10 +77,10 @@ void AnswerButton::paintEvent(QPaintEvent *)
     box.addRoundedRect(QRectF(rect()), radius(), radius());
     p.fillPath(box, fill);
     if (hasFocus()) {
-        p.setPen(QPen(QColor(255, 255, 255, 160), 1.5, Qt::DashLine));
+        p.setPen(QPen(UiTheme::psychology().answerFocus, 1.5, Qt::DashLine));
         p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius() - 2, radius() - 2);
     }
-    p.setPen(Qt::white);
+    p.setPen(UiTheme::psychology().onAnswer);
     p.setFont(font());
     p.drawText(rect().marginsRemoved(padding()), kTextFlags, text());
 }

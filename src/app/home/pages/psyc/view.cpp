@@ -8,6 +8,9 @@
 #include "centred_column.h"
 #include "common/app_providers.h"
 #include "logic.h"
+#include "theme/theme_util.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
@@ -24,26 +27,6 @@ const QString kBackground = QStringLiteral(":/assets/images/psy_page_bg.png");
 const QString kNote = QStringLiteral("心理测试过程，最好一次性完成，以方便导师准确判断您的测试情况");
 const char *const kLetters[] = {"A", "B", "C"};
 const char *const kAnswerKeys[] = {"answer_a", "answer_b", "answer_c"};
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kGreen(0x4C, 0xAF, 0x50);
-
-QLabel *textLabel(const QString &text, int pixelSize, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 // A member of the question as display text: strings as they are, other values
 // as JSON, absent or null as "".
@@ -107,7 +90,7 @@ void PsychologyPage::initState()
     m_completionView = buildCompletionView(content);
     views->addWidget(m_completionView);
 
-    auto *failed = textLabel(QStringLiteral("加载题目失败，请重试"), a.f(16), content);
+    auto *failed = kit::textLabel(QStringLiteral("加载题目失败，请重试"), kit::centredText(a.f(16)), content);
     failed->setObjectName(QStringLiteral("psy_failed"));
     m_failedView = failed;
     views->addWidget(m_failedView);
@@ -138,15 +121,15 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
 
     auto *card = new QFrame(column);
     card->setObjectName(QStringLiteral("question_card"));
-    card->setStyleSheet(QStringLiteral("#question_card { background: white; border-radius: %1px; }").arg(a.f(10)));
+    card->setStyleSheet(kit::panelStyleSheet(card->objectName(), UiTheme::card(), a.f(10)));
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(a.f(10));
     shadow->setOffset(0, a.f(2));
-    shadow->setColor(QColor(0, 0, 0, 40));
+    shadow->setColor(UiTheme::psychology().cardShadow);
     card->setGraphicsEffect(shadow);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(a.f(24), a.f(24), a.f(24), a.f(24));
-    m_questionText = textLabel(QString(), a.f(20), card);
+    m_questionText = kit::textLabel(QString(), kit::centredText(a.f(20)), card);
     m_questionText->setObjectName(QStringLiteral("question_text"));
     QFont questionFont(QStringLiteral("PingFang SC"));
     questionFont.setPixelSize(a.f(20));
@@ -175,12 +158,12 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
     }
     layout->addSpacing(a.h(100));
 
-    auto *note = textLabel(kNote, a.f(16), column);
+    auto *note = kit::textLabel(kNote, kit::centredText(a.f(16)), column);
     note->setObjectName(QStringLiteral("psy_note"));
     QFont noteFont = note->font();
     noteFont.setItalic(true);
     note->setFont(noteFont);
-    setTextColor(note, kGrey);
+    kit::setTextColour(note, UiTheme::psychology().note);
     layout->addWidget(note);
     return column;
 }
@@ -193,18 +176,18 @@ QWidget *PsychologyPage::buildCompletionView(QWidget *parent)
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *icon = new IconLabel(QStringLiteral("check_circle_outline"), a.icon(80), kGreen, view);
+    auto *icon = new IconLabel(QStringLiteral("check_circle_outline"), a.icon(80), UiTheme::psychology().done, view);
     icon->setObjectName(QStringLiteral("psy_finished_icon"));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(a.h(20));
-    auto *title = textLabel(QStringLiteral("测试完成！"), a.f(24), view);
+    auto *title = kit::textLabel(QStringLiteral("测试完成！"), kit::centredText(a.f(24)), view);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
     layout->addWidget(title);
     layout->addSpacing(a.h(10));
-    auto *thanks = textLabel(QStringLiteral("感谢您完成本次心理测试"), a.f(16), view);
-    setTextColor(thanks, kGrey);
+    auto *thanks = kit::textLabel(QStringLiteral("感谢您完成本次心理测试"), kit::centredText(a.f(16)), view);
+    kit::setTextColour(thanks, UiTheme::psychology().note);
     layout->addWidget(thanks);
     layout->addSpacing(a.h(180));
     m_retest = new AnswerButton(view);

@@ -68,15 +68,15 @@ void SaveButton::paintEvent(QPaintEvent *)
         const QRectF arc(width() / 2.0 - kSpinnerSide / 2.0 + stroke / 2,
                          height() / 2.0 - kSpinnerSide / 2.0 + stroke / 2, kSpinnerSide - stroke,
                          kSpinnerSide - stroke);
-        p.setPen(QPen(Qt::white, stroke, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(UiTheme::tools().onSave, stroke, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(arc, -m_angle * 16, 270 * 16);
         return;
     }
     if (hasFocus()) {
-        p.setPen(QPen(QColor(255, 255, 255, 170), 1.5, Qt::DashLine));
+        p.setPen(QPen(UiTheme::tools().saveFocus, 1.5, Qt::DashLine));
         p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), kRadius - 2, kRadius - 2);
     }
-    p.setPen(Qt::white);
+    p.setPen(UiTheme::tools().onSave);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
 }

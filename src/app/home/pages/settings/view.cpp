@@ -5,6 +5,7 @@
 #include "common/app_data.h"
 #include "common/student_session.h"
 #include "ex/ex_hint.h"
+#include "models/student_info.h"
 #include "save_button.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
@@ -153,10 +154,7 @@ QCoro::Task<> SettingsPage::_loadWorkContent()
         const json info = co_await StudentApi::getStudentInfo();
         if (!self)
             co_return;
-        if (!info.is_null() && !info.is_object())
-            throw AppError(QStringLiteral("The student information is not an object"));
-        if (!info.is_null())
-            content = jsonOptString(info, "work_content");
+        content = StudentInfo::fromJson(info).workContent;
         if (content) {
             m_field->setText(*content);
             co_await LoginData::easySave(workContentChange(*content));

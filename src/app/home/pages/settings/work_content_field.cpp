@@ -204,7 +204,7 @@ void WorkContentField::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const bool focused = m_edit->hasFocus();
     const bool error = !m_error.isEmpty() || charCount(m_edit->text()) > m_maxChars;
-    const QColor accent = error ? UiTheme::error() : (focused ? UiTheme::primary() : QColor(Qt::black));
+    const QColor accent = error ? UiTheme::error() : (focused ? UiTheme::primary() : UiTheme::tools().fieldOutline);
     const qreal stroke = focused ? 2.0 : 1.0;
     const QRectF box = QRectF(boxRect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
 

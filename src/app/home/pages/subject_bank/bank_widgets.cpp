@@ -13,35 +13,6 @@
 
 namespace subject_bank {
 
-Accent purpleAccent()
-{
-    return {QColor(0x8E, 0x24, 0xAA), QColor(0xF3, 0xE5, 0xF5)};
-}
-Accent blueAccent()
-{
-    return {QColor(0x19, 0x76, 0xD2), QColor(0xE3, 0xF2, 0xFD)};
-}
-QColor answerGreen()
-{
-    return {0x2E, 0x7D, 0x32};
-}
-QColor answerGround()
-{
-    return {0xE8, 0xF5, 0xE9};
-}
-QColor mutedGrey()
-{
-    return {0x9E, 0x9E, 0x9E};
-}
-QColor errorRed()
-{
-    return {0xD3, 0x2F, 0x2F};
-}
-QColor pageGround()
-{
-    return {0xF5, 0xF6, 0xFA};
-}
-
 // ---- Spinner --------------------------------------------------------------------
 
 ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
@@ -61,33 +32,6 @@ ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
 
 // ---- pills and areas ------------------------------------------------------------------
 
-PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold,
-                     QWidget *parent)
-    : QLabel(text, parent), m_ground(ground)
-{
-    setAlignment(Qt::AlignCenter);
-    setStyleSheet(
-        QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
-            .arg(cssColor(ink))
-            .arg(adapter().f(fontSize))
-            .arg(bold ? 700 : 500)
-            .arg(qMax(2, adapter().h(4)))
-            .arg(adapter().w(12)));
-}
-
-void PillLabel::paintEvent(QPaintEvent *event)
-{
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ground);
-        const qreal radius = height() / 2.0;
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
-    }
-    QLabel::paintEvent(event);
-}
-
 void styleListArea(QScrollArea *area)
 {
     area->setWidgetResizable(true);
@@ -96,71 +40,23 @@ void styleListArea(QScrollArea *area)
     area->setStyleSheet(
         QStringLiteral("QScrollArea{background:transparent;}"
                        "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
-                       "QScrollBar::handle:vertical{background:rgba(0,0,0,55);border-radius:4px;min-height:40px;}"
-                       "QScrollBar::handle:vertical:hover{background:rgba(0,0,0,95);}"
+                       "QScrollBar::handle:vertical{background:%1;border-radius:4px;min-height:40px;}"
+                       "QScrollBar::handle:vertical:hover{background:%2;}"
                        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+            .arg(cssColor(UiTheme::banks().scrollHandle), cssColor(UiTheme::banks().scrollHandleHovered)));
 }
 
 // ---- panels and buttons ------------------------------------------------------------
 
 QFrame *panel(const QString &objectName, QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1{background:white;border-radius:%2px;border:1px solid #ECEBF0;}")
-                             .arg(objectName)
-                             .arg(adapter().w(12)));
-    return frame;
+    return kit::panel(objectName, UiTheme::card(), adapter().w(12), UiTheme::banks().panelBorder, parent);
 }
 
-void styleFilledButton(QPushButton *button, const QString &text, const QString &icon, const QColor &ground)
+kit::PillLabel *totalPill(const Accent &accent, QWidget *parent)
 {
-    button->setText(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const int iconSize = adapter().icon(18);
-    button->setIcon(MaterialIcons::icon(icon, iconSize, Qt::white));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:%2px;"
-                                         "padding:%3px %4px;font-size:%5px;font-weight:600;}"
-                                         "QPushButton:hover{background:%6;}QPushButton:pressed{background:%7;}")
-                              .arg(cssColor(ground))
-                              .arg(adapter().h(20))
-                              .arg(adapter().h(9))
-                              .arg(adapter().w(26))
-                              .arg(adapter().f(15))
-                              .arg(cssColor(ground.lighter(115)), cssColor(ground.darker(110))));
-}
-
-QPushButton *filledButton(const QString &text, const QString &icon, const QColor &ground, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    styleFilledButton(button, text, icon, ground);
-    return button;
-}
-
-void styleTextButton(QPushButton *button, const QString &text, const QString &icon, const QColor &color,
-                     const QColor &hoverGround)
-{
-    button->setText(text);
-    button->setCursor(Qt::PointingHandCursor);
-    const int iconSize = adapter().icon(18);
-    button->setIcon(MaterialIcons::icon(icon, iconSize, color));
-    button->setIconSize(QSize(iconSize, iconSize));
-    button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:none;border-radius:%2px;"
-                                         "padding:%3px %4px;font-size:%5px;font-weight:600;}"
-                                         "QPushButton:hover{background:%6;}")
-                              .arg(cssColor(color))
-                              .arg(adapter().h(8))
-                              .arg(adapter().h(5))
-                              .arg(adapter().w(10))
-                              .arg(adapter().f(14))
-                              .arg(cssColor(hoverGround)));
-}
-
-PillLabel *totalPill(const Accent &accent, QWidget *parent)
-{
-    auto *label = new PillLabel(QString(), accent.soft, accent.strong, 14, true, parent);
+    auto *label = new kit::PillLabel(QString(), accent.soft, accent.strong, 14, true, parent);
     label->setObjectName(QStringLiteral("total_label"));
     return label;
 }
@@ -184,7 +80,9 @@ QFrame *headerPanel(const QString &icon, const QString &title, const Accent &acc
 
     auto *titleLabel = new QLabel(title, frame);
     titleLabel->setObjectName(QStringLiteral("header_title"));
-    titleLabel->setStyleSheet(QStringLiteral("color:#1D1B20;font-size:%1px;font-weight:700;").arg(adapter().f(20)));
+    titleLabel->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:700;")
+                                  .arg(cssColor(UiTheme::onBackground()))
+                                  .arg(adapter().f(20)));
     row->addWidget(titleLabel);
     row->addStretch(1);
     for (QWidget *w : right)
@@ -199,7 +97,7 @@ StateView::StateView(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setSpacing(adapter().h(14));
     column->addStretch(1);
-    m_icon = new IconLabel(QStringLiteral("error_outline"), adapter().icon(56), errorRed(), this);
+    m_icon = new IconLabel(QStringLiteral("error_outline"), adapter().icon(56), UiTheme::banks().error, this);
     m_icon->setObjectName(QStringLiteral("state_icon"));
     m_icon->setAlignment(Qt::AlignCenter);
     column->addWidget(m_icon, 0, Qt::AlignHCenter);
@@ -235,12 +133,12 @@ QString StateView::text() const
 void StateView::setAction(const QString &text, const QString &icon, const QColor &color, bool iconOnly)
 {
     if (iconOnly) {
-        styleTextButton(m_button, QString(), icon, color, QColor(0, 0, 0, 14));
+        kit::styleTextButton(m_button, QString(), icon, color, UiTheme::banks().iconButtonHovered);
         m_button->setIconSize(QSize(adapter().icon(26), adapter().icon(26)));
         m_button->setIcon(MaterialIcons::icon(icon, adapter().icon(26), color));
         m_button->setToolTip(text);
     } else {
-        styleFilledButton(m_button, text, icon, color);
+        kit::styleFilledButton(m_button, text, icon, color, UiTheme::banks().onBadge);
         m_button->setToolTip(QString());
     }
     m_button->show();

@@ -1,7 +1,9 @@
 #pragma once
-// Pieces both question banks draw alike: colours, the spinner, the header panel,
-// the icon-and-text state view and the buttons.
+// Pieces both question banks draw alike, on the widget kit: the spinner, the list
+// area, the banks' panel, the header panel, the total pill and the state view.
 #include "component/progress/progress_ring.h"
+#include "theme/ui_kit.h"
+#include "theme/ui_theme.h"
 
 #include <QColor>
 #include <QFrame>
@@ -16,42 +18,16 @@ class QScrollArea;
 
 namespace subject_bank {
 
-struct Accent
-{
-    QColor strong; // buttons, selected texts, badges
-    QColor soft;   // tinted grounds
-};
-Accent purpleAccent();
-Accent blueAccent();
-
-QColor answerGreen();  // check icon, caption, rated line
-QColor answerGround(); // the answer panel's ground
-QColor mutedGrey();    // unselected and disabled texts
-QColor errorRed();
-QColor pageGround(); // behind the panels
+// Each bank's tones (UiTheme::banks()).
+using Accent = BankAccent;
 
 // A turning arc of one length over a faint track, running only while visible.
 ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent = nullptr);
 
-// A text on a fully rounded ground (badges, tags, the total).
-class PillLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    PillLabel(const QString &text, const QColor &ground, const QColor &ink, double fontSize, bool bold,
-              QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QColor m_ground;
-};
-
 // A list area without a frame and with a slim scroll bar.
 void styleListArea(QScrollArea *area);
 
-// A white rounded panel (the object name selects it, so children keep their looks).
+// The banks' white rounded panel (the object name selects it, so children keep their looks).
 QFrame *panel(const QString &objectName, QWidget *parent = nullptr);
 
 // An icon, a line of text and an optional button, centred: error and empty views.
@@ -77,17 +53,10 @@ private:
     QPushButton *m_button;
 };
 
-// A rounded filled button with a leading icon.
-void styleFilledButton(QPushButton *button, const QString &text, const QString &icon, const QColor &ground);
-QPushButton *filledButton(const QString &text, const QString &icon, const QColor &ground, QWidget *parent = nullptr);
-// A flat text button with a leading icon in `color`.
-void styleTextButton(QPushButton *button, const QString &text, const QString &icon, const QColor &color,
-                     const QColor &hoverGround);
-
 // The header panel: an icon and a title on the left; `right` (e.g. the total) on the right.
 QFrame *headerPanel(const QString &icon, const QString &title, const Accent &accent, const QList<QWidget *> &right,
                     QWidget *parent = nullptr);
 // The "共 {n} 题" pill.
-PillLabel *totalPill(const Accent &accent, QWidget *parent = nullptr);
+kit::PillLabel *totalPill(const Accent &accent, QWidget *parent = nullptr);
 
 } // namespace subject_bank

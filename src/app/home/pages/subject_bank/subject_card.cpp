@@ -33,15 +33,15 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
     : QFrame(parent), m_accent(accent)
 {
     setObjectName(QStringLiteral("subject_card"));
-    setStyleSheet(QStringLiteral("QFrame#subject_card{background:white;border:1px solid #E7E5EE;border-radius:%1px;}")
-                      .arg(adapter().w(12)));
+    setStyleSheet(kit::panelStyleSheet(objectName(), UiTheme::card(), adapter().w(12), UiTheme::banks().cardBorder));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(adapter().w(20), adapter().h(16), adapter().w(20), adapter().h(14));
     column->setSpacing(adapter().h(12));
 
     m_top = new QHBoxLayout;
     m_top->setSpacing(adapter().w(10));
-    auto *badge = new PillLabel(QStringLiteral("第 %1 题").arg(number), accent.strong, Qt::white, 13, true, this);
+    auto *badge = new kit::PillLabel(QStringLiteral("第 %1 题").arg(number), accent.strong, UiTheme::banks().onBadge,
+                                     13, true, this);
     badge->setObjectName(QStringLiteral("subject_number"));
     m_top->addWidget(badge, 0, Qt::AlignVCenter);
     m_top->addStretch(1);
@@ -54,7 +54,7 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
     mark->setObjectName(QStringLiteral("subject_title_icon"));
     mark->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     titleRow->addWidget(mark, 0, Qt::AlignTop);
-    m_title = bodyText(title, QColor(0x1D, 0x1B, 0x20), this);
+    m_title = bodyText(title, UiTheme::onBackground(), this);
     m_title->setObjectName(QStringLiteral("subject_title"));
     titleRow->addWidget(m_title, 1);
     column->addLayout(titleRow);
@@ -66,24 +66,23 @@ SubjectCard::SubjectCard(int number, const QString &title, const QString &answer
 
     m_answerPanel = new QFrame(this);
     m_answerPanel->setObjectName(QStringLiteral("answer_panel"));
-    m_answerPanel->setStyleSheet(
-        QStringLiteral("QFrame#answer_panel{background:%1;border:1px solid #C8E6C9;border-radius:%2px;}")
-            .arg(cssColor(answerGround()))
-            .arg(adapter().w(10)));
+    m_answerPanel->setStyleSheet(kit::panelStyleSheet(m_answerPanel->objectName(), UiTheme::banks().answerGround,
+                                                      adapter().w(10), UiTheme::banks().answerBorder));
     auto *answerColumn = new QVBoxLayout(m_answerPanel);
     answerColumn->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
     answerColumn->setSpacing(adapter().h(6));
     auto *caption = new QHBoxLayout;
     caption->setSpacing(adapter().w(6));
-    caption->addWidget(new IconLabel(QStringLiteral("check_circle"), adapter().icon(20), answerGreen(), m_answerPanel));
+    caption->addWidget(
+        new IconLabel(QStringLiteral("check_circle"), adapter().icon(20), UiTheme::banks().answer, m_answerPanel));
     auto *captionText = new QLabel(QStringLiteral("参考答案："), m_answerPanel);
     captionText->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:700;background:transparent;")
-                                   .arg(cssColor(answerGreen()))
+                                   .arg(cssColor(UiTheme::banks().answer))
                                    .arg(adapter().f(15)));
     caption->addWidget(captionText);
     caption->addStretch(1);
     answerColumn->addLayout(caption);
-    m_answer = bodyText(answer, QColor(0x2F, 0x3B, 0x30), m_answerPanel);
+    m_answer = bodyText(answer, UiTheme::banks().answerText, m_answerPanel);
     m_answer->setObjectName(QStringLiteral("answer_text"));
     answerColumn->addWidget(m_answer);
     column->addWidget(m_answerPanel);
@@ -108,11 +107,11 @@ void SubjectCard::setAnswerShown(bool shown)
         return;
     m_shown = shown;
     if (shown)
-        styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"), mutedGrey(),
-                        QColor(0, 0, 0, 12));
+        kit::styleTextButton(m_toggle, QStringLiteral("隐藏答案"), QStringLiteral("visibility_off"),
+                             UiTheme::banks().muted, UiTheme::banks().hideHovered);
     else
-        styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
-                        m_accent.soft);
+        kit::styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
+                             m_accent.soft);
     m_answerPanel->setVisible(shown);
 }
 

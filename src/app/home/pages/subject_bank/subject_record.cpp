@@ -26,6 +26,15 @@ void readRecord(const json &object, SubjectRecord &record)
     record.ratingCount = jsonInt(object, "rating_count");
 }
 
+std::optional<qint64> pageTotal(const json &data)
+{
+    if (data.is_null())
+        return std::nullopt;
+    if (!data.is_object())
+        throw AppError(QStringLiteral("data is %1, not an object").arg(QString::fromLatin1(data.type_name())));
+    return jsonInt(data, "total");
+}
+
 QCoro::Task<QString> openText(QString plain, QString encrypted, QString logPrefix, QString marker)
 {
     // A plain text wins without any key lookup.

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -64,6 +65,22 @@ QList<Record> parseRecords(const json &list)
     for (const json &element : list)
         records << Record::fromJson(element);
     return records;
+}
+
+// The total of one page reply's data: nothing for null data, else the object's
+// "total" (0 when absent or null). Data of another kind, or a total that is not an
+// integer, throws AppError.
+std::optional<qint64> pageTotal(const json &data);
+
+// The records of one page reply's data: nothing when its "list" is absent or null,
+// else every element as a record (throws as parseRecords does).
+template <typename Record>
+std::optional<QList<Record>> pageRecords(const json &data)
+{
+    const json *list = jsonMember(data, "list");
+    if (!list || list->is_null())
+        return std::nullopt;
+    return parseRecords<Record>(*list);
 }
 
 // One after the other, each awaited before the next.

@@ -1,26 +1,20 @@
 #include "snack_bar.h"
 
 #include "common/app_providers.h"
+#include "theme/ui_theme.h"
 #include "toolkit/timings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-
-const QColor kBackground(0x32, 0x2F, 0x35); // inverse surface
-const QColor kText(0xF5, 0xEF, 0xF7);       // on inverse surface
-
-} // namespace
-
 SnackBar::SnackBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("snack_bar"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    palette.setColor(QPalette::WindowText, kText);
+    palette.setColor(QPalette::Window, UiTheme::tools().snackGround);
+    palette.setColor(QPalette::WindowText, UiTheme::tools().snackText);
     setPalette(palette);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(adapter().f(16), 0, adapter().f(16), 0);

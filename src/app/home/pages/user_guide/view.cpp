@@ -5,6 +5,7 @@
 #include "common/app_providers.h"
 #include "logic.h"
 #include "snack_bar.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/console.h"
 #include "toolkit/elided_label.h"
@@ -19,49 +20,28 @@
 
 namespace {
 
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kLightBlue(0xE3, 0xF2, 0xFD);
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kGreyText(0x61, 0x61, 0x61);
-const QColor kStrip(0xF5, 0xF5, 0xF5);
-
-QLabel *textLabel(const QString &text, int pixelSize, const QColor &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 // "重试" with a refresh icon.
 QPushButton *retryButton(QWidget *parent)
 {
     const ScreenAdapter &a = adapter();
-    auto *button = new QPushButton(MaterialIcons::icon(QStringLiteral("refresh"), a.icon(20), UiTheme::primary()),
-                                   QStringLiteral("重试"), parent);
+    auto *button = new QPushButton(QStringLiteral("重试"), parent);
     button->setObjectName(QStringLiteral("retry"));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(a.icon(20), a.icon(20)));
+    kit::setButtonIcon(button, QStringLiteral("refresh"), a.icon(20), UiTheme::primary());
     QFont f = button->font();
     f.setPixelSize(a.f(14));
     button->setFont(f);
     const int height = a.h(40);
     button->setFixedHeight(height);
     // A stadium: the corners' radius is half the height (less a pixel, or the style ignores it).
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #F7F2FA; color: %1; border: 1px solid #E0DCE4;"
-                                         " border-radius: %2px; padding: 0 %3px; }"
-                                         "QPushButton:hover { background: #EFE7F6; }"
-                                         "QPushButton:pressed { background: #E6DCF0; }")
-                              .arg(UiTheme::primary().name())
-                              .arg(height / 2 - 1)
-                              .arg(a.f(20)));
+    const ToolColors &colours = UiTheme::tools();
+    kit::styleButton(button,
+                     {.ground = colours.retryGround,
+                      .text = UiTheme::primary(),
+                      .border = colours.retryBorder,
+                      .hovered = colours.retryHovered,
+                      .pressed = colours.retryPressed,
+                      .radius = height / 2 - 1,
+                      .padding = QMargins(a.f(20), 0, a.f(20), 0)});
     return button;
 }
 
@@ -128,27 +108,29 @@ void UserGuidePage::initState()
 
 QWidget *UserGuidePage::buildErrorView(QWidget *parent)
 {
-    m_errorText = textLabel(QString(), adapter().f(16), UiTheme::onBackground(), nullptr);
+    m_errorText = kit::textLabel(QString(), kit::centredText(adapter().f(16), UiTheme::onBackground()), nullptr);
     m_errorText->setObjectName(QStringLiteral("guide_error_text"));
     QPushButton *retry = retryButton(nullptr);
     connect(retry, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->loadUserGuide();
     });
-    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), kRed, m_errorText, retry,
-                       parent);
+    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), UiTheme::tools().guideError,
+                       m_errorText, retry, parent);
 }
 
 QWidget *UserGuidePage::buildEmptyView(QWidget *parent)
 {
-    QLabel *text = textLabel(QStringLiteral("用户手册链接为空"), adapter().f(16), kGreyText, nullptr);
+    QLabel *text = kit::textLabel(QStringLiteral("用户手册链接为空"),
+                                  kit::centredText(adapter().f(16), UiTheme::tools().guideMutedText), nullptr);
     text->setObjectName(QStringLiteral("guide_empty_text"));
     QPushButton *retry = retryButton(nullptr);
     connect(retry, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->loadUserGuide();
     });
-    return messageView(QStringLiteral("guide_empty"), QStringLiteral("menu_book"), kGrey, text, retry, parent);
+    return messageView(QStringLiteral("guide_empty"), QStringLiteral("menu_book"), UiTheme::tools().guideMuted, text,
+                       retry, parent);
 }
 
 QWidget *UserGuidePage::buildCardView(QWidget *parent)
@@ -163,12 +145,13 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     auto *card = new QFrame(view);
     m_card = card;
     card->setObjectName(QStringLiteral("guide_card"));
-    card->setStyleSheet(QStringLiteral("#guide_card { background: white; border-radius: %1px; }").arg(a.f(16)));
+    const ToolColors &colours = UiTheme::tools();
+    card->setStyleSheet(kit::panelStyleSheet(card->objectName(), UiTheme::card(), a.f(16)));
     card->setFixedWidth(a.w(600));
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(a.f(16));
     shadow->setOffset(0, a.f(4));
-    shadow->setColor(QColor(0, 0, 0, 36));
+    shadow->setColor(colours.guideShadow);
     card->setGraphicsEffect(shadow);
     auto *layout = new QVBoxLayout(card);
     const int pad = a.f(32);
@@ -176,58 +159,54 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     layout->setSpacing(0);
 
     const int badgeSide = a.icon(88);
-    auto *badge = new IconLabel(QStringLiteral("open_in_browser"), a.icon(44), kBlue, card);
+    auto *badge = new IconLabel(QStringLiteral("open_in_browser"), a.icon(44), colours.guideAccent, card);
     badge->setObjectName(QStringLiteral("guide_badge"));
     badge->setFixedSize(badgeSide, badgeSide);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: %2px;").arg(kLightBlue.name()).arg(badgeSide / 2));
+        QStringLiteral("background: %1; border-radius: %2px;").arg(colours.guideBadge.name()).arg(badgeSide / 2));
     layout->addWidget(badge, 0, Qt::AlignHCenter);
     layout->addSpacing(a.h(20));
 
-    auto *title = textLabel(QStringLiteral("用户手册"), a.f(24), UiTheme::onBackground(), card);
+    auto *title = kit::textLabel(QStringLiteral("用户手册"), kit::centredText(a.f(24), UiTheme::onBackground()), card);
     QFont titleFont = title->font();
     titleFont.setBold(true);
     title->setFont(titleFont);
     layout->addWidget(title);
     layout->addSpacing(a.h(12));
-    layout->addWidget(textLabel(QStringLiteral("点击下方按钮在浏览器中打开用户手册"), a.f(16), kGreyText, card));
+    layout->addWidget(kit::textLabel(QStringLiteral("点击下方按钮在浏览器中打开用户手册"),
+                                     kit::centredText(a.f(16), colours.guideMutedText), card));
     layout->addSpacing(a.h(32));
 
-    auto *open = new QPushButton(MaterialIcons::icon(QStringLiteral("open_in_browser"), a.icon(22), Qt::white),
-                                 QStringLiteral("在浏览器中打开"), card);
+    auto *open = new QPushButton(QStringLiteral("在浏览器中打开"), card);
     open->setObjectName(QStringLiteral("open_in_browser"));
-    open->setCursor(Qt::PointingHandCursor);
-    open->setIconSize(QSize(a.icon(22), a.icon(22)));
+    kit::setButtonIcon(open, QStringLiteral("open_in_browser"), a.icon(22), colours.onGuideAccent);
     open->setFixedHeight(a.h(56));
     QFont openFont = open->font();
     openFont.setPixelSize(a.f(16));
     openFont.setWeight(QFont::Medium);
     open->setFont(openFont);
-    open->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:pressed { background: %4; }")
-            .arg(kBlue.name())
-            .arg(a.f(12))
-            .arg(kBlue.darker(110).name())
-            .arg(kBlue.darker(125).name()));
+    kit::styleButton(open,
+                     {.ground = colours.guideAccent,
+                      .text = colours.onGuideAccent,
+                      .hovered = colours.guideAccent.darker(110),
+                      .pressed = colours.guideAccent.darker(125),
+                      .radius = a.f(12)});
     connect(open, &QPushButton::clicked, this, &UserGuidePage::openGuide);
     layout->addWidget(open);
     layout->addSpacing(a.h(20));
 
     auto *strip = new QFrame(card);
     strip->setObjectName(QStringLiteral("guide_address_strip"));
-    strip->setStyleSheet(
-        QStringLiteral("#guide_address_strip { background: %1; border-radius: %2px; }").arg(kStrip.name()).arg(a.f(8)));
+    strip->setStyleSheet(kit::panelStyleSheet(strip->objectName(), colours.guideStrip, a.f(8)));
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(a.f(12), a.f(10), a.f(12), a.f(10));
     stripRow->setSpacing(a.f(8));
-    stripRow->addWidget(new IconLabel(QStringLiteral("link"), a.icon(20), kGrey, strip));
+    stripRow->addWidget(new IconLabel(QStringLiteral("link"), a.icon(20), colours.guideMuted, strip));
     m_address = new ElidedLabel(QString(), strip);
     m_address->setObjectName(QStringLiteral("guide_address"));
     m_address->setMaxLines(1);
-    m_address->setColor(kGreyText);
+    m_address->setColor(colours.guideMutedText);
     QFont addressFont = m_address->font();
     addressFont.setPixelSize(a.f(14));
     m_address->setFont(addressFont);

@@ -20,6 +20,11 @@ namespace {
 constexpr int kTopSpace = 100;
 constexpr int kSideMargin = 20;
 constexpr int kGap = 30;
+// Where the content area is narrower than the designed row (1280 x 720 with the
+// sidebar open), the gaps and margins give way down to these before the row scrolls;
+// the cards keep their size.
+constexpr int kMinSideMargin = 8;
+constexpr int kMinGap = 12;
 constexpr qreal kRadius = 10;
 constexpr int kHighlightMs = 200;
 const QRectF kAccentBar(24, 70, 97.86, 6.75);
@@ -52,12 +57,12 @@ FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void
     m_title->setObjectName(QStringLiteral("card_title"));
     m_title->setFont(cardFont(28, QFont::DemiBold));
     m_title->setLineHeight(1.2);
-    m_title->setColor(Qt::black);
+    m_title->setColor(UiTheme::home().cardTitle);
     m_title->setMaxLines(1);
     m_subtitle->setObjectName(QStringLiteral("card_subtitle"));
     m_subtitle->setFont(cardFont(16, QFont::Light));
     m_subtitle->setLineHeight(1.4);
-    m_subtitle->setColor(QColor(0, 0, 0, 153));
+    m_subtitle->setColor(UiTheme::home().cardSubtitle);
     m_subtitle->setMaxLines(2);
     for (ElidedLabel *label : {m_title, m_subtitle}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -87,7 +92,7 @@ void FeatureCard::paintEvent(QPaintEvent *)
     if (!m_image.isNull()) {
         p.drawPixmap(rect(), m_image);
     } else {
-        p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+        p.fillRect(rect(), UiTheme::home().cardNoPicture);
         // In the picture's corner, clear of the title and subtitle drawn over it.
         const QPixmap icon = MaterialIcons::pixmap(QStringLiteral("broken_image"), kBrokenIconSize, UiTheme::icon(),
                                                    devicePixelRatioF());
@@ -95,8 +100,11 @@ void FeatureCard::paintEvent(QPaintEvent *)
             QPointF(width() - kBrokenIconInset - kBrokenIconSize, height() - kBrokenIconInset - kBrokenIconSize), icon);
     }
     // The tap area's highlight: a light veil while hovered, a little more when pressed.
-    if (m_highlight > 0)
-        p.fillRect(rect(), QColor(0, 0, 0, int(10 * m_highlight)));
+    if (m_highlight > 0) {
+        QColor veil = UiTheme::home().cardVeil;
+        veil.setAlpha(int(veil.alpha() * m_highlight));
+        p.fillRect(rect(), veil);
+    }
     p.restore();
     p.setPen(Qt::NoPen);
     p.setBrush(m_accent);
@@ -130,11 +138,13 @@ FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new 
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *row = new QWidget;
+    m_row = row;
     row->setObjectName(QStringLiteral("feature_row"));
     row->setAutoFillBackground(false);
     // At least as wide as the section; the cards sit in the middle.
     row->setMinimumWidth(rowWidth());
     auto *cards = new QHBoxLayout(row);
+    m_cards = cards;
     cards->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     cards->setSpacing(kGap);
     cards->addStretch(1);
@@ -152,14 +162,15 @@ FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new 
         QString subtitle;
         QString title;
     };
+    const HomeColors &home = UiTheme::home();
     const Card list[] = {
-        {"exam", images + QStringLiteral("home_exam_pg.png"), QColor(0xF44336), SidebarEntries::newExam,
+        {"exam", images + QStringLiteral("home_exam_pg.png"), home.interviewCard, SidebarEntries::newExam,
          QStringLiteral("智能模拟面试\n锻炼面试技巧"), QStringLiteral("面试模拟")},
-        {"lecture", images + QStringLiteral("home_lecture_pg.png"), QColor(0x2196F3), SidebarEntries::newLecture,
+        {"lecture", images + QStringLiteral("home_lecture_pg.png"), home.lectureCard, SidebarEntries::newLecture,
          QStringLiteral("系统化学习\n提高专业能力"), QStringLiteral("讲义学习")},
-        {"note", images + QStringLiteral("home_note_pg.png"), QColor(0x2196F3), SidebarEntries::newNote,
+        {"note", images + QStringLiteral("home_note_pg.png"), home.noteCard, SidebarEntries::newNote,
          QStringLiteral("针对性学习\n提高答题水平"), QStringLiteral("题本学习")},
-        {"psychology", images + QStringLiteral("home_psychology_pg.png"), QColor(0x9C27B0),
+        {"psychology", images + QStringLiteral("home_psychology_pg.png"), home.psychologyCard,
          SidebarEntries::newPsychology, QStringLiteral("了解自我\n职业规划指导"), QStringLiteral("心理测试")},
     };
     for (const Card &c : list) {
@@ -185,16 +196,35 @@ int FeatureSection::rowWidth()
     return 4 * FeatureCard::kSide + 3 * kGap + 2 * kSideMargin;
 }
 
+int FeatureSection::narrowestRowWidth()
+{
+    return 4 * FeatureCard::kSide + 3 * kMinGap + 2 * kMinSideMargin;
+}
+
 void FeatureSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitRow();
     fitHeight();
+}
+
+void FeatureSection::fitRow()
+{
+    int gap = kGap;
+    int margin = kSideMargin;
+    if (width() < rowWidth()) {
+        margin = kMinSideMargin;
+        gap = qBound(kMinGap, (width() - 4 * FeatureCard::kSide - 2 * margin) / 3, kGap);
+    }
+    m_cards->setContentsMargins(margin, 0, margin, 0);
+    m_cards->setSpacing(gap);
+    m_row->setMinimumWidth(4 * FeatureCard::kSide + 3 * gap + 2 * margin);
 }
 
 void FeatureSection::fitHeight()
 {
     // Room for the sideways scroll bar only while the row does not fit.
-    const bool scrolls = width() < rowWidth();
+    const bool scrolls = width() < m_row->minimumWidth();
     const int bar = scrolls ? m_scroll->horizontalScrollBar()->sizeHint().height() : 0;
     m_scroll->setFixedHeight(FeatureCard::kSide + bar);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class ElidedLabel;
+class QHBoxLayout;
 class QScrollArea;
 
 class FeatureCard : public TapArea
@@ -44,7 +45,9 @@ public:
     explicit FeatureSection(QWidget *parent = nullptr);
     QScrollArea *scrollArea() const { return m_scroll; }
     // Width of the card row with its side margins.
+    // The row as designed, and the narrowest it becomes before it scrolls.
     static int rowWidth();
+    static int narrowestRowWidth();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +55,9 @@ protected:
 private:
     static FeatureCard *_buildFeatureCard(const QString &image, QColor accent, std::function<void()> onTap,
                                           const QString &subtitle, const QString &title);
+    void fitRow();
     void fitHeight();
     QScrollArea *m_scroll;
+    QWidget *m_row = nullptr;
+    QHBoxLayout *m_cards = nullptr;
 };

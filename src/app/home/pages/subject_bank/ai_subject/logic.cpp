@@ -74,22 +74,20 @@ QCoro::Task<> AISubjectLogic::_pass(int type, int retryCount)
 QCoro::Task<> AISubjectLogic::_receive(int type, json data)
 {
     QPointer<AISubjectLogic> self(this);
-    if (data.is_null())
+    const std::optional<qint64> received = subject_bank::pageTotal(data);
+    if (!received)
         co_return;
-    if (!data.is_object())
-        throw AppError(QStringLiteral("data is %1, not an object").arg(QString::fromLatin1(data.type_name())));
     // A pass that ends after the student has moved to the other type only fills
     // its own type's cache; the list on screen belongs to the type shown.
-    const qint64 newTotal = jsonInt(data, "total");
-    const json *list = jsonMember(data, "list");
-    if (!list || list->is_null()) {
+    const qint64 newTotal = *received;
+    const std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
+    if (!parsed) {
         if (type == currentType.get()) {
             total = newTotal;
             subjects.clear();
         }
     } else {
-        const QList<SubjectModel> parsed = subject_bank::parseRecords<SubjectModel>(*list);
-        const QList<SubjectModel> records = co_await subject_bank::decryptRecords(parsed);
+        const QList<SubjectModel> records = co_await subject_bank::decryptRecords(*parsed);
         if (!self)
             co_return;
         subjectsByType.insert(type, records);

@@ -19,7 +19,6 @@
 using namespace subject_bank;
 
 namespace {
-const QColor kSidebarColor(0xAB, 0x47, 0xBC);
 } // namespace
 
 AISubjectPage::AISubjectPage(QWidget *parent) : LazyPage(parent)
@@ -29,7 +28,8 @@ AISubjectPage::AISubjectPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr AISubjectPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage, kSidebarColor);
+    return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage,
+                           UiTheme::home().entries.aiBank);
 }
 
 void AISubjectPage::initState()
@@ -37,11 +37,11 @@ void AISubjectPage::initState()
     // The header bar asks the registry for its controller.
     Registry::instance().put<HeadLogic>();
     m_logic = Registry::instance().put<AISubjectLogic>();
-    const Accent accent = purpleAccent();
+    const Accent accent = UiTheme::banks().aiBank;
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, pageGround());
+    pal.setColor(QPalette::Window, UiTheme::banks().pageGround);
     setPalette(pal);
 
     auto *column = new QVBoxLayout(this);
@@ -58,7 +58,8 @@ void AISubjectPage::initState()
     body->addWidget(buildTypeSwitch());
     body->addWidget(buildContent(), 1);
 
-    auto *shuffle = filledButton(QStringLiteral("换一换"), QStringLiteral("refresh"), accent.strong, this);
+    auto *shuffle = kit::filledButton(QStringLiteral("换一换"), QStringLiteral("refresh"), accent.strong,
+                                      UiTheme::banks().onBadge, this);
     shuffle->setObjectName(QStringLiteral("shuffle_button"));
     connect(shuffle, &QPushButton::clicked, this, [this] {
         if (m_logic)
@@ -82,7 +83,7 @@ void AISubjectPage::initState()
 
 QWidget *AISubjectPage::buildTypeSwitch()
 {
-    const Accent accent = purpleAccent();
+    const Accent accent = UiTheme::banks().aiBank;
     auto *track = new QFrame(this);
     track->setObjectName(QStringLiteral("type_switch"));
     track->setStyleSheet(QStringLiteral("QFrame#type_switch{background:%1;border-radius:%2px;}")
@@ -111,7 +112,7 @@ QWidget *AISubjectPage::buildTypeSwitch()
 
 QWidget *AISubjectPage::buildContent()
 {
-    const Accent accent = purpleAccent();
+    const Accent accent = UiTheme::banks().aiBank;
     QFrame *frame = panel(QStringLiteral("content_panel"), this);
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(adapter().w(4), adapter().h(4), adapter().w(4), adapter().h(4));
@@ -139,7 +140,7 @@ QWidget *AISubjectPage::buildContent()
 
     m_error = new StateView(m_content);
     m_error->setObjectName(QStringLiteral("error_view"));
-    m_error->setIcon(QStringLiteral("error_outline"), errorRed());
+    m_error->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
     m_error->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
     m_error->button()->setObjectName(QStringLiteral("retry_button"));
     connect(m_error, &StateView::actionClicked, this, [this] {
@@ -150,8 +151,8 @@ QWidget *AISubjectPage::buildContent()
 
     m_empty = new StateView(m_content);
     m_empty->setObjectName(QStringLiteral("empty_view"));
-    m_empty->setIcon(QStringLiteral("assignment"), mutedGrey());
-    m_empty->setText(QStringLiteral("暂无题目"), mutedGrey());
+    m_empty->setIcon(QStringLiteral("assignment"), UiTheme::banks().muted);
+    m_empty->setText(QStringLiteral("暂无题目"), UiTheme::banks().muted);
     m_empty->setAction(QStringLiteral("刷新题目"), QStringLiteral("refresh"), accent.strong, true);
     m_empty->button()->setObjectName(QStringLiteral("refresh_button"));
     connect(m_empty, &StateView::actionClicked, this, [this] {
@@ -164,25 +165,26 @@ QWidget *AISubjectPage::buildContent()
 
 void AISubjectPage::showType()
 {
-    const Accent accent = purpleAccent();
+    const Accent accent = UiTheme::banks().aiBank;
     const int current = m_logic ? m_logic->currentType.get() : AISubjectLogic::kJobType;
     for (int i = 0; i < m_typeButtons.size(); ++i) {
         const bool selected = i + 1 == current;
         QPushButton *button = m_typeButtons[i];
         button->setStyleSheet(
             selected ? QStringLiteral(
-                           "QPushButton{background:white;color:%1;font-weight:700;font-size:%2px;border:1px solid %3;"
-                           "border-bottom:2px solid %4;border-radius:%5px;}")
-                           .arg(cssColor(accent.strong))
+                           "QPushButton{background:%1;color:%2;font-weight:700;font-size:%3px;border:1px solid %4;"
+                           "border-bottom:2px solid %5;border-radius:%6px;}")
+                           .arg(cssColor(UiTheme::card()), cssColor(accent.strong))
                            .arg(adapter().f(16))
-                           .arg(cssColor(QColor(0, 0, 0, 18)), cssColor(QColor(0, 0, 0, 30)))
+                           .arg(cssColor(UiTheme::banks().typeBorder), cssColor(UiTheme::banks().typeUnderline))
                            .arg(adapter().w(9))
                      : QStringLiteral(
                            "QPushButton{background:transparent;color:%1;font-weight:500;font-size:%2px;border:none;"
-                           "border-radius:%3px;}QPushButton:hover{background:rgba(255,255,255,110);}")
-                           .arg(cssColor(mutedGrey().darker(115)))
+                           "border-radius:%3px;}QPushButton:hover{background:%4;}")
+                           .arg(cssColor(UiTheme::banks().muted.darker(115)))
                            .arg(adapter().f(16))
-                           .arg(adapter().w(9)));
+                           .arg(adapter().w(9))
+                           .arg(cssColor(UiTheme::banks().typeHovered)));
         button->setProperty("selected", selected);
     }
 }
@@ -196,7 +198,7 @@ void AISubjectPage::showContent()
     } else if (!m_logic->subjects.isEmpty()) {
         m_content->setCurrentWidget(m_scroll);
     } else if (!m_logic->errorMessage.get().isEmpty()) {
-        m_error->setText(m_logic->errorMessage.get(), errorRed());
+        m_error->setText(m_logic->errorMessage.get(), UiTheme::banks().error);
         m_content->setCurrentWidget(m_error);
     } else {
         m_content->setCurrentWidget(m_empty);
@@ -205,7 +207,7 @@ void AISubjectPage::showContent()
 
 void AISubjectPage::rebuildCards()
 {
-    const Accent accent = purpleAccent();
+    const Accent accent = UiTheme::banks().aiBank;
     auto *host = new QWidget;
     host->setObjectName(QStringLiteral("subject_list_host"));
     host->setStyleSheet(QStringLiteral("QWidget#subject_list_host{background:transparent;}"));

@@ -6,6 +6,9 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 
+#include <algorithm>
+#include <limits>
+
 using self_research::SubjectModel;
 
 void SelfResearchLogic::onInit()
@@ -89,17 +92,14 @@ QCoro::Task<> SelfResearchLogic::loadSubjects(qint64 category, std::optional<int
         const json data = co_await SubjectApi::getSubjectList(wanted, category, pageSize);
         if (!self)
             co_return;
-        if (!data.is_null()) {
-            if (!data.is_object())
-                throw AppError(QStringLiteral("data is %1, not an object").arg(QString::fromLatin1(data.type_name())));
-            totalByCategory.insert(category, jsonInt(data, "total"));
+        if (const std::optional<qint64> total = subject_bank::pageTotal(data)) {
+            totalByCategory.insert(category, *total);
             pageByCategory.insert(category, wanted);
-            const json *list = jsonMember(data, "list");
-            if (!list || list->is_null()) {
+            const std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
+            if (!parsed) {
                 subjectsByCategory.insert(category, {});
             } else {
-                const QList<SubjectModel> parsed = subject_bank::parseRecords<SubjectModel>(*list);
-                const QList<SubjectModel> records = co_await subject_bank::decryptRecords(parsed);
+                const QList<SubjectModel> records = co_await subject_bank::decryptRecords(*parsed);
                 if (!self)
                     co_return;
                 for (const SubjectModel &record : records)
@@ -204,10 +204,17 @@ int SelfResearchLogic::currentPage() const
 
 int SelfResearchLogic::totalPages() const
 {
-    const qint64 total = currentTotal();
-    if (total <= 0)
+    return pageCount(currentTotal(), pageSize);
+}
+
+int SelfResearchLogic::pageCount(qint64 total, int size)
+{
+    if (total <= 0 || size <= 0)
         return 0;
-    return int((total + pageSize - 1) / pageSize);
+    // Rounded up without adding to a total that may be near the largest integer, and
+    // held to the pages an int counts: the service's total is not trusted to be small.
+    const qint64 pages = total / size + (total % size != 0 ? 1 : 0);
+    return int(std::min<qint64>(pages, std::numeric_limits<int>::max()));
 }
 
 QList<SubjectModel> SelfResearchLogic::currentSubjects() const

@@ -46,6 +46,9 @@ public:
     qint64 currentTotal() const;
     int currentPage() const;
     int totalPages() const;
+    // Pages of `size` questions that `total` questions fill: rounded up, 0 for none,
+    // at most the largest int.
+    static int pageCount(qint64 total, int size);
     QList<SubjectModel> currentSubjects() const;
     // The student's rating of a question: the recorded one, else the record's own.
     int ratingOf(const SubjectModel &subject) const;

@@ -4,6 +4,7 @@
 #include "component/star_rating/star_rating.h"
 #include "theme/theme_util.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,10 +12,10 @@
 using namespace subject_bank;
 
 RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWidget *parent)
-    : SubjectCard(number, subject.title, subject.answer, blueAccent(), parent)
+    : SubjectCard(number, subject.title, subject.answer, UiTheme::banks().selfResearch, parent)
 {
-    auto *tag =
-        new PillLabel(_getCateLabel(subject.cate), QColor(0xFF, 0xF3, 0xE0), QColor(0xE6, 0x51, 0x00), 13, true, this);
+    auto *tag = new kit::PillLabel(_getCateLabel(subject.cate), UiTheme::banks().categoryGround,
+                                   UiTheme::banks().categoryText, 13, true, this);
     tag->setObjectName(QStringLiteral("cate_tag"));
     // Drawn only with a text: an empty pill would look like a glitch.
     tag->setVisible(!tag->text().isEmpty());
@@ -29,8 +30,17 @@ RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWi
     column->addWidget(m_stars, 0, Qt::AlignRight);
     m_rated = new QLabel(block);
     m_rated->setObjectName(QStringLiteral("rated_label"));
-    m_rated->setStyleSheet(
-        QStringLiteral("color:%1;font-size:%2px;font-weight:700;").arg(cssColor(answerGreen())).arg(adapter().f(13)));
+    m_rated->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:700;")
+                               .arg(cssColor(UiTheme::banks().answer))
+                               .arg(adapter().f(13)));
+    // Its line is kept while hidden: a card that gets rated keeps its height, and
+    // the cards below it do not jump.
+    QFont ratedFont = m_rated->font();
+    ratedFont.setPixelSize(adapter().f(13));
+    m_rated->setMinimumHeight(QFontMetrics(ratedFont).height());
+    QSizePolicy keep = m_rated->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_rated->setSizePolicy(keep);
     m_rated->hide();
     column->addWidget(m_rated, 0, Qt::AlignRight);
     addTrailingWidget(block);

@@ -23,8 +23,6 @@ using self_research::SubjectModel;
 
 namespace {
 
-const QColor kSidebarColor(0x19, 0x76, 0xD2);
-
 // Equal but for the student's rating: the cards can stay and update in place.
 bool sameQuestions(const QList<SubjectModel> &a, const QList<SubjectModel> &b)
 {
@@ -42,22 +40,25 @@ QPushButton *pagerButton(const QString &text, const QString &icon, bool iconAfte
     button->setCursor(Qt::PointingHandCursor);
     QIcon states;
     const int size = adapter().icon(20);
-    states.addPixmap(MaterialIcons::pixmap(icon, size, blueAccent().strong), QIcon::Normal);
-    states.addPixmap(MaterialIcons::pixmap(icon, size, QColor(0xBD, 0xBD, 0xBD)), QIcon::Disabled);
+    states.addPixmap(MaterialIcons::pixmap(icon, size, UiTheme::banks().selfResearch.strong), QIcon::Normal);
+    states.addPixmap(MaterialIcons::pixmap(icon, size, UiTheme::banks().pagerDisabled), QIcon::Disabled);
     button->setIcon(states);
     button->setIconSize(QSize(size, size));
     if (iconAfter)
         button->setLayoutDirection(Qt::RightToLeft);
-    button->setStyleSheet(QStringLiteral("QPushButton{background:white;color:%1;border:1px solid %2;border-radius:%3px;"
-                                         "padding:%4px %5px;font-size:%6px;font-weight:600;}"
-                                         "QPushButton:hover{background:%7;}"
-                                         "QPushButton:disabled{color:#BDBDBD;border-color:#E6E6E6;background:#FAFAFA;}")
-                              .arg(cssColor(blueAccent().strong), cssColor(blueAccent().strong.lighter(160)))
-                              .arg(adapter().h(16))
-                              .arg(adapter().h(6))
-                              .arg(adapter().w(16))
-                              .arg(adapter().f(14))
-                              .arg(cssColor(blueAccent().soft)));
+    const BankColors &colours = UiTheme::banks();
+    kit::styleButton(button,
+                     {.ground = UiTheme::card(),
+                      .text = colours.selfResearch.strong,
+                      .border = colours.selfResearch.strong.lighter(160),
+                      .hovered = colours.selfResearch.soft,
+                      .radius = adapter().h(16),
+                      .padding = QMargins(adapter().w(16), adapter().h(6), adapter().w(16), adapter().h(6)),
+                      .fontPixels = adapter().f(14),
+                      .fontWeight = 600,
+                      .disabledText = colours.pagerDisabled,
+                      .disabledBorder = colours.pagerDisabledBorder,
+                      .disabledGround = colours.pagerDisabledGround});
     return button;
 }
 
@@ -71,18 +72,18 @@ SelfResearchPage::SelfResearchPage(QWidget *parent) : LazyPage(parent)
 SidebarTreePtr SelfResearchPage::newThis()
 {
     return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
-                           kSidebarColor);
+                           UiTheme::home().entries.selfResearch);
 }
 
 void SelfResearchPage::initState()
 {
     Registry::instance().put<HeadLogic>(); // the header bar's controller
     m_logic = Registry::instance().put<SelfResearchLogic>();
-    const Accent accent = blueAccent();
+    const Accent accent = UiTheme::banks().selfResearch;
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, pageGround());
+    pal.setColor(QPalette::Window, UiTheme::banks().pageGround);
     setPalette(pal);
 
     auto *column = new QVBoxLayout(this);
@@ -104,7 +105,7 @@ void SelfResearchPage::initState()
 
     m_categoriesError = new StateView(m_body);
     m_categoriesError->setObjectName(QStringLiteral("categories_error_view"));
-    m_categoriesError->setIcon(QStringLiteral("error_outline"), errorRed());
+    m_categoriesError->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
     m_categoriesError->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
     m_categoriesError->button()->setObjectName(QStringLiteral("categories_retry_button"));
     connect(m_categoriesError, &StateView::actionClicked, this, [this] {
@@ -141,7 +142,7 @@ void SelfResearchPage::initState()
 
 QWidget *SelfResearchPage::buildBank()
 {
-    const Accent accent = blueAccent();
+    const Accent accent = UiTheme::banks().selfResearch;
     auto *bank = new QWidget(m_body);
     bank->setObjectName(QStringLiteral("bank_layout"));
     auto *column = new QVBoxLayout(bank);
@@ -150,7 +151,7 @@ QWidget *SelfResearchPage::buildBank()
 
     auto *refresh = new QPushButton(bank);
     refresh->setObjectName(QStringLiteral("refresh_button"));
-    styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
+    kit::styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
     refresh->setToolTip(QStringLiteral("刷新题目"));
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (m_logic)
@@ -173,12 +174,13 @@ QWidget *SelfResearchPage::buildBank()
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab{background:transparent;color:%1;font-size:%2px;font-weight:500;"
                                          "padding:%3px %4px;border:none;border-bottom:3px solid transparent;}"
                                          "QTabBar::tab:selected{color:%5;font-weight:700;border-bottom:3px solid %5;}"
-                                         "QTabBar::tab:hover:!selected{color:#616161;}")
-                              .arg(cssColor(mutedGrey()))
+                                         "QTabBar::tab:hover:!selected{color:%6;}")
+                              .arg(cssColor(UiTheme::banks().muted))
                               .arg(adapter().f(16))
                               .arg(adapter().h(10))
                               .arg(adapter().w(18))
-                              .arg(cssColor(accent.strong)));
+                              .arg(cssColor(accent.strong))
+                              .arg(cssColor(UiTheme::banks().tabHovered)));
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (m_logic && m_logic->tabController && index >= 0)
             m_logic->tabController->animateTo(index);
@@ -186,7 +188,7 @@ QWidget *SelfResearchPage::buildBank()
     inner->addWidget(m_tabs);
     auto *rule = new QFrame(tabsAndArea);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background:#ECEBF0;border:none;"));
+    rule->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(cssColor(UiTheme::banks().panelBorder)));
     inner->addWidget(rule);
     inner->addWidget(buildQuestionArea(), 1);
     column->addWidget(tabsAndArea, 1);
@@ -196,7 +198,7 @@ QWidget *SelfResearchPage::buildBank()
 
 QWidget *SelfResearchPage::buildQuestionArea()
 {
-    const Accent accent = blueAccent();
+    const Accent accent = UiTheme::banks().selfResearch;
     m_area = new QStackedWidget;
     m_loading = new QWidget(m_area);
     m_loading->setObjectName(QStringLiteral("loading_view"));
@@ -232,7 +234,9 @@ QWidget *SelfResearchPage::buildPager()
     m_next->setObjectName(QStringLiteral("next_page"));
     m_pageLabel = new QLabel(m_pager);
     m_pageLabel->setObjectName(QStringLiteral("page_label"));
-    m_pageLabel->setStyleSheet(QStringLiteral("color:#424242;font-size:%1px;font-weight:600;").arg(adapter().f(15)));
+    m_pageLabel->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:600;")
+                                   .arg(cssColor(UiTheme::banks().pageLabel))
+                                   .arg(adapter().f(15)));
     connect(m_previous, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->previousPage();
@@ -259,7 +263,7 @@ void SelfResearchPage::showBody()
         m_body->setCurrentWidget(m_bank);
     } else {
         const QString error = m_logic->errorMessage.get();
-        m_categoriesError->setText(error.isEmpty() ? QStringLiteral("暂无题库分类") : error, errorRed());
+        m_categoriesError->setText(error.isEmpty() ? QStringLiteral("暂无题库分类") : error, UiTheme::banks().error);
         m_body->setCurrentWidget(m_categoriesError);
     }
 }
@@ -302,13 +306,13 @@ void SelfResearchPage::showQuestions()
     } else if (subjects.isEmpty()) {
         const QString error = m_logic->errorMessage.get();
         if (error.isEmpty()) {
-            m_state->setIcon(QStringLiteral("assignment"), mutedGrey());
-            m_state->setText(QStringLiteral("暂无题目"), mutedGrey());
+            m_state->setIcon(QStringLiteral("assignment"), UiTheme::banks().muted);
+            m_state->setText(QStringLiteral("暂无题目"), UiTheme::banks().muted);
             m_state->clearAction();
         } else {
-            m_state->setIcon(QStringLiteral("error_outline"), errorRed());
-            m_state->setText(error, errorRed());
-            m_state->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), blueAccent().strong);
+            m_state->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
+            m_state->setText(error, UiTheme::banks().error);
+            m_state->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), UiTheme::banks().selfResearch.strong);
             m_state->button()->setObjectName(QStringLiteral("retry_button"));
         }
         m_area->setCurrentWidget(m_state);

@@ -1,0 +1,58 @@
+#include "fit_check.h"
+
+#include <QAbstractScrollArea>
+#include <QWidget>
+
+namespace {
+
+// Inside the viewport of a scroll area below `window`: its overflow is scrolled to.
+bool scrolledContent(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget()); area && area->viewport() == w)
+            return true;
+    }
+    return false;
+}
+
+QString pathOf(const QWidget *widget, const QWidget *window)
+{
+    QStringList names;
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget())
+        names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList widgetsPastTheEdge(QWidget *window)
+{
+    QStringList past;
+    // A pixel of rounding at the design scale is not content.
+    const QRect bounds = window->rect().adjusted(-1, -1, 1, 1);
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (scrolledContent(w, window))
+            continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (bounds.contains(r))
+            continue;
+        // Only the outermost widget that leaves the window is named, not every child of it.
+        const QWidget *parent = w->parentWidget();
+        if (parent && parent != window) {
+            const QRect pr(parent->mapTo(window, QPoint(0, 0)), parent->size());
+            if (!bounds.contains(pr))
+                continue;
+        }
+        past << QStringLiteral("%1 at %2,%3 %4x%5 in a %6x%7 window")
+                    .arg(pathOf(w, window))
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .arg(window->width())
+                    .arg(window->height());
+    }
+    return past;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// What a screen shows past the window's edge: a widget that reaches beyond the
+// window (outside a scroll area, which shows such content by scrolling) is content
+// the student can neither see nor reach.
+#include <QStringList>
+
+class QWidget;
+
+// One line per widget past the edge: its path of object names or classes, its
+// rectangle in the window and the window's size. Empty when everything fits.
+QStringList widgetsPastTheEdge(QWidget *window);
