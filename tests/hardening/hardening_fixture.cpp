@@ -1,5 +1,6 @@
 #include "hardening_fixture.h"
 
+#include "../support/steady.h"
 #include "app/home/pages/exam/countdown_logic.h"
 #include "common/app_data.h"
 #include "common/encr_util.h"
@@ -76,7 +77,6 @@ void HardeningTest::TearDown()
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
     PdfFileCache::setDocumentsFolder({});
     Toast::instance().closeAll();
-    pump(0);
 }
 
 void HardeningTest::resetInterview()
@@ -125,12 +125,7 @@ QString HardeningTest::startLoggedIn()
     if (waitUntil([&] { return !server.requests(QStringLiteral("/student/info")).isEmpty(); }, 1500)) {
         EXPECT_TRUE(waitUntil([] { return LoginData::readStored().workContent.has_value(); }, 10000));
     }
-    for (int round = 0; round < 20; ++round) {
-        const KeptState state = kept();
-        pump(150);
-        if (kept() == state)
-            break;
-    }
+    EXPECT_TRUE(waitSteadyValue<KeptState>([this] { return kept(); }, 150, "what the client keeps to settle", 10000));
     toasts.clear();
     return token;
 }
