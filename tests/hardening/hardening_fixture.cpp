@@ -1,5 +1,6 @@
 #include "hardening_fixture.h"
 
+#include "../support/steady.h"
 #include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/settings/view.h"
 #include "common/app_data.h"
@@ -65,7 +66,6 @@ void HardeningTest::TearDown()
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
     PdfFileCache::setDocumentsFolder({});
     Toast::instance().closeAll();
-    pump(0);
 }
 
 void HardeningTest::resetInterview()
@@ -118,12 +118,7 @@ QString HardeningTest::startLoggedIn()
         return false;
     };
     EXPECT_TRUE(waitUntil([&] { return !settingsLoading(); }, "the settings page's work content"));
-    for (int round = 0; round < 20; ++round) {
-        const KeptState state = kept();
-        pump(150);
-        if (kept() == state)
-            break;
-    }
+    EXPECT_TRUE(waitSteadyValue<KeptState>([this] { return kept(); }, 150, "what the client keeps to settle", 10000));
     toasts.clear();
     return token;
 }

@@ -1,5 +1,6 @@
 // Faults that reach past one request: the service gone when the program starts,
 // and the login expiring in the middle of a session.
+#include "../support/steady.h"
 #include "../support/titles_of.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
@@ -36,7 +37,8 @@ TEST_F(SessionFaultTest, ServiceDownAtStartOpensLoginButKeepsTheLoginForTheNextS
     EXPECT_EQ(toasts.first(), QStringLiteral("登录已过期，请重新登录"));
     EXPECT_TRUE(toasts.contains(QStringLiteral("网络异常，请重试"))) << "the login screen's captcha request fails too";
     EXPECT_FALSE(console.matching(QStringLiteral("Error [null] => MESSAGE: ")).isEmpty());
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "a change to what the client keeps", [&] { return !(kept() == before); }, 100));
     EXPECT_EQ(kept(), before) << "an unreachable service is no reason to forget the login or the key piece";
 
     // The service is back: the next start goes home with the same token, and the
@@ -89,7 +91,8 @@ TEST_F(SessionFaultTest, ExpiredLoginMidSessionForgetsTheLoginOnlyAndALoginResum
     auto *login = Registry::instance().find<LoginLogic>();
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !login->captchaId.get().isEmpty(); }));
-    pump(100); // the screen's own captcha request settles: the last one shown is the one to answer
+    // The screen's own captcha request settles: the last one shown is the one to answer.
+    ASSERT_TRUE(waitSteady([login] { return login->captchaId.get(); }, 100, "the captcha shown to settle"));
     login->passwordController = devserver::DevServer::students().first().password;
     login->captchaController = server.captchaCode(login->captchaId.get());
     run(login->login());

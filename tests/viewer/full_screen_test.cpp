@@ -33,10 +33,9 @@ struct FullScreenTest : ViewerTest
         config.canNavigateTo = [](const std::any &) { return true; };
         config.onNextChapter = [this] { ++nextMoves; };
         config.onPreviousChapter = [this] { ++previousMoves; };
-        viewer = makeViewer(url, config);
+        viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, url));
-        pump(20);
+        ASSERT_TRUE(waitDocumentReady(viewer, url));
     }
     static void click(QWidget *root, const char *name)
     {
@@ -119,7 +118,9 @@ TEST_F(FullScreenTest, ThePageCarriesTheWatermarkWithTheExamCode)
 TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 {
     PdfFullScreenPage *fs = open(1, 0);
-    pump(timings().viewer.fullScreenJumpMs + 40);
+    EXPECT_TRUE(expectQuiet(
+        "a move off page one", [&] { return fs->controller()->pageNumber() != 1 || fs->currentPage() != 1; },
+        timings().viewer.fullScreenJumpMs + 40));
     EXPECT_EQ(fs->controller()->pageNumber(), 1);
     EXPECT_EQ(fs->currentPage(), 1);
 }
@@ -127,6 +128,8 @@ TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 TEST_F(FullScreenTest, ItsZoomGoesFromOneHundredToThreeHundredPercent)
 {
     PdfFullScreenPage *fs = open(1, 0);
+    // The page takes its opening zoom after this delay, over any zoom clicked before;
+    // at 100 % already, nothing shows that it has passed.
     pump(timings().viewer.fullScreenJumpMs + 20);
     for (int step = 1; step <= 22; ++step) {
         click(fs, "full_screen_zoom_in");
