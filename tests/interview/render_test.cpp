@@ -68,9 +68,9 @@ protected:
 
     void keep(const QString &name)
     {
-        // A picture for people to look at, not asserted on: the animations of the
-        // state it shows run a moment first.
-        pump(60);
+        // The state it shows was awaited (the list's scroll too); what is still posted
+        // for it (layouts, a child shown a turn later) is delivered before the picture.
+        flushLayouts();
         const QImage shot = window->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");

@@ -127,10 +127,11 @@ TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 
 TEST_F(FullScreenTest, ItsZoomGoesFromOneHundredToThreeHundredPercent)
 {
-    PdfFullScreenPage *fs = open(1, 0);
-    // The page takes its opening zoom after this delay, over any zoom clicked before;
-    // at 100 % already, nothing shows that it has passed.
-    pump(timings().viewer.fullScreenJumpMs + 20);
+    // Opened from 110 %: the label turns to 100 % once the page has taken its opening
+    // zoom, which a click before it would be overwritten by.
+    PdfFullScreenPage *fs = open(1, 1);
+    ASSERT_TRUE(waitUntil([&] { return label(fs, "full_screen_zoom_label") == QStringLiteral("100%"); },
+                          "the page's opening zoom of 100 %"));
     for (int step = 1; step <= 22; ++step) {
         click(fs, "full_screen_zoom_in");
         const int percent = qMin(100 + 10 * step, 300);

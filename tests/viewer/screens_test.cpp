@@ -113,9 +113,11 @@ TEST_F(ScreensTest, ViewerWithAPageLoadingStateFullScreenAndError)
         auto *fsPanel = fs->findChild<QWidget *>(QStringLiteral("full_screen_panel"));
         EXPECT_EQ(fsPanel->geometry().top(), 40);
         EXPECT_EQ(fs->width() - fsPanel->geometry().right() - 1, 40);
+        // A zoom of its own, so that the viewer taking it back (after a delay) shows.
+        fs->zoomIn();
         fs->_exitFullScreen();
-        // The viewer puts page and zoom back after a delay; nothing shows when it has.
-        pump(50);
+        ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(viewer->currentZoom.get(), 1.1); },
+                              "the viewer's zoom back from full screen"));
 
         // The error dialog.
         server.injectFault(serverPath(lectureDocument(1, 3).path), {.httpStatus = 404});

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <algorithm>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace viewer_test {
@@ -99,9 +101,15 @@ QString ViewerTest::dialogText() const
 
 void ViewerTest::closeDialogs()
 {
-    while (Navigator::instance().topName() == QStringLiteral("PdfErrorDialog"))
+    QList<QPointer<QWidget>> closed;
+    while (Navigator::instance().topName() == QStringLiteral("PdfErrorDialog")) {
+        closed << QPointer<QWidget>(Navigator::instance().topContent());
         Navigator::instance().pop();
-    pump(5); // the closed dialogs go (deferred, after their queued calls): nothing to await
+    }
+    // Their routes go now, not on a turn of a loop the test may never run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::none_of(closed.begin(), closed.end(), [](const QPointer<QWidget> &d) { return bool(d); }))
+        << "a closed error dialog outlived its route";
 }
 
 void ViewerTest::popRoute()
