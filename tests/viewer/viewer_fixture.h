@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace viewer_test {
 
@@ -24,6 +26,29 @@ struct SeedDocument
     int pages = 0;
 };
 SeedDocument lectureDocument(int minPages = 1, int skip = 0);
+
+// Files of this process may grow to `bytes` at most while it lives, as on a disk
+// that is full; a write past it fails instead of raising SIGXFSZ.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 class ViewerTest : public ::testing::Test
 {
