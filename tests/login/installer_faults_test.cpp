@@ -2,39 +2,11 @@
 // link already at the server's chosen name, a body larger than any installer, and
 // a disk that refuses to take more. Each ends in the dialog's failure view with
 // nothing of the client's left behind and nothing else touched.
+#include "support/file_size_limit.h"
 #include "support/heartbeat.h"
 #include "update_dialog_fixture.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// Files larger than `bytes` cannot be written by this process while it lives: the
-// write that would pass the limit fails as it would on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        rlimit limited = m_before;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
 
 QByteArray contentOf(const QString &path)
 {

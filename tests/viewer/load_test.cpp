@@ -15,9 +15,6 @@
 #include <QStackedLayout>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace viewer_test;
 
 namespace {
@@ -41,29 +38,6 @@ bool isShown(CommonPdfViewer *viewer, const char *name)
             return true;
     return false;
 }
-
-// Files of this process may grow to `bytes` at most while it lives, as on a disk
-// that is full; a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = SIG_DFL;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "devserver/dev_server.h"
+#include "support/file_size_limit.h"
 #include "support/qstring_print.h"
 #include "toolkit/timings.h"
 

@@ -83,7 +83,7 @@ QCoro::Task<> PdfLoad::run()
         if (!PdfFileCache::_isFileValid(plain)) {
             const QString enc = PdfFileCache::_getEncryptedFilePath(m_url);
             if (PdfFileCache::_isFileValid(enc))
-                PdfFileCache::_decryptFile(enc, plain);
+                co_await PdfFileCache::restoreCopy(enc, plain);
             else
                 co_await _downloadAndDecryptFile(m_url, enc, plain);
         }
