@@ -14,6 +14,7 @@
 #include "common/student_session.h"
 #include "ex/ex_hint.h"
 #include "theme/ui_theme.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/navigator.h"
 #include "toolkit/toast.h"
 
@@ -24,10 +25,11 @@ void installAppHooks()
         return;
     installed = true;
 
-    // The toolkit's overlays take their colours from the theme.
+    // The toolkit's overlays and its keyboard focus ring take their colours from the theme.
     const OverlayColors &overlay = UiTheme::overlay();
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
+    FocusRing::install({overlay.focusRing});
 
     HttpUtil &http = HttpUtil::instance();
     QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });
