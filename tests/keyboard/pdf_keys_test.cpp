@@ -35,9 +35,9 @@ struct PdfKeysTest : ViewerTest
             config.onNextChapter = [this] { ++nextMoves; };
             config.onPreviousChapter = [] {};
         }
-        viewer = makeViewer(url, config);
+        viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, url));
+        ASSERT_TRUE(waitDocumentShown(viewer, url));
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
         viewer->pdfView()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return viewer->pdfView()->hasFocus(); }, "the pages to take focus"));
