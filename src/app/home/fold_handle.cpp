@@ -10,6 +10,7 @@
 FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
 {
     setObjectName(QStringLiteral("sidebar_toggle"));
+    setAccessibleName(QStringLiteral("收起侧边栏"));
     const int padding = adapter().f(2);
     setFixedSize(adapter().icon(10) + 2 * padding, adapter().h(100));
     auto *shadow = new QGraphicsDropShadowEffect(this);
@@ -22,6 +23,8 @@ FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
 void FoldHandle::setExpanded(bool expanded)
 {
     m_expanded = expanded;
+    // Named for what a press does.
+    setAccessibleName(expanded ? QStringLiteral("收起侧边栏") : QStringLiteral("展开侧边栏"));
     update();
 }
 

@@ -5,8 +5,10 @@
 #include "ex/ex_anim.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
+#include "toolkit/row_keys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,6 +22,7 @@ SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWid
     , m_label(new QLabel(m_entry->name, this))
 {
     setObjectName(QStringLiteral("sidebar_row"));
+    setAccessibleName(m_entry->name);
     const int marginX = adapter().f(8);
     const int marginY = adapter().f(4);
     setFixedHeight(adapter().h(50) + 2 * marginY);
@@ -89,6 +92,13 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
 }
 
+void SidebarRow::keyPressEvent(QKeyEvent *event)
+{
+    if (row_keys::moveFocus(this, event))
+        return event->accept();
+    TapArea::keyPressEvent(event);
+}
+
 void SidebarRow::enterEvent(QEnterEvent *event)
 {
     if (m_logic)
@@ -109,6 +119,7 @@ SidebarPage::SidebarPage(QWidget *parent) : QWidget(parent), m_logic(Registry::i
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     scroll->setObjectName(QStringLiteral("sidebar_list"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -81,6 +81,9 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // The label and hint are painted: name the edit for screen readers.
+    m_edit->setAccessibleName(label);
+    m_edit->setAccessibleDescription(hint);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
                               .arg(UiTheme::onBackground().name()));
     QFont f = m_edit->font();
