@@ -198,6 +198,15 @@ int main(int argc, char **argv)
     // back transformed in the same buffer.
     QByteArray buffer = plain;
     buffer.detach();
+    // The first call sets OpenSSL up (its default provider and the cipher's tables,
+    // about 2 MB, once per process, whatever the size): not memory of a call, so it
+    // is measured apart and left out of the figures per call.
+    const Measured setUp = measure(
+        [&] {
+            buffer = EncryptionUtil::encryptBytes(std::move(buffer));
+            buffer = EncryptionUtil::decryptBytes(std::move(buffer));
+        },
+        1);
     // The machine is shared: the reference and the cipher are measured in turns and
     // the best of each is compared.
     Measured inEnc{1e9, -1}, inDec{1e9, -1};
@@ -212,6 +221,7 @@ int main(int argc, char **argv)
         inEnc = {std::min(inEnc.seconds, e.seconds), std::max(inEnc.extraBytes, e.extraBytes)};
         inDec = {std::min(inDec.seconds, d.seconds), std::max(inDec.extraBytes, d.extraBytes)};
     }
+    std::printf("first call, with OpenSSL's one-time set-up: %.1f MiB added\n", setUp.extraBytes / 1048576.0);
     std::printf("reference (%s, 16 KiB blocks, best of 5): %.0f MB/s\n",
                 fromTool ? "openssl speed -evp aes-256-ctr" : "EVP in process", reference / 1e6);
     // What the memory allows: reading and writing every byte once, as the cipher does.
@@ -279,12 +289,12 @@ int main(int argc, char **argv)
         "≥ %.1f× | %s |\n",
         mib, both / 1e6, reference / 1e6, fromTool ? "openssl speed -evp aes-256-ctr" : "EVP in process", ratio,
         kThroughputTarget, met(inPlaceRoundTrip && ratio >= kThroughputTarget));
-    std::printf("| Document cipher, input kept (encrypt + decrypt) | %.0f MB/s | %.0f MB/s | %.2f× | — | — |\n",
-                keptBoth / 1e6, reference / 1e6, keptBoth / reference);
+    std::printf("| Document cipher, input kept (encrypt + decrypt, %d MiB) | %.0f MB/s | %.0f MB/s | %.2f× | — | — |\n",
+                mib, keptBoth / 1e6, reference / 1e6, keptBoth / reference);
     std::printf(
-        "| Memory added per cipher call (handed over / input kept) | %.2f / %.2f buffers | — | — | ≤ 0.1 / ≤ 1.1 "
-        "buffers | %s |\n",
-        std::max(copies(inEnc.extraBytes), copies(inDec.extraBytes)),
+        "| Memory added per cipher call, %d MiB (handed over / input kept) | %.2f / %.2f buffers | — | — | ≤ 0.1 / "
+        "≤ 1.1 buffers | %s |\n",
+        mib, std::max(copies(inEnc.extraBytes), copies(inDec.extraBytes)),
         std::max(copies(enc.extraBytes), copies(dec.extraBytes)), memoryKnown ? met(memoryOk) : "unknown");
     std::printf("| Page of 20 encrypted records, K2 cached (median / worst of 15) | %.2f / %.2f ms | — | — | ≤ %.0f ms "
                 "| %s |\n",

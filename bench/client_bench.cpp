@@ -335,7 +335,7 @@ int main(int argc, char **argv)
 
     // Memory after reading through the 300-page lecture in the document viewer, as
     // large as the lecture screen's document pane, then filling the window.
-    for (const QString pane : {QStringLiteral("lecture"), QStringLiteral("window")}) {
+    for (const QString &pane : {QStringLiteral("lecture"), QStringLiteral("window")}) {
         if (startupOnly)
             break;
         auto lectureEnv = loginEnvironment(server, env);

@@ -1,9 +1,14 @@
-// The document viewer against plain tools, measured side by side in one run:
-//  1. a cached 300-page lecture (valid plain copy) opened to its first page drawn,
-//     against a bare QPdfView opening the same file (target: at most 1.2 times);
-//  2. the same from a valid encrypted copy (target: at most the bound of 1 plus one
-//     decryptBytes over the file);
-//  3. the first download of the ~50 MiB document with both copies written, against
+// The document viewer against plain tools, measured side by side in one run, in
+// turns (anchor, subject, anchor, subject...), each pair giving one ratio; the
+// ratios are reported as min / median / max and the median is held to the target:
+//  1. a cached 300-page lecture opened to its first page drawn from its encrypted
+//     copy, as after a restart, against a bare QPdfView opening the plain file
+//     (target: at most 1.3 times); from a valid plain copy (at most 1.2 times);
+//  2. the ~54 MiB document reopened from its encrypted copy to its first page drawn,
+//     against `openssl enc -d -aes-256-ctr` over the same file plus a bare QPdfView
+//     opening what it wrote (target: at most 1.5 times), with the longest stall of
+//     the event loop meanwhile (at most 50 ms);
+//  3. the first download of the ~54 MiB document with both copies written, against
 //     `curl -o` of the same URL (target: at most 1.5 times), and the peak memory it
 //     adds (target: about 3 times the document at most).
 // The development backend runs as its own process, so its memory is not counted.
@@ -19,6 +24,7 @@
 #include "devserver/dev_server.h"
 #include "toolkit/fonts.h"
 #include "toolkit/navigator.h"
+#include "viewer_probe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,77 +42,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 
 constexpr double kOpenTarget = 1.2;
+constexpr double kEncryptedOpenTarget = 1.3;
+constexpr double kRestoreTarget = 1.5;
+constexpr double kStallTargetMs = 50;
 constexpr double kDownloadTarget = 1.5;
 constexpr double kMemoryTarget = 3.0;
 const QSize kPane(880, 700); // the viewer's page comes out as wide as the bare control's
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values.at(values.size() / 2);
-}
-
-// Resident memory and its high-water mark, in bytes (Linux).
-qint64 statusField(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-// Milliseconds from `timer`'s start until the control has drawn its first page: the
-// page image is back from the renderer and the viewport has painted since.
-class FirstPage : public QObject
-{
-public:
-    FirstPage(QPdfView *view, const QElapsedTimer &timer) : m_timer(timer)
-    {
-        if (auto *renderer = view->findChild<QPdfPageRenderer *>())
-            connect(renderer, &QPdfPageRenderer::pageRendered, this,
-                    [this](int page) { m_rendered = m_rendered || page == 0; });
-        view->viewport()->installEventFilter(this);
-    }
-    double ms() const { return m_ms; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_rendered && m_ms < 0)
-            m_ms = m_timer.nsecsElapsed() / 1e6;
-        return false;
-    }
-
-private:
-    const QElapsedTimer &m_timer;
-    bool m_rendered = false;
-    double m_ms = -1;
-};
 
 double bareOpen(const QString &file)
 {
@@ -120,15 +66,17 @@ double bareOpen(const QString &file)
     view->resize(kPane);
     QPdfDocument document;
     view->setDocument(&document);
-    FirstPage probe(view, timer);
+    bench::FirstPage probe(view, timer);
     document.load(file);
     view->show();
-    waitFor([&] { return probe.ms() >= 0; }, 20000);
+    bench::waitFor([&] { return probe.ms() >= 0; }, 20000);
     view->setDocument(nullptr);
     return probe.ms();
 }
 
-double viewerOpen(const QString &url)
+// The viewer from the URL set to its first page drawn; `stallMs`, when given, takes
+// the longest the event loop was kept from running meanwhile.
+double viewerOpen(const QString &url, double *stallMs = nullptr)
 {
     QWidget host;
     host.resize(kPane);
@@ -138,14 +86,19 @@ double viewerOpen(const QString &url)
     CommonPdfViewer *viewer = nullptr;
     Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
     QCoreApplication::processEvents();
-    std::unique_ptr<FirstPage> probe;
+    std::unique_ptr<bench::FirstPage> probe;
     QElapsedTimer timer;
     QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
-                     [&] { probe = std::make_unique<FirstPage>(viewer->pdfView(), timer); });
+                     [&] { probe = std::make_unique<bench::FirstPage>(viewer->pdfView(), timer); });
+    std::optional<bench::Heartbeat> heartbeat;
+    if (stallMs)
+        heartbeat.emplace();
     timer.start();
     source = url;
-    waitFor([&] { return probe && probe->ms() >= 0; }, 20000);
+    bench::waitFor([&] { return probe && probe->ms() >= 0; }, 60000);
     const double ms = probe ? probe->ms() : -1;
+    if (stallMs)
+        *stallMs = heartbeat->longestGapMs();
     Navigator::instance().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Navigator::instance().attach(nullptr);
@@ -169,8 +122,8 @@ Download viewerDownload(const QString &url)
     CommonPdfViewer *viewer = nullptr;
     Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
     QCoreApplication::processEvents();
-    const bool peakKnown = resetPeak();
-    const qint64 before = statusField("VmRSS:");
+    const bool peakKnown = bench::resetPeak();
+    const qint64 before = bench::statusBytes("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     Download d;
@@ -179,10 +132,10 @@ Download viewerDownload(const QString &url)
     PdfLoad *load = PdfLoad::start(url);
     QObject::connect(load, &PdfLoad::finished, load, [&] { d.written = timer.nsecsElapsed() / 1e6; });
     source = url;
-    waitFor([&] { return !viewer->pdfPath().isEmpty() && !viewer->isLoading.get(); }, 120000);
+    bench::waitFor([&] { return !viewer->pdfPath().isEmpty() && !viewer->isLoading.get(); }, 120000);
     d.shown = timer.nsecsElapsed() / 1e6;
     if (peakKnown && before >= 0)
-        d.extraBytes = statusField("VmHWM:") - before;
+        d.extraBytes = bench::statusBytes("VmHWM:") - before;
     if (viewer->pdfPath().isEmpty())
         d.written = d.shown = -1;
     Navigator::instance().reset();
@@ -221,7 +174,7 @@ double qtDownload(const QString &url)
         body.resize(old + qMax<qint64>(0, reply->read(body.data() + old, available)));
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), take);
-    waitFor([&] { return reply->isFinished(); }, 120000);
+    bench::waitFor([&] { return reply->isFinished(); }, 120000);
     take();
     return reply->error() == QNetworkReply::NoError && !body.isEmpty() ? timer.nsecsElapsed() / 1e6 : -1;
 }
@@ -264,7 +217,7 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     PdfFileCache::setDocumentsFolder(scratch.filePath(QStringLiteral("documents")));
 
-    // 1 and 2: the 300-page lecture from its copies.
+    // 1: the 300-page lecture from its copies.
     const QString longUrl = oss + devserver::DevServer::longDocumentPath();
     const QString longFile = scratch.filePath(QStringLiteral("long.pdf"));
     if (curlDownload(longUrl, longFile) < 0) {
@@ -272,41 +225,64 @@ int main(int argc, char **argv)
         return 2;
     }
     const QByteArray longBytes = PdfFileCache::readAll(longFile);
-    const QByteArray longCipher = EncryptionUtil::encryptBytes(longBytes);
     const QString plainCopy = PdfFileCache::_getDecryptedFilePath(longUrl);
-    const QString encCopy = PdfFileCache::_getEncryptedFilePath(longUrl);
-    PdfFileCache::writeReplacing(encCopy, longCipher);
-    QList<double> bare, fromPlain, fromEnc, decrypt;
+    PdfFileCache::writeReplacing(PdfFileCache::_getEncryptedFilePath(longUrl), EncryptionUtil::encryptBytes(longBytes));
+    QList<double> bare, fromPlain, fromEnc;
     bareOpen(longFile); // warm the file cache and the PDF engine
     for (int run = 0; run < runs; ++run) {
         bare << bareOpen(longFile);
+        QFile::remove(plainCopy); // as after a restart: the encrypted copy alone
+        fromEnc << viewerOpen(longUrl);
         PdfFileCache::writeReplacing(plainCopy, longBytes);
         fromPlain << viewerOpen(longUrl);
-        QFile::remove(plainCopy); // the viewer's disposal took it, or it is gone now
-        fromEnc << viewerOpen(longUrl);
-        QElapsedTimer t;
-        t.start();
-        const QByteArray back = EncryptionUtil::decryptBytes(longCipher);
-        decrypt << t.nsecsElapsed() / 1e6;
-        if (back.size() != longBytes.size())
-            decrypt.last() = -1;
     }
-    const double bareMs = median(bare), plainMs = median(fromPlain), encMs = median(fromEnc), decMs = median(decrypt);
-    const double openRatio = plainMs / bareMs;
-    const double encBound = kOpenTarget * bareMs + decMs;
-    std::printf("300-page lecture, %.1f MiB, first page drawn (median of %d, wall clock):\n",
+    QFile::remove(plainCopy);
+    const bench::Spread bareMs = bench::spreadOf(bare), encMs = bench::spreadOf(fromEnc),
+                        plainMs = bench::spreadOf(fromPlain);
+    const bench::Spread encRatio = bench::ratiosOf(fromEnc, bare), plainRatio = bench::ratiosOf(fromPlain, bare);
+    const bool encOk = encRatio.valid() && encRatio.median <= kEncryptedOpenTarget;
+    const bool plainOk = plainRatio.valid() && plainRatio.median <= kOpenTarget;
+    std::printf("300-page lecture, %.1f MiB, first page drawn (%d turns, wall clock; ratios min / median / max):\n",
                 longBytes.size() / 1048576.0, runs);
-    std::printf("  bare QPdfView           %7.1f ms\n", bareMs);
-    std::printf("  viewer, plain copy      %7.1f ms = %.2f of bare (target %.1f)\n", plainMs, openRatio, kOpenTarget);
-    std::printf("  viewer, encrypted copy  %7.1f ms (bound %.1f ms = %.1f x bare + one decryptBytes of %.1f ms;"
-                " the plain copy's time + decryptBytes: %.1f ms)\n",
-                encMs, encBound, kOpenTarget, decMs, plainMs + decMs);
+    std::printf("  bare QPdfView, plain file  median %7.1f ms\n", bareMs.median);
+    std::printf("  viewer, encrypted copy     median %7.1f ms = %s of bare (target %.1f)\n", encMs.median,
+                bench::ratioText(encRatio).constData(), kEncryptedOpenTarget);
+    std::printf("  viewer, plain copy         median %7.1f ms = %s of bare (target %.1f)\n", plainMs.median,
+                bench::ratioText(plainRatio).constData(), kOpenTarget);
 
-    // 3: the first download of the large document.
+    // 2: the large document reopened from its encrypted copy.
     const QString largeUrl = oss + devserver::DevServer::largeDocumentPath();
     const QString largeFile = scratch.filePath(QStringLiteral("large.pdf"));
     curlDownload(largeUrl, largeFile); // the backend draws the document on the first request
     const qint64 largeSize = QFileInfo(largeFile).size();
+    const QString largePlain = PdfFileCache::_getDecryptedFilePath(largeUrl);
+    const QString largeEnc = PdfFileCache::_getEncryptedFilePath(largeUrl);
+    PdfFileCache::writeReplacing(largeEnc, EncryptionUtil::encryptBytes(PdfFileCache::readAll(largeFile)));
+    const QString opened = scratch.filePath(QStringLiteral("large-openssl.pdf"));
+    QList<double> toolTimes, restoreTimes, stalls;
+    for (int run = 0; run < runs; ++run) {
+        const double decrypted = bench::opensslDecrypt(largeEnc, opened);
+        const double shown = bareOpen(opened);
+        toolTimes << (decrypted > 0 && shown > 0 ? decrypted + shown : -1);
+        QFile::remove(largePlain);
+        double stall = -1;
+        restoreTimes << viewerOpen(largeUrl, &stall);
+        stalls << stall;
+    }
+    QFile::remove(opened);
+    const bench::Spread toolMs = bench::spreadOf(toolTimes), restoreMs = bench::spreadOf(restoreTimes);
+    const bench::Spread restoreRatio = bench::ratiosOf(restoreTimes, toolTimes), stallMs = bench::spreadOf(stalls);
+    const bool restoreOk = restoreRatio.valid() && restoreRatio.median <= kRestoreTarget;
+    const bool stallOk = stallMs.valid() && stallMs.max <= kStallTargetMs;
+    std::printf("large document, %.1f MiB, reopened from its encrypted copy to the first page drawn (%d turns):\n",
+                largeSize / 1048576.0, runs);
+    std::printf("  openssl enc -d + bare QPdfView  median %7.1f ms\n", toolMs.median);
+    std::printf("  viewer                          median %7.1f ms = %s of the tools (target %.1f)\n", restoreMs.median,
+                bench::ratioText(restoreRatio).constData(), kRestoreTarget);
+    std::printf("  longest stall of the event loop %.1f / %.1f / %.1f ms (target %.0f ms)\n", stallMs.min,
+                stallMs.median, stallMs.max, kStallTargetMs);
+
+    // 3: the first download of the large document.
     QList<double> curlTimes, qtTimes, viewerTimes, shownTimes;
     qint64 peak = -1;
     const int downloadRuns = qMax(3, runs / 2);
@@ -320,27 +296,53 @@ int main(int argc, char **argv)
         shownTimes << d.shown;
         peak = std::max(peak, d.extraBytes);
     }
-    const double curlMs = median(curlTimes), downMs = median(viewerTimes);
-    const double downloadRatio = downMs / curlMs;
+    const bench::Spread curlMs = bench::spreadOf(curlTimes), downMs = bench::spreadOf(viewerTimes);
+    const bench::Spread downloadRatio = bench::ratiosOf(viewerTimes, curlTimes);
     const double memoryRatio = peak >= 0 ? double(peak) / double(largeSize) : -1;
-    std::printf("large document, %.1f MiB, first download (median of %d):\n", largeSize / 1048576.0, downloadRuns);
-    std::printf("  curl -o                 %7.1f ms\n", curlMs);
-    std::printf("  bare Qt client, memory  %7.1f ms = %.2f of curl (for reference)\n", median(qtTimes),
-                median(qtTimes) / curlMs);
-    std::printf("  viewer, both copies     %7.1f ms = %.2f of curl (target %.1f)\n", downMs, downloadRatio,
-                kDownloadTarget);
-    std::printf("  viewer, document open   %7.1f ms (for reference)\n", median(shownTimes));
+    const bool downloadOk = downloadRatio.valid() && downloadRatio.median <= kDownloadTarget;
+    const bool memoryOk = memoryRatio <= kMemoryTarget;
+    std::printf("large document, %.1f MiB, first download (%d turns):\n", largeSize / 1048576.0, downloadRuns);
+    std::printf("  curl -o                 median %7.1f ms\n", curlMs.median);
+    std::printf("  bare Qt client, memory  median %7.1f ms = %s of curl (for reference)\n",
+                bench::spreadOf(qtTimes).median, bench::ratioText(bench::ratiosOf(qtTimes, curlTimes)).constData());
+    std::printf("  viewer, both copies     median %7.1f ms = %s of curl (target %.1f)\n", downMs.median,
+                bench::ratioText(downloadRatio).constData(), kDownloadTarget);
+    std::printf("  viewer, document open   median %7.1f ms (for reference)\n", bench::spreadOf(shownTimes).median);
     if (peak >= 0)
         std::printf("  peak memory added       %7.1f MiB = %.2f times the document (target %.1f)\n", peak / 1048576.0,
                     memoryRatio, kMemoryTarget);
     else
         std::printf("  peak memory added       unknown on this system\n");
 
+    const bool ok = bareMs.valid() && encOk && plainOk && restoreOk && stallOk && downloadOk && memoryOk;
+    std::printf("%s\n", ok ? "all targets met" : "TARGET MISSED");
+    // The same figures as rows of the benchmark table (bench/README.md); ratios are
+    // min / median / max of the turns, the median held to the target.
+    std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");
+    std::printf("| Document viewer: cached 300-page lecture, first page drawn from the encrypted copy (median of %d "
+                "turns) | %.1f ms | %.1f ms (bare QPdfView, plain file) | %s | ≤ %.1f× | %s |\n",
+                runs, encMs.median, bareMs.median, bench::ratioText(encRatio).constData(), kEncryptedOpenTarget,
+                bench::metText(encOk));
+    std::printf("|   the same from a valid plain copy | %.1f ms | %.1f ms | %s | ≤ %.1f× | %s |\n", plainMs.median,
+                bareMs.median, bench::ratioText(plainRatio).constData(), kOpenTarget, bench::metText(plainOk));
+    std::printf("| Document viewer: the %.1f MiB document reopened from its encrypted copy, first page drawn (median "
+                "of %d turns) | %.1f ms | %.1f ms (openssl enc -d -aes-256-ctr + bare QPdfView) | %s | ≤ %.1f× | %s "
+                "|\n",
+                largeSize / 1048576.0, runs, restoreMs.median, toolMs.median,
+                bench::ratioText(restoreRatio).constData(), kRestoreTarget, bench::metText(restoreOk));
+    std::printf("|   longest stall of the event loop meanwhile (min / median / max) | %.1f / %.1f / %.1f ms | — | — | "
+                "≤ %.0f ms | %s |\n",
+                stallMs.min, stallMs.median, stallMs.max, kStallTargetMs, bench::metText(stallOk));
+    std::printf("| Document viewer: first download of the %.1f MiB document, both copies written (median of %d turns) "
+                "| %.1f ms | %.1f ms (curl -o) | %s | ≤ %.1f× | %s |\n",
+                largeSize / 1048576.0, downloadRuns, downMs.median, curlMs.median,
+                bench::ratioText(downloadRatio).constData(), kDownloadTarget, bench::metText(downloadOk));
+    std::printf(
+        "| Document viewer: peak memory added by that download | %.1f MiB | the document | %.2f× | ≤ %.0f× | %s "
+        "|\n",
+        peak / 1048576.0, memoryRatio, kMemoryTarget, peak >= 0 ? bench::metText(memoryOk) : "unknown");
+
     server.terminate();
     server.waitForFinished(5000);
-    const bool ok = bareMs > 0 && plainMs > 0 && encMs > 0 && decMs >= 0 && openRatio <= kOpenTarget
-        && encMs <= encBound && curlMs > 0 && downMs > 0 && downloadRatio <= kDownloadTarget
-        && memoryRatio <= kMemoryTarget;
-    std::printf("%s\n", ok ? "all targets met" : "TARGET MISSED");
     return check && !ok ? 1 : 0;
 }

@@ -196,9 +196,34 @@ private:
         const qint64 announced = before == 0 ? announcedLength(socket->peek(kMaxHeadBytes)) : -1;
         if (announced <= kMaxBodyBytes && now <= kMaxBodyBytes + kMaxHeadBytes)
             return;
+        // The HTTP server gets no more of this request (it would gather the body).
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
         HttpReply reply = fail(QStringLiteral("请求体过大（超过 %1 字节）").arg(kMaxBodyBytes));
         reply.status = 413;
-        writeReply(socket, reply, true);
+        reply.headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+        writeReply(socket, reply, false);
+        lingerThenClose(socket);
+    }
+
+    // Closing while the client is still sending would reset the connection, and the
+    // client would lose the refusal before reading it. So what still comes is read and
+    // dropped until the client pauses (it has the answer) or for at most a while.
+    static void lingerThenClose(QTcpSocket *socket)
+    {
+        constexpr int kQuietMs = 100;
+        constexpr int kMaxLingerMs = 3000;
+        auto *quiet = new QTimer(socket);
+        quiet->setSingleShot(true);
+        quiet->setInterval(kQuietMs);
+        const auto close = [socket] { socket->disconnectFromHost(); };
+        QObject::connect(quiet, &QTimer::timeout, socket, close);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, quiet] {
+            socket->readAll();
+            quiet->start();
+        });
+        socket->readAll();
+        quiet->start();
+        QTimer::singleShot(kMaxLingerMs, socket, [socket] { socket->abort(); });
     }
 };
 

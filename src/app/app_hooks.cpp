@@ -13,9 +13,12 @@
 #include "common/http_util.h"
 #include "common/student_session.h"
 #include "ex/ex_hint.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/navigator.h"
 #include "toolkit/toast.h"
+
+#include <QApplication>
 
 void installAppHooks()
 {
@@ -28,6 +31,8 @@ void installAppHooks()
     const OverlayColors &overlay = UiTheme::overlay();
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
+    // Every scroll bar in the program wears the theme's look, not the platform's.
+    qApp->setStyleSheet(kit::applicationStyleSheet());
 
     HttpUtil &http = HttpUtil::instance();
     QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });

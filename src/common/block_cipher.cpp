@@ -83,6 +83,27 @@ void checkCipherLength(qsizetype length)
             QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
 }
 
+// The document form's length rule; an empty file fails later, on its padding.
+void checkPaddedLength(qint64 length)
+{
+    if (length % kBlock != 0)
+        throw AppError(
+            QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(length));
+}
+
+// The PKCS#7 padding at the end of `plain` (`length` bytes): its length, or an
+// AppError when the bytes there are no padding.
+int paddingOf(const char *plain, qsizetype length)
+{
+    const int pad = length > 0 ? uchar(plain[length - 1]) : 0;
+    bool valid = pad >= 1 && pad <= kBlock && pad <= length;
+    for (int i = 1; valid && i <= pad; ++i)
+        valid = uchar(plain[length - i]) == pad;
+    if (!valid)
+        throw AppError(QStringLiteral("Invalid or corrupted pad block"));
+    return pad;
+}
+
 // A new buffer of document size: on Linux, ask for huge pages, so the first
 // writes into it fault 2 MiB at a time instead of 4 KiB.
 QByteArray freshBuffer(qsizetype size)
@@ -195,8 +216,13 @@ QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &cou
     // anyone) is encrypted where it lies, growing by the padding.
     const bool inPlace = plain.isDetached();
     QByteArray out = inPlace ? std::move(plain) : freshBuffer(n + pad);
-    if (inPlace)
+    if (inPlace) {
+        // Exactly the padding more: resize alone grows the capacity to about twice the
+        // size, which moves the buffer (and copies it, when the allocator serves it
+        // from the heap, as it does below its mapping threshold).
+        out.reserve(n + pad);
         out.resize(n + pad);
+    }
     update(ctx.get(), inPlace ? out.constData() : plain.constData(), out.data(), n);
     std::fill_n(out.data() + n, pad, char(pad));
     update(ctx.get(), out.constData() + n, out.data() + n, pad);
@@ -206,19 +232,13 @@ QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &cou
 QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &counter, QByteArray cipher)
 {
     const qsizetype n = cipher.size();
-    if (n % kBlock != 0)
-        throw AppError(QStringLiteral("Invalid cipher text: %1 bytes is not a multiple of the 16-byte block").arg(n));
+    checkPaddedLength(n);
     CipherCtx ctx = initCipher("AES-256-CTR", key, counter, false, false);
     // A fresh array, unless the caller handed its buffer over.
     const bool inPlace = cipher.isDetached();
     QByteArray out = inPlace ? std::move(cipher) : freshBuffer(n);
     update(ctx.get(), inPlace ? out.constData() : cipher.constData(), out.data(), n);
-    const int pad = n > 0 ? uchar(out.at(n - 1)) : 0;
-    bool valid = pad >= 1 && pad <= kBlock;
-    for (int i = 1; valid && i <= pad; ++i)
-        valid = uchar(out.at(n - i)) == pad;
-    if (!valid)
-        throw AppError(QStringLiteral("Invalid or corrupted pad block"));
+    const int pad = paddingOf(out.constData(), n);
     out.truncate(n - pad); // shrinking keeps the allocation: no copy
     return out;
 }
@@ -261,4 +281,64 @@ QByteArray DocumentEncryptor::finish()
     ::update(d->ctx.get(), tail.constData(), tail.data(), pad);
     d->length += pad;
     return tail;
+}
+
+struct DocumentDecryptor::State
+{
+    CipherCtx ctx;
+    Sink sink;
+    qint64 length = 0;
+    // The last plain bytes seen (a whole block once there are that many): they
+    // may be the padding, so they wait for the next piece or for finish().
+    char held[kBlock] = {};
+    int heldSize = 0;
+};
+
+DocumentDecryptor::DocumentDecryptor(Sink sink)
+    : d(new State{initCipher("AES-256-CTR", documentKey(), documentIv(), false, false), std::move(sink)})
+{
+}
+
+DocumentDecryptor::~DocumentDecryptor() = default;
+
+void DocumentDecryptor::checkLength(qint64 length)
+{
+    checkPaddedLength(length);
+}
+
+void DocumentDecryptor::update(char *data, qsizetype size)
+{
+    if (size <= 0)
+        return;
+    ::update(d->ctx.get(), data, data, size);
+    d->length += size;
+    if (size >= kBlock) {
+        if (d->heldSize > 0)
+            d->sink(d->held, d->heldSize);
+        if (size > kBlock)
+            d->sink(data, size - kBlock);
+        std::copy_n(data + size - kBlock, kBlock, d->held);
+        d->heldSize = kBlock;
+        return;
+    }
+    // A piece shorter than a block: what is held and the piece together, less
+    // their last block.
+    char joined[2 * kBlock];
+    std::copy_n(d->held, d->heldSize, joined);
+    std::copy_n(data, size, joined + d->heldSize);
+    const int total = d->heldSize + int(size);
+    const int passed = std::max(0, total - kBlock);
+    if (passed > 0)
+        d->sink(joined, passed);
+    d->heldSize = total - passed;
+    std::copy_n(joined + passed, d->heldSize, d->held);
+}
+
+void DocumentDecryptor::finish()
+{
+    checkPaddedLength(d->length);
+    const int pad = paddingOf(d->held, d->heldSize);
+    if (d->heldSize > pad)
+        d->sink(d->held, d->heldSize - pad);
+    d->heldSize = 0;
 }

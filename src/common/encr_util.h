@@ -75,6 +75,33 @@ private:
     std::unique_ptr<State> d;
 };
 
+// The document cipher undone over an encrypted file read in pieces, so that no
+// buffer the size of the file is needed. The plain bytes go to the sink as they
+// come, less the last block seen so far (it may be the padding); finish() checks
+// the length and the padding as decryptBytes does and hands over the rest. The
+// bytes handed over before finish() fails belong to a damaged file: drop them.
+class DocumentDecryptor
+{
+public:
+    using Sink = std::function<void(const char *data, qsizetype size)>;
+    explicit DocumentDecryptor(Sink sink);
+    ~DocumentDecryptor();
+    DocumentDecryptor(const DocumentDecryptor &) = delete;
+    DocumentDecryptor &operator=(const DocumentDecryptor &) = delete;
+
+    // Decrypts the next `size` bytes of the file where they lie.
+    void update(char *data, qsizetype size);
+    // Throws AppError on a damaged file, with decryptBytes's words.
+    void finish();
+    // The length test of finish() alone (AppError when the file cannot be whole
+    // blocks), for refusing a file before reading it.
+    static void checkLength(qint64 length);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
 // AES-256 block-mode primitives over whole buffers (OpenSSL EVP). They throw
 // AppError on bad arguments or, when decrypting with PKCS#7, a bad padding.
 namespace aes256 {

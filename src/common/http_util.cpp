@@ -34,6 +34,25 @@ HttpUtil &HttpUtil::instance()
     return *http;
 }
 
+void HttpUtil::retireNetwork()
+{
+    // Qt's network thread goes on reading a body without end on the connection of an
+    // aborted reply, for as long as the sender sends (100 MB a second from a local
+    // service). Clearing the connection cache would also break the requests running
+    // beside it; instead new requests get a fresh client, and the old one, with that
+    // connection, goes once its other replies have finished.
+    QNetworkAccessManager *old = m_network;
+    m_network = new QNetworkAccessManager(this);
+    const auto goIfIdle = [old] {
+        for (const QNetworkReply *reply : old->findChildren<QNetworkReply *>())
+            if (reply->isRunning())
+                return;
+        old->deleteLater();
+    };
+    connect(old, &QNetworkAccessManager::finished, old, goIfIdle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(old, goIfIdle, Qt::QueuedConnection);
+}
+
 QCoro::Task<json> HttpUtil::get(QString path, Params params, std::optional<int> timeoutMs)
 {
     co_return co_await send("GET", path, std::move(params), std::nullopt, timeoutMs);
@@ -87,7 +106,7 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         payload = QByteArray::fromStdString(body->dump());
     }
-    QPointer<QNetworkReply> reply = m_network.sendCustomRequest(request, method, payload);
+    QPointer<QNetworkReply> reply = m_network->sendCustomRequest(request, method, payload);
     // The cap holds for the announced length as soon as the headers are in, and for
     // the bytes as they arrive (a body without a length may never end).
     auto tooLarge = std::make_shared<bool>(false);
@@ -108,6 +127,8 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
     if (!reply)
         throw AppError(QStringLiteral("the request was abandoned"));
     reply->deleteLater();
+    if (*tooLarge)
+        retireNetwork();
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;

@@ -40,7 +40,7 @@ public:
     // The text a console line shows for a request body (a password's value left out).
     static QString printableBody(const std::optional<json> &body);
 
-    QNetworkAccessManager &network() { return m_network; }
+    QNetworkAccessManager &network() { return *m_network; }
 
 signals:
     // A text for the student: the service's message of an error reply, or the
@@ -51,9 +51,11 @@ signals:
     void loginExpired();
 
 private:
-    HttpUtil() = default;
+    HttpUtil() : m_network(new QNetworkAccessManager(this)) { }
     QCoro::Task<json> send(QByteArray method, QString path, Params params, std::optional<json> body,
                            std::optional<int> timeoutMs);
 
-    QNetworkAccessManager m_network;
+    // Replaced when a reply is cut at the size cap; see retireNetwork().
+    QNetworkAccessManager *m_network;
+    void retireNetwork();
 };

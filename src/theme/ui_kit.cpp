@@ -222,6 +222,26 @@ void PillLabel::paintEvent(QPaintEvent *event)
     QLabel::paintEvent(event);
 }
 
+QString scrollBarStyleSheet(const QColor &handle, const QColor &hovered)
+{
+    return QStringLiteral("QScrollBar{background:transparent;border:none;margin:0;}"
+                          "QScrollBar:vertical{width:%3px;} QScrollBar:horizontal{height:%3px;}"
+                          "QScrollBar::handle{background:%1;border-radius:3px;margin:2px;}"
+                          "QScrollBar::handle:hover{background:%2;}"
+                          "QScrollBar::handle:vertical{min-height:32px;} QScrollBar::handle:horizontal{min-width:32px;}"
+                          "QScrollBar::add-line,QScrollBar::sub-line{width:0;height:0;border:none;background:none;}"
+                          "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"
+                          "QAbstractScrollArea::corner{background:transparent;border:none;}")
+        .arg(cssColor(handle), cssColor(hovered))
+        .arg(kScrollBarExtent);
+}
+
+QString applicationStyleSheet()
+{
+    const ControlColors &colours = UiTheme::controls();
+    return scrollBarStyleSheet(colours.scrollHandle, colours.scrollHandleHovered);
+}
+
 QFrame *lineH(double height, QWidget *parent)
 {
     auto *line = new QFrame(parent);

@@ -116,6 +116,18 @@ private:
     QColor m_ground;
 };
 
+// ---- Scroll bars ---------------------------------------------------------------
+
+// The program's one scroll-bar look: slim rounded handles in `handle` (`hovered`
+// under the mouse) over a transparent groove, no arrow buttons, and a transparent
+// corner where two bars meet. Set for the whole application; a dark ground passes
+// its own handle colours.
+QString scrollBarStyleSheet(const QColor &handle, const QColor &hovered);
+// How thick those bars are, in pixels.
+inline constexpr int kScrollBarExtent = 10;
+// The application-wide style sheet: the scroll bars above in the controls' colours.
+QString applicationStyleSheet();
+
 // A horizontal line in a box `height` high, white at half opacity (over pictures).
 QFrame *lineH(double height = 1, QWidget *parent = nullptr);
 // A vertical line in a box `width` wide, in the border colour.

@@ -179,7 +179,8 @@ const ControlColors &UiTheme::controls()
         .pagerBorder = white(179),
         .pagerHovered = white(28),
         .pagerPressed = white(56),
-        .pagerDisabled = QColor(0xD43030),
+        .pagerDisabled = white(110),
+        .pagerDisabledBorder = white(64),
         .searchButtonText = kBlueGrey500,
         .searchButtonHovered = QColor(0xF1EEF6),
         .searchButtonPressed = QColor(0xE4E0EC),
@@ -190,6 +191,8 @@ const ControlColors &UiTheme::controls()
         .tableHeaderText = black(222),
         .tableText = QColor(0x26395F),
         .tableLine = kGrey300,
+        .scrollHandle = black(55),
+        .scrollHandleHovered = black(95),
     };
     return colours;
 }
@@ -332,8 +335,6 @@ const BankColors &UiTheme::banks()
         .categoryText = kDeepOrange900,
         .hideHovered = black(12),
         .iconButtonHovered = black(14),
-        .scrollHandle = black(55),
-        .scrollHandleHovered = black(95),
         .tabHovered = kGrey700,
         .pageLabel = kGrey800,
         .pagerDisabled = kGrey400,

@@ -62,7 +62,8 @@ struct ControlColors
     QColor pagerBorder;
     QColor pagerHovered;
     QColor pagerPressed;
-    QColor pagerDisabled;
+    QColor pagerDisabled;       // a disabled page button's text and border: faded, not red
+    QColor pagerDisabledBorder; // (red on the table's blue could hardly be read)
     QColor searchButtonText;
     QColor searchButtonHovered;
     QColor searchButtonPressed;
@@ -73,6 +74,8 @@ struct ControlColors
     QColor tableHeaderText;
     QColor tableText;
     QColor tableLine;
+    QColor scrollHandle; // every scroll bar on a light ground
+    QColor scrollHandleHovered;
 };
 
 // The document viewer and its dialogs.
@@ -208,8 +211,6 @@ struct BankColors
     QColor categoryText;
     QColor hideHovered;       // "隐藏答案"'s ground under the mouse
     QColor iconButtonHovered; // an icon-only action's ground under the mouse
-    QColor scrollHandle;
-    QColor scrollHandleHovered;
     QColor tabHovered;
     QColor pageLabel;
     QColor pagerDisabled; // their disabled text and icon

@@ -46,7 +46,8 @@ TEST_F(AiBankTest, FirstDisplayMakesOneRequestForPageOneSizeFiveTypeOne)
 {
     server.enqueueJson(listReply({1, 2, 3, 4, 5}, 50));
     AISubjectLogic *logic = startLogic();
-    pump(30);
+    EXPECT_TRUE(expectQuiet(
+        "a second request", [&] { return aiRequests().size() > 1; }, 30));
     ASSERT_EQ(aiRequests().size(), 1);
     const StubRequest request = aiRequests().first(); // a copy: the list is a temporary
     EXPECT_EQ(request.target, "/student/subject/ai?page=1&pageSize=5&type=1");
@@ -72,7 +73,8 @@ TEST_F(AiBankTest, SwitchingTypesUsesTheCacheAndAnEmptyBatchIsAskedForAgain)
     EXPECT_EQ(logic->total.get(), 20);
     EXPECT_TRUE(logic->shownAnswerIds.contains(11));
     logic->switchType(1); // the same type again: nothing
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a request for a cached type", [&] { return aiRequests().size() > 2; }, 50));
     EXPECT_EQ(aiRequests().size(), 2);
 
     // A type whose last batch was empty is requested on every switch to it.
@@ -150,7 +152,10 @@ TEST_F(AiBankTest, TwoFailuresEndInTheErrorAndKeepTheCaches)
             if (line.startsWith(QStringLiteral("加载题目失败")) || line == QStringLiteral("正在重试..."))
                 order << (line.contains(')') ? line.left(line.indexOf(')') + 1) : line);
         EXPECT_EQ(order, (QStringList{"加载题目失败 (尝试 1/2)", "正在重试...", "加载题目失败 (尝试 2/2)"}));
-        pump(400); // replies that came after the time limit go nowhere
+        // Replies that come after the time limit go nowhere.
+        EXPECT_TRUE(expectQuiet(
+            "a late reply reaching the list",
+            [&] { return !logic->subjects.isEmpty() || logic->errorMessage.get() != "加载题目失败"; }, 400));
     }
 }
 
@@ -287,7 +292,9 @@ TEST_F(AiBankTest, NoRequestBeforeThePageIsFirstShown)
     SidebarTreePtr entry = AISubjectPage::newThis();
     EXPECT_EQ(entry->name, "澄枫AI题库");
     EXPECT_EQ(entry->icon, "smart_toy");
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a request or a controller before the page is shown",
+        [&] { return !aiRequests().isEmpty() || Registry::instance().isRegistered<AISubjectLogic>(); }, 50));
     EXPECT_TRUE(aiRequests().isEmpty());
     EXPECT_FALSE(Registry::instance().isRegistered<AISubjectLogic>());
     server.enqueueJson(listReply({1}, 1));

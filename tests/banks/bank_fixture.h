@@ -75,17 +75,21 @@ struct BankTest : ::testing::Test
         PreferenceStore::instance().setInt(EncryptionUtil::kExpiryKey, QDateTime::currentMSecsSinceEpoch() + 3'600'000);
         Registry::instance().clear();
         // The screens' header bar brings the login controller, which asks for a
-        // captcha at once: let that request take the default reply before the
-        // scripted ones are queued.
-        Registry::instance().put<HeadLogic>();
-        waitUntil([this] { return !server.requests().isEmpty(); });
-        pump(20);
+        // captcha at once: let that request take the default reply (no captcha, so
+        // a toast) and end before the scripted ones are queued and toasts counted.
+        bool captchaEnded = false;
+        {
+            QObject captchaContext;
+            QObject::connect(&Toast::instance(), &Toast::shown, &captchaContext, [&] { captchaEnded = true; });
+            Registry::instance().put<HeadLogic>();
+            ASSERT_TRUE(waitUntil([&] { return captchaEnded; }, "the header's captcha request to end"));
+        }
         QObject::connect(&Toast::instance(), &Toast::shown, &toastContext, [this](const QString &t) { toasts << t; });
     }
     void TearDown() override
     {
         Registry::instance().clear();
-        pump(5); // let disposed controllers go
+        pump(5); // let disposed controllers and their abandoned requests go: nothing to await
     }
 
     // Requests to one path (the query left off), in arrival order.

@@ -79,12 +79,9 @@ struct ScreensTest : BankTest
     // wider than the list that holds it.
     void shoot(QWidget *page, const QString &name)
     {
-        pump(60);
         // Layout passes come in a chain (a card that grows asks its list for another
-        // pass); on a slow machine 60 ms may end mid-chain, so finish it before the
-        // sizes are judged.
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // pass): finish it before the sizes are judged.
+        flushLayouts();
         const QImage image = page->grab().toImage();
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
@@ -122,7 +119,7 @@ TEST_F(ScreensTest, AiBankInEveryState)
         SCOPED_TRACE(size.label.toStdString());
         adapter().currentSize = size;
         Registry::instance().remove<AISubjectLogic>();
-        pump(5);
+        pump(5); // the removed controller and its abandoned requests go: nothing to await
         const QString tag = QStringLiteral("ai_%1x%2_").arg(size.width).arg(size.height);
 
         json list = json::array();
@@ -163,7 +160,7 @@ TEST_F(ScreensTest, CategorisedBankInEveryState)
         SCOPED_TRACE(size.label.toStdString());
         adapter().currentSize = size;
         Registry::instance().remove<SelfResearchLogic>();
-        pump(5);
+        pump(5); // the removed controller and its abandoned requests go: nothing to await
         const QString tag = QStringLiteral("self_%1x%2_").arg(size.width).arg(size.height);
 
         json list = json::array();
@@ -197,7 +194,7 @@ TEST_F(ScreensTest, CategorisedBankInEveryState)
 
         page.reset();
         Registry::instance().remove<SelfResearchLogic>();
-        pump(5);
+        pump(5); // the removed controller and its abandoned requests go: nothing to await
         server.enqueueJson(R"({"code":500,"msg":"服务繁忙"})");
         page = std::make_unique<SelfResearchPage>();
         page->resize(pageSize(size));

@@ -31,8 +31,8 @@ struct SelfResearchTest : BankTest
         page->resize(1300, 820);
         page->show();
         SelfResearchLogic *logic = page->logic();
-        EXPECT_TRUE(waitUntil([&] { return !logic->isLoadingCategories.get() && !logic->isLoading.get(); }));
-        pump(20);
+        EXPECT_TRUE(waitUntil([&] { return !logic->isLoadingCategories.get() && !logic->isLoading.get(); },
+                              "the categories and the first page"));
         return logic;
     }
     QList<RatedCard *> cards() const { return page->findChildren<RatedCard *>(QStringLiteral("subject_card")); }

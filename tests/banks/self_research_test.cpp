@@ -4,8 +4,8 @@
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/self_research/rated_card.h"
 #include "app/home/pages/subject_bank/self_research/view.h"
-#include "component/star_rating/star_rating.h"
 #include "self_research_fixture.h"
+#include "component/star_rating/star_rating.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -52,7 +52,8 @@ TEST_F(SelfResearchTest, CategoriesBecomeTabsAndOnlyUnseenCategoriesAreRequested
     EXPECT_EQ(child<QLabel>("total_label")->text(), "共 1 题");
 
     tabs->setCurrentIndex(0);
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a request for a category already loaded", [&] { return requestsTo(kList).size() > 2; }, 50));
     EXPECT_EQ(requestsTo(kList).size(), 2);
     EXPECT_EQ(cards().size(), 2);
     EXPECT_EQ(child<QLabel>("total_label")->text(), "共 2 题");
@@ -84,7 +85,8 @@ TEST_F(SelfResearchTest, PagesOfTwentyWithContinuedNumbering)
 
     next->click(); // disabled, and nextPage would do nothing on the last page anyway
     logic->nextPage();
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a request past the last page", [&] { return requestsTo(kList).size() > 3; }, 50));
     EXPECT_EQ(requestsTo(kList).size(), 3);
 
     server.enqueueJson(listReply(ids(21, 20), 41));
@@ -175,7 +177,8 @@ TEST_F(SelfResearchTest, ARecordRatedBeforeHasInertStarsAndTheRatedLine)
     EXPECT_EQ(shown[0]->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 4星)");
     EXPECT_TRUE(shown[0]->findChild<QLabel *>(QStringLiteral("rated_label"))->isVisible());
     clickStar(stars, 2);
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a rating from inert stars", [&] { return !requestsTo(kRate).isEmpty(); }, 50));
     EXPECT_TRUE(requestsTo(kRate).isEmpty());
     EXPECT_TRUE(shown[1]->findChild<StarRating *>()->isInteractive());
     EXPECT_FALSE(shown[1]->findChild<QLabel *>(QStringLiteral("rated_label"))->isVisible());
@@ -232,7 +235,7 @@ TEST_F(SelfResearchTest, TwoQuickRatingsBothPostAndTheLastSuccessDecides)
     clickStar(stars, 2);
     clickStar(stars, 4); // before the first answer: still active
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kRate).size() == 2; }));
-    pump(300);
+    ASSERT_TRUE(waitUntil([&] { return toasts.count("评分成功") == 2; }, "both ratings answered"));
     EXPECT_EQ(logic->userRatings.value(8), 2); // the slow first answer came last
     EXPECT_EQ(cards().first()->findChild<QLabel *>(QStringLiteral("rated_label"))->text(), "已评分 (我的评分: 2星)");
 }
@@ -256,7 +259,7 @@ TEST_F(SelfResearchTest, CategoryFailuresShowTheBodyErrorWithRetry)
         delete page;
         page = nullptr;
         Registry::instance().remove<SelfResearchLogic>();
-        pump(5);
+        pump(5); // the removed controller and its abandoned requests go: nothing to await
         open(c.reply);
         EXPECT_EQ(bodyShown(), "categories_error_view");
         auto *view = child<subject_bank::StateView>("categories_error_view");

@@ -6,6 +6,7 @@
 #include "toolkit/app_error.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +52,23 @@ QByteArray randomBytes(qsizetype n, quint32 seed)
     for (qsizetype i = 0; i < n; ++i)
         bytes[i] = char(generator.bounded(256));
     return bytes;
+}
+
+// The file fed to DocumentDecryptor in pieces of the given lengths, used in turn
+// and again from the first until the file ends; what the sink received.
+QByteArray decryptInPieces(const QByteArray &file, const QList<qsizetype> &pieces)
+{
+    QByteArray out;
+    DocumentDecryptor decryptor([&](const char *data, qsizetype size) { out.append(data, size); });
+    QByteArray work = file;
+    qsizetype at = 0;
+    for (qsizetype i = 0; at < work.size(); ++i) {
+        const qsizetype n = std::min(pieces.at(i % pieces.size()), work.size() - at);
+        decryptor.update(work.data() + at, n);
+        at += n;
+    }
+    decryptor.finish();
+    return out;
 }
 
 // One block of AES itself: CBC over a single block with a zero IV.
@@ -230,11 +248,44 @@ TEST(DocumentCipher, DecryptRejectsBadLengthsAndPadding)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(failureOf([&] { EncryptionUtil::decryptBytes(c.cipher); }), c.error);
+        // Read in pieces, the file fails with the same words, at its end.
+        for (const qsizetype piece : {qsizetype(1), qsizetype(16), qsizetype(20)}) {
+            SCOPED_TRACE(piece);
+            EXPECT_EQ(failureOf([&] { decryptInPieces(c.cipher, {piece}); }), c.error);
+        }
     }
     // One flipped bit in the last cipher byte flips the padding byte.
     QByteArray damaged = EncryptionUtil::encryptBytes(body);
     damaged[damaged.size() - 1] = char(damaged.at(damaged.size() - 1) ^ 0x40);
     EXPECT_EQ(failureOf([&] { EncryptionUtil::decryptBytes(damaged); }), badPad);
+    EXPECT_EQ(failureOf([&] { decryptInPieces(damaged, {7}); }), badPad);
+}
+
+// A file read in pieces of any length gives what decryptBytes gives for the whole:
+// the padding is found in a last block that arrived split over several pieces.
+TEST(DocumentCipher, PiecewiseDecryptionGivesWhatTheWholeGives)
+{
+    struct Case
+    {
+        const char *name;
+        qsizetype plainSize;
+        QList<qsizetype> pieces; // repeated until the file ends
+    };
+    const QList<Case> cases = {
+        {"no plain bytes, one piece", 0, {16}},
+        {"no plain bytes, byte by byte", 0, {1}},
+        {"a block and a byte, in blocks", 17, {16}},
+        {"pieces ending inside blocks", 100, {1, 15, 17, 3, 0, 29}},
+        {"last block split over three pieces", 45, {40, 3, 4, 1}},
+        {"pieces shorter than a block", 64, {5}},
+        {"large pieces and an odd tail", 1024 * 1024 + 5, {512 * 1024}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray plain = randomBytes(c.plainSize, quint32(c.plainSize) + 13);
+        const QByteArray file = EncryptionUtil::encryptBytes(plain);
+        EXPECT_TRUE(decryptInPieces(file, c.pieces) == plain);
+    }
 }
 
 TEST(Base64, StrictDecodingRejectsForeignCharacters)

@@ -244,9 +244,14 @@ TEST_F(BackendTest, EveryEndpointBehindTheLoginRefusesMissingUnknownAndExpiredTo
 TEST_F(BackendTest, TokensExpireAfterTheirLifetime)
 {
     server.setTokenLifetimeMs(150);
+    QElapsedTimer lived;
+    lived.start();
     const QString token = client->login(server);
     EXPECT_EQ(client->get(QStringLiteral("/jwt/valid_user"), {}, token).code(), 0);
-    pump(250);
+    // The service decides at each request: ask until it refuses.
+    EXPECT_TRUE(waitUntil([&] { return client->get(QStringLiteral("/jwt/valid_user"), {}, token).code() != 0; },
+                          "the token to expire", 1000));
+    EXPECT_GE(lived.elapsed(), 150) << "not before its lifetime";
     const HttpResult reply = client->get(QStringLiteral("/jwt/valid_user"), {}, token);
     EXPECT_EQ(reply.code(), 10);
     EXPECT_EQ(reply.msg(), QStringLiteral("登录已过期"));

@@ -95,7 +95,8 @@ TEST_F(DialogueTest, ExpiringACodeTellsTheStudentsWhoJoinedWithIt)
     ASSERT_TRUE(first.waitMessages(3));
     EXPECT_EQ(str(first.messages()[2].at("type")), QStringLiteral("error"));
     EXPECT_TRUE(str(first.messages()[2].at("message")).contains(QStringLiteral("登录码已过期")));
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "the student of another code told", [&] { return other.messages().size() > 2; }, 100));
     EXPECT_EQ(other.messages().size(), 2);
     // And the next join with it is refused.
     StudentSocket late(dialogueUrl(server, code));
@@ -146,7 +147,8 @@ TEST_F(DialogueTest, HeartbeatsAreCountedButNeverEchoed)
     ASSERT_TRUE(waitUntil([&] { return server.heartbeatCount() == 3; }));
     server.timer(QStringLiteral("start"));
     ASSERT_TRUE(student->waitMessages(3));
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "an echoed heartbeat", [&] { return student->messages().size() > 3; }, 50));
     // The only message after the join is the teacher's.
     ASSERT_EQ(student->messages().size(), 3);
     EXPECT_EQ(str(student->messages()[2].at("type")), QStringLiteral("timer"));
@@ -301,7 +303,8 @@ TEST_F(DialogueTest, TheConsoleApiTakesOrdersOnlyFromItsOwnPage)
             EXPECT_TRUE(student->waitMessages(++count));
         }
     }
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a refused post reaching the student", [&] { return student->messages().size() > count; }, 50));
     EXPECT_EQ(student->messages().size(), count);
 }
 

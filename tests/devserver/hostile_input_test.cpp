@@ -78,6 +78,9 @@ TEST_F(BackendTest, OversizedBodiesAreRefusedWithTheErrorEnvelopeAndTheServerGoe
         {"body one byte over the cap",
          postHead(kLogin, "Content-Length: " + QByteArray::number(devserver::kMaxBodyBytes + 1) + "\r\n"),
          QByteArray(devserver::kMaxBodyBytes + 1, ' '), devserver::kMaxBodyBytes + 1},
+        // No length at all: chunks that would go on past the cap for ever.
+        {"chunked body without end", postHead(kLogin, "Transfer-Encoding: chunked\r\n"),
+         "1000\r\n" + QByteArray(0x1000, ' ') + "\r\n", 4 * devserver::kMaxBodyBytes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

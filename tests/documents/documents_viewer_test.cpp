@@ -2,6 +2,7 @@
 // clicked lecture opens its first document, the end of a document opens the next
 // file of the tree and going back to its first pages the previous one; a question
 // book's document never moves on.
+#include "../support/viewer_page.h"
 #include "app/home/pages/lecture/file_view.h"
 #include "app/home/pages/lecture/pdf_pre_view.h"
 #include "app/home/pages/lecture/view.h"
@@ -50,16 +51,6 @@ struct DocumentsViewerTest : DocumentsTest
     }
     CommonPdfViewer *viewer() const { return page->preview()->viewer(); }
     QString urlOf(const char *path) const { return server->ossUrl() + QString::fromUtf8(path); }
-    // The viewer has finished loading and shows `url`.
-    static bool waitShown(CommonPdfViewer *viewer, const QString &url)
-    {
-        QPointer<CommonPdfViewer> guard(viewer);
-        const bool shown = waitUntil(
-            [&] { return guard && !guard->isLoading() && guard->currentUrl() == url && guard->isDocumentLoaded(); },
-            "the document loaded and shown", 10000);
-        pump(30); // the pages are laid out before a page change counts as the reader's
-        return shown;
-    }
     void clickLecture(int row)
     {
         auto *table = page->findChild<DataTable *>(QStringLiteral("lecture_table"));
@@ -86,7 +77,7 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
     openLectures();
     // Lecture 4: "课程导学" (401, a file), then folder 402 with the files 403 and 404.
     clickLecture(3);
-    ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/intro.pdf")));
+    ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L4/intro.pdf")));
     EXPECT_EQ(logic->selectedNodeId(), 401);
     EXPECT_GT(viewer()->controller()->pageCount(), 3);
     EXPECT_EQ(viewer()->currentPage(), 1);
@@ -114,7 +105,7 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
         SCOPED_TRACE(c.what);
         tapEntry(c.from);
         ASSERT_EQ(logic->selectedNodeId(), c.from);
-        ASSERT_TRUE(waitShown(viewer(), logic->pdfUrl()));
+        ASSERT_TRUE(waitDocumentReady(viewer(), logic->pdfUrl()));
         PdfViewController *pages = viewer()->controller();
         const int last = pages->pageCount();
         const int start = c.startPage == 0 ? last : c.startPage;
@@ -147,23 +138,23 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
         }
         EXPECT_EQ(logic->selectedNodeId(), c.selected);
         EXPECT_EQ(logic->pdfUrl(), urlOf(c.shown));
-        EXPECT_TRUE(waitShown(viewer(), urlOf(c.shown)));
+        EXPECT_TRUE(waitDocumentReady(viewer(), urlOf(c.shown)));
         EXPECT_FALSE(viewer()->isNavigating());
     }
 
     // Moving on and back: the first file opens again where it was left, at its end,
     // and does not move on by itself once more.
     tapEntry(403);
-    ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/c1-1.pdf")));
+    ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L4/c1-1.pdf")));
     const int lastOfFirst = viewer()->controller()->pageCount();
-    viewer()->controller()->jumpToPage(1); // it reopened at its saved last page
-    pump(20);
+    viewer()->controller()->jumpToPage(1); // it reopened at its saved page
+    ASSERT_TRUE(waitUntil([this] { return viewer()->controller()->pageNumber() == 1; }, "the first page"));
     viewer()->controller()->jumpToPage(lastOfFirst);
-    ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/c1-2.pdf")));
+    ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L4/c1-2.pdf")));
     viewer()->controller()->jumpToPage(3);
-    pump(20);
+    ASSERT_TRUE(waitUntil([this] { return viewer()->controller()->pageNumber() == 3; }, "the third page"));
     viewer()->controller()->jumpToPage(1);
-    ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L4/c1-1.pdf")));
+    ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L4/c1-1.pdf")));
     ASSERT_TRUE(waitUntil([&] { return viewer()->controller()->pageNumber() == lastOfFirst; }, "the saved last page"));
     EXPECT_TRUE(expectQuiet(
         "a move on from the reopened end", [&] { return logic->selectedNodeId() != 403; },
@@ -173,7 +164,7 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
 
     // Another lecture replaces the tree and opens its own first document.
     clickLecture(0);
-    ASSERT_TRUE(waitShown(viewer(), urlOf("lectures/L1/intro.pdf")));
+    ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L1/intro.pdf")));
     EXPECT_EQ(logic->selectedNodeId(), 101);
 }
 
@@ -192,7 +183,7 @@ TEST_F(DocumentsViewerTest, AQuestionBookDocumentIsShownAndItsEndsOpenNothingEls
     const QString url = notes.logic()->pdfUrl();
     ASSERT_FALSE(url.isEmpty());
     CommonPdfViewer *bookViewer = notes.preview()->viewer();
-    ASSERT_TRUE(waitShown(bookViewer, url));
+    ASSERT_TRUE(waitDocumentReady(bookViewer, url));
 
     PdfViewController *pages = bookViewer->controller();
     pages->jumpToPage(pages->pageCount());

@@ -67,7 +67,7 @@ struct LectureScreenTest : DocumentsTest
                     || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
             },
             "the lecture's tree or its failure line"));
-        pump(20);
+        flushLayouts(); // the new tree's rows laid out before they are tapped
     }
     DirectoryNodePtr node(qint64 id) const
     {

@@ -303,7 +303,8 @@ TEST_F(LectureScreenStudentsTest, ASecondClickOnAFailedDocumentTriesItAgain)
     EXPECT_EQ(requestsTo(QStringLiteral("/oss/lectures/L1/c2-1.pdf")).size(), 2);
 }
 
-// The download goes on without the screen and must end cleanly. The test command also
+// Nobody wants the document once the screen is gone: its download is cancelled and
+// must end cleanly, and never start again. The test command also
 // runs this repeatedly with freed memory scribbled over, where a network object
 // deleted while Qt still uses it crashes instead of passing unseen.
 TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsCleanly)
@@ -317,10 +318,11 @@ TEST_F(LectureScreenTest, ClosingTheScreenWhileItsFirstDocumentDownloadsEndsClea
     // The list's own first lecture may have a download on its way too.
     ASSERT_GE(PdfLoad::runningCount(), 1) << "the document is still on its way";
     page.reset();
-    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the abandoned download to end"));
+    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the abandoned download to stop"));
     EXPECT_TRUE(
         expectQuiet("a second download", [&] { return requestsTo(QStringLiteral("/oss/closing/a.pdf")).size() > 1; }));
-    EXPECT_EQ(requestsTo(QStringLiteral("/oss/closing/a.pdf")).size(), 1);
+    // Cancelled at once, the request may not even have reached the server.
+    EXPECT_LE(requestsTo(QStringLiteral("/oss/closing/a.pdf")).size(), 1);
 }
 
 TEST_F(LectureScreenTest, ParentLinksLoopingThroughNestedEntriesStillOpenTheFirstFile)

@@ -57,6 +57,8 @@ struct NoteScreenTest : DocumentsTest
     {
         BookRow *r = row(id);
         ASSERT_NE(r, nullptr) << id.toStdString();
+        // A row a layout took while the list showed is shown on a later turn.
+        ASSERT_TRUE(waitUntil([r] { return r->isVisible(); }, "the row on screen")) << id.toStdString();
         click(r, QPoint(r->width() * 3 / 4, r->height() / 2));
     }
     void tapUnfold(const QString &id)
@@ -64,10 +66,18 @@ struct NoteScreenTest : DocumentsTest
         BookRow *r = row(id);
         ASSERT_NE(r, nullptr) << id.toStdString();
         ASSERT_NE(r->unfoldBox(), nullptr) << id.toStdString();
+        const QSet<QString> before = logic->expandedIds.get();
         click(r->unfoldBox());
-        pump(20);
+        ASSERT_TRUE(waitUntil([&] { return logic->expandedIds.get() != before; }, "the book to fold or unfold"));
+        flushLayouts(); // its rows laid out before they are tapped
     }
-    void search(const QString &keyword)
+    // What the answer to a search leaves to await.
+    enum class Answer {
+        NewRows,     // its list replaces the rows
+        FailureLine, // it fails with its console line
+        NoTrace,     // it has no list: nothing changes, so nothing may change for a while
+    };
+    void search(const QString &keyword, Answer answer = Answer::NewRows)
     {
         auto *field = view()
                           ->findChild<QWidget *>(QStringLiteral("keywords"))
@@ -77,9 +87,35 @@ struct NoteScreenTest : DocumentsTest
         typeText(field, keyword);
         QTest::keyClick(field, Qt::Key_Return);
         const qsizetype before = bookListRequests().size();
+        ConsoleCapture console;
+        const qsizetype failuresBefore = console.matching(QStringLiteral("获取题本错误: ")).size();
+        const QList<BookRow *> rowsBefore = view()->rows();
+        QList<QPointer<BookRow>> kept;
+        for (BookRow *r : rowsBefore)
+            kept << r;
+        // New rows are new objects: the old ones are gone or no longer listed.
+        const auto rowsReplaced = [&] {
+            const QList<BookRow *> now = view()->rows();
+            for (const QPointer<BookRow> &r : kept)
+                if (r && now.contains(r.data()))
+                    return false;
+            return now != rowsBefore || rowsBefore.isEmpty();
+        };
         click(view()->findChild<QWidget *>(QStringLiteral("search")));
-        ASSERT_TRUE(waitUntil([&] { return bookListRequests().size() > before; }));
-        pump(50);
+        ASSERT_TRUE(waitUntil([&] { return bookListRequests().size() > before; }, "the search request"));
+        switch (answer) {
+        case Answer::NewRows:
+            ASSERT_TRUE(waitUntil(rowsReplaced, "the answer's rows"));
+            break;
+        case Answer::FailureLine:
+            ASSERT_TRUE(
+                waitUntil([&] { return console.matching(QStringLiteral("获取题本错误: ")).size() > failuresBefore; },
+                          "the failure's console line"));
+            break;
+        case Answer::NoTrace:
+            EXPECT_TRUE(expectQuiet("the rows to change after an answer without a list", rowsReplaced, 50));
+            break;
+        }
     }
 };
 

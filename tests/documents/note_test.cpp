@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -150,7 +151,7 @@ TEST_F(NoteScreenTest, BadAnswersLeaveTheListAsItWas)
         toasts.clear();
         server->injectFault(QStringLiteral("/student/book/book"), c.fault);
         ConsoleCapture console;
-        search(QString());
+        search(QString(), std::string(c.what) == "no list" ? Answer::NoTrace : Answer::FailureLine);
         EXPECT_EQ(shownRows(), before);
         EXPECT_EQ(toasts, c.toasts);
         if (std::string(c.what) != "no list") {

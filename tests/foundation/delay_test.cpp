@@ -21,6 +21,7 @@ TEST(Delay, ContextGoneMeansNothingRuns)
     auto *context = new QObject;
     toDelay(10, context, [&] { ran = true; });
     delete context;
-    pump(40);
+    EXPECT_TRUE(expectQuiet(
+        "the delayed action of a deleted context", [&] { return ran; }, 40));
     EXPECT_FALSE(ran);
 }

@@ -141,8 +141,8 @@ TEST_F(LoginDataTest, ClearRemovesBothEntries)
     EXPECT_EQ(console.lines(),
               (QStringList{QStringLiteral("Login data cleared."), QStringLiteral("Stored login data: null"),
                            QStringLiteral("Data is null or invalid")}));
-    pump(10);
-    EXPECT_FALSE(secrets->entries.contains(LoginData::kSecretKey));
+    EXPECT_TRUE(waitUntil([this] { return !secrets->entries.contains(LoginData::kSecretKey); },
+                          "the token removed from the secret store"));
 }
 
 TEST_F(LoginDataTest, NoSecretServiceKeepsTheTokenInMemoryOnly)

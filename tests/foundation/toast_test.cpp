@@ -40,12 +40,14 @@ struct ToastTest : ::testing::Test
 TEST_F(ToastTest, ALaterToastReplacesAnEarlierOneAtOnceAndGetsItsFullTime)
 {
     toHint(QStringLiteral("第一条"));
-    pump(120);
+    EXPECT_TRUE(expectQuiet(
+        "the first toast to end early", [] { return !Toast::instance().isShowing(); }, 120));
     toHint(QStringLiteral("第二条"));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.findChildren<ElidedLabel *>(QStringLiteral("toast_text")).size(), 1);
     EXPECT_EQ(label()->text(), QStringLiteral("第二条"));
-    pump(120);
+    EXPECT_TRUE(expectQuiet(
+        "the second toast to end with the first one's time", [] { return !Toast::instance().isShowing(); }, 120));
     EXPECT_TRUE(Toast::instance().isShowing()) << "the second toast runs its own 200 ms";
     EXPECT_TRUE(waitUntil([] { return !Toast::instance().isShowing(); }, 1000));
 }

@@ -60,23 +60,26 @@ TEST_F(ClosedMidRequestTest, LateRepliesFindTheirScreenGoneAndChangeNothing)
         SCOPED_TRACE(c.name);
         Registry::instance().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pump(50);
+        pump(50); // what the case before left (replies, deletions) drains away: nothing to await
         server.clearFaults();
         server.injectFault(c.path, c.fault);
+        const qsizetype sent = server.requests(c.path).size(); // earlier cases asked the same paths
         c.start(*this);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(waitUntil([&] { return !server.requests(c.path).isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return server.requests(c.path).size() > sent; }, "this case's request held back"));
         const KeptState before = kept();
         toasts.clear();
-
-        // The screen goes while the reply is held back.
-        Registry::instance().clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pump(700);
 
         QStringList expected;
         if (c.fault.expiredLogin) // the HTTP client's own steps still run: the login is gone
             expected << QStringLiteral("登录已失效，需重新登录");
+
+        // The screen goes while the reply is held back; the quiet lasts past the reply.
+        Registry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(expectQuiet(
+            "a toast the late reply has no screen for",
+            [&] { return toasts.size() > expected.size() || toasts != expected.mid(0, toasts.size()); }, 700));
         EXPECT_EQ(toasts, expected);
         if (c.fault.expiredLogin) {
             EXPECT_EQ(kept().loginRecord, std::nullopt);

@@ -70,7 +70,13 @@ TEST_F(DialogueDropTest, ACutConnectionShowsAtTheNextHeartbeatAndAJoinPicksUpThe
     ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 3000));
     EXPECT_FALSE(ws->connecting()) << "the connect control is offered again";
     EXPECT_TRUE(WSLogic::offersConnect(ws->statusText()));
-    pump(2 * kHeartbeatMs);
+    EXPECT_TRUE(expectQuiet(
+        "a heartbeat into the dead channel",
+        [&] {
+            return !console.matching(QStringLiteral("Heartbeat sent to server")).isEmpty()
+                || !console.matching(QStringLiteral("WebSocket is not connected")).isEmpty();
+        },
+        2 * kHeartbeatMs));
     EXPECT_TRUE(console.matching(QStringLiteral("Heartbeat sent to server")).isEmpty())
         << "no heartbeat into a dead channel";
     EXPECT_TRUE(console.matching(QStringLiteral("WebSocket is not connected")).isEmpty());
@@ -92,7 +98,9 @@ TEST_F(DialogueDropTest, ACutConnectionShowsAtTheNextHeartbeatAndAJoinPicksUpThe
     ASSERT_TRUE(waitUntil([&] { return server.heartbeatCount() > heartbeats; }));
     server.animate(0);
     ASSERT_TRUE(waitUntil([&] { return ws->examLogic->highlighted == QList<int>{0}; }));
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "the animate message handled twice",
+        [&] { return console.matching(QStringLiteral("Received animate message: 0")).size() > 1; }, 50));
     EXPECT_EQ(console.matching(QStringLiteral("Received animate message: 0")).size(), 1);
     EXPECT_EQ(titles(ws).size(), 2);
     EXPECT_EQ(kept(), before);
@@ -121,7 +129,8 @@ TEST_F(DialogueDropTest, ACutWhileSetsAreOfferedKeepsThemForThePickAfterTheNextJ
     join(ws, code);
     ws->sendStudentSelect(12);
     ASSERT_TRUE(waitUntil([&] { return !server.receivedMessages().isEmpty(); }));
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a second pick message", [&] { return server.receivedMessages().size() > 1; }, 50));
     const QList<json> received = server.receivedMessages();
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received.first().value("message", ""), "12");
@@ -155,7 +164,8 @@ TEST_F(DialogueDropTest, ALinkThatGoesSilentIsNoticedAndReportedAsFailed)
     timing->socket.silenceMs = 600;
     WSLogic *ws = Registry::instance().put<WSLogic>();
     join(ws, server.issueLoginCode());
-    pump(400);
+    EXPECT_TRUE(expectQuiet(
+        "a live link counted as failed", [ws] { return ws->statusText() != WSLogic::kTeacherConnected; }, 400));
     EXPECT_EQ(ws->statusText(), WSLogic::kTeacherConnected) << "a live link answers its pings";
 
     const KeptState before = kept();

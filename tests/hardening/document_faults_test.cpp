@@ -2,12 +2,12 @@
 // back, cut short or empty, or its encrypted copy damaged. The failure is told,
 // and nothing else is lost: the other document's copies, the login record and the
 // K2 cache stay exactly as they were, and the broken one opens once it can.
+#include "../support/viewer_page.h"
 #include "common/encr_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_download.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "devserver/seed_data.h"
 #include "hardening_fixture.h"
 #include "tcp_proxy.h"
 #include "toolkit/navigator.h"
@@ -25,10 +25,7 @@ namespace {
 
 QString lecturePath(int skip)
 {
-    for (const auto &doc : devserver::seed::documents())
-        if (doc.kind == devserver::seed::DocumentKind::Lecture && skip-- == 0)
-            return doc.path;
-    return {};
+    return lectureDocument(1, skip).path;
 }
 
 struct DocumentFaultTest : HardeningTest
@@ -46,22 +43,8 @@ struct DocumentFaultTest : HardeningTest
     QString urlOf(const QString &path) const { return server.ossUrl() + path; }
     int downloadsOf(const QString &path) const { return int(server.requests(QStringLiteral("/oss/") + path).size()); }
     // A document pane on top of the home frame, as the lecture screen holds one.
-    void openViewer()
-    {
-        PdfViewerConfig config;
-        config.pdfUrl = &url;
-        Navigator::instance().push([&] { return viewer = new CommonPdfViewer(config); },
-                                   RouteOptions{QStringLiteral("ViewerPage")});
-        pump(10);
-    }
-    bool shows(const QString &u, int timeoutMs = 15000)
-    {
-        return waitUntil(
-            [&] {
-                return viewer && !viewer->isLoading.get() && viewer->currentUrl() == u && viewer->isDocumentLoaded();
-            },
-            timeoutMs);
-    }
+    void openViewer() { viewer = pushViewerPage(url); }
+    bool shows(const QString &u, int timeoutMs = 15000) { return waitDocumentShown(viewer, u, timeoutMs); }
     bool idle(int timeoutMs = 15000)
     {
         return waitUntil([&] { return viewer && !viewer->isLoading.get() && PdfLoad::runningCount() == 0; }, timeoutMs);
@@ -121,7 +104,6 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
              f.url = f.urlOf(path);
              ASSERT_TRUE(f.shows(f.urlOf(path)));
              f.url = QString();
-             pump(20);
              const QString enc = PdfFileCache::_getEncryptedFilePath(f.urlOf(path));
              QFile::remove(PdfFileCache::_getDecryptedFilePath(f.urlOf(path)));
              QFile file(enc);
@@ -188,8 +170,7 @@ TEST_F(DocumentFaultTest, OneBrokenDocumentCostsNothingElse)
         server.clearFaults();
         timing->viewer.downloadIdleMs = Timings{}.viewer.downloadIdleMs;
         const int downloads = downloadsOf(bPath);
-        url = QString();
-        pump(10);
+        url = QString(); // handled at once: the next line is a change again
         url = b;
         ASSERT_TRUE(shows(b));
         EXPECT_EQ(downloadsOf(bPath), downloads + 1);

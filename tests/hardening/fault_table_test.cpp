@@ -102,6 +102,11 @@ QList<BrokenReply> brokenReplies()
          QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
          HttpUtil::kDamagedReply,
          {}},
+        {"EndlessBody",
+         always({.endlessBody = true}),
+         QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
+         HttpUtil::kDamagedReply,
+         {}},
         {"HugeErrorMessage",
          {},
          QStringLiteral("Error [200] => MESSAGE: ") + tooLarge,
@@ -423,7 +428,10 @@ TEST_P(FaultTable, FailsVisiblyKeepsWhatIsStoredAndRecovers)
     if (HasFatalFailure())
         return;
     EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the event loop was held while the request failed";
-    pump(kExpiredLoginMs + 40);
+    // Past the delay after which an expired login would open the login screen.
+    EXPECT_TRUE(expectQuiet(
+        "the screen to move after the failure", [&] { return request.startsLoggedIn && topRoute() != routeBefore; },
+        kExpiredLoginMs + 40));
 
     // What the student sees: the service's message (if any), then the caller's own toast.
     bool callerToastSeen = false;

@@ -1,6 +1,8 @@
 #include "hardening_fixture.h"
 
+#include "../support/steady.h"
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/settings/view.h"
 #include "common/app_data.h"
 #include "common/encr_util.h"
 #include "common/preference_store.h"
@@ -11,6 +13,7 @@
 #include "toolkit/timings.h"
 #include "toolkit/toast.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -40,19 +43,6 @@ void PrintTo(const KeptState &state, std::ostream *os)
     *os << "] }";
 }
 
-Heartbeat::Heartbeat()
-{
-    m_since.start();
-    m_timer.setInterval(kTickMs);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = qMax(m_longest, m_since.restart()); });
-    m_timer.start();
-}
-
-qint64 Heartbeat::longestGapMs() const
-{
-    return qMax(m_longest, m_since.elapsed());
-}
-
 void HardeningTest::SetUp()
 {
     ASSERT_TRUE(m_documents.isValid());
@@ -76,7 +66,6 @@ void HardeningTest::TearDown()
     EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
     PdfFileCache::setDocumentsFolder({});
     Toast::instance().closeAll();
-    pump(0);
 }
 
 void HardeningTest::resetInterview()
@@ -120,17 +109,16 @@ QString HardeningTest::startLoggedIn()
     run(EncryptionUtil::instance().getK2());
     openApp();
     EXPECT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 10000));
-    // The settings page, when the frame builds it, stores the work content it fetches,
-    // which renews the record: let that happen before anything is compared.
-    if (waitUntil([&] { return !server.requests(QStringLiteral("/student/info")).isEmpty(); }, 1500)) {
-        EXPECT_TRUE(waitUntil([] { return LoginData::readStored().workContent.has_value(); }, 10000));
-    }
-    for (int round = 0; round < 20; ++round) {
-        const KeptState state = kept();
-        pump(150);
-        if (kept() == state)
-            break;
-    }
+    // The settings page, when the frame has shown it, stores the work content it
+    // fetches, which renews the record: let that happen before anything is compared.
+    const auto settingsLoading = [] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *page = qobject_cast<SettingsPage *>(widget); page && page->hasState() && page->isLoading())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waitUntil([&] { return !settingsLoading(); }, "the settings page's work content"));
+    EXPECT_TRUE(waitSteadyValue<KeptState>([this] { return kept(); }, 150, "what the client keeps to settle", 10000));
     toasts.clear();
     return token;
 }

@@ -4,6 +4,7 @@
 // document copies) is still what it was after each one.
 #include "common/secret_store.h"
 #include "support/backend_fixture.h"
+#include "support/heartbeat.h"
 #include "support/qstring_print.h"
 #include "support/test_util.h"
 #include "toolkit/timings.h"
@@ -31,26 +32,6 @@ struct KeptState
     bool operator==(const KeptState &) const = default;
 };
 void PrintTo(const KeptState &state, std::ostream *os);
-
-// Ticks on the event loop every 10 ms while it lives and keeps the longest gap
-// between ticks: a case that holds the loop (a huge layout, a deep parse) shows as
-// a long gap. The bound is loose, for a loaded machine; the faults it catches
-// froze the window for minutes.
-class Heartbeat
-{
-public:
-    static constexpr int kTickMs = 10;
-    static constexpr qint64 kResponsiveMs = 2000;
-
-    Heartbeat();
-    // The longest gap so far, the one still open included.
-    qint64 longestGapMs() const;
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
 
 class HardeningTest : public BackendFixture
 {

@@ -52,6 +52,13 @@ QList<HostileFrame> frames()
          {},
          {}},
         {"TwentyMegabyteText", [] { return errorFrame(20 * 1024 * 1024, QLatin1Char('x')); }, true, {}, {}},
+        // 510 KB, under the message limit and in one frame of the sender's, but far too
+        // long to lay out: the toast shows its start.
+        {"LongErrorText",
+         [] { return errorFrame(170 * 1000, QChar(u'错')); },
+         false,
+         {},
+         QString(kScreenTextMaxChars - 1, QChar(u'错')) + QChar(0x2026)},
     };
 }
 

@@ -54,7 +54,8 @@ struct NoSecretServiceTest : HardeningTest, ::testing::WithParamInterface<Absenc
     }
     QByteArray preferenceFile()
     {
-        pump(100); // the preference store writes its file from the event loop
+        // The preference store writes its file on an update request it posts itself.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         QFile file(PreferenceStore::instance().fileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

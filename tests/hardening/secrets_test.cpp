@@ -5,6 +5,8 @@
 // forms a careless line would print. The protected store holds the token and K2;
 // the preference store never does.
 #include "../support/own_keychain.h"
+#include "../support/steady.h"
+#include "../support/viewer_page.h"
 #include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/lecture/logic.h"
@@ -54,7 +56,8 @@ struct SecretsTest : HardeningTest
         auto *logic = Registry::instance().find<LoginLogic>();
         ASSERT_NE(logic, nullptr);
         ASSERT_TRUE(waitUntil([&] { return server.requests(QStringLiteral("/base/captcha")).size() >= 2; }));
-        pump(150);
+        // Both captchas come back; the one shown last is the one to answer.
+        ASSERT_TRUE(waitSteady([logic] { return logic->captchaId.get(); }, 150, "the captcha shown to settle"));
         type(QStringLiteral("password"), password);
         type(QStringLiteral("captcha"), server.captchaCode(logic->captchaId.get()));
         QTest::mouseClick(top<QPushButton>(QStringLiteral("login")), Qt::LeftButton);
@@ -83,15 +86,10 @@ struct SecretsTest : HardeningTest
         const DirectoryNodePtr file = lecture->firstFileNode();
         ASSERT_TRUE(file);
         for (int pass = 0; pass < 2; ++pass) {
-            PdfViewerConfig config;
-            config.pdfUrl = &lecture->pdfUrl;
-            QPointer<CommonPdfViewer> viewer;
-            Navigator::instance().push([&] { return viewer = new CommonPdfViewer(config); },
-                                       RouteOptions{QStringLiteral("ViewerPage")});
+            CommonPdfViewer *viewer = pushViewerPage(lecture->pdfUrl);
             lecture->pdfUrl = QString();
             lecture->updateSelectedFile(file);
-            ASSERT_TRUE(
-                waitUntil([&] { return viewer && viewer->isDocumentLoaded() && !viewer->isLoading.get(); }, 15000));
+            ASSERT_TRUE(waitDocumentShown(viewer, lecture->pdfUrl(), 15000));
             Navigator::instance().pop(); // the working copy goes with the pane
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }));
@@ -117,7 +115,7 @@ struct SecretsTest : HardeningTest
         ASSERT_TRUE(waitUntil([&] { return server.heartbeatCount() >= 1 && !server.receivedMessages().isEmpty(); }));
         server.timer(QStringLiteral("stop"));
         ws->disconnect();
-        pump(50);
+        ASSERT_TRUE(waitUntil([&] { return server.joinedStudents() == 0; }, "the backend to see the student leave"));
     }
 };
 
@@ -157,7 +155,8 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
         Secret::bytes("document key", decodeBase64Strict(deploy::kDocumentKey)),
         Secret::bytes("document counter block", decodeBase64Strict(deploy::kDocumentIv)),
     };
-    pump(100); // the preference file is written from the event loop
+    // The preference store writes its file on an update request it posts itself.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QSettings settings(PreferenceStore::instance().fileName(), QSettings::IniFormat);
     QStringList values;
     for (const QString &key : settings.allKeys())
@@ -173,7 +172,7 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
 
     // The log-out and an expired login print their own lines too.
     Registry::instance().put<LoginLogic>()->logout(); // the registered one, or a new one
-    pump(50);
+    ASSERT_TRUE(waitUntil([] { return LoginData::readStored().user.isEmpty(); }, "the log-out's save"));
     run(LoginData::easySave([&](LoginData &r) { r.token = token; }));
     server.expireTokens();
     auto *ai = Registry::instance().find<AISubjectLogic>();
@@ -203,9 +202,11 @@ TEST_F(SecretsTest, TheKeyringItselfHoldsTheTokenAndK2)
     const QString token = loginDirectly();
     run(EncryptionUtil::instance().getK2());
     ASSERT_TRUE(SecretStore::instance().serviceAvailable());
-    pump(300); // the keyring writes are not waited for
 
     const auto direct = ownKeychain(5000); // straight to the service, past the store's mirror
+    // The store does not wait for its keyring writes.
+    ASSERT_TRUE(waitKeyringHolds(*direct, LoginData::kSecretKey, token, "the token in the keyring"));
+    ASSERT_TRUE(waitKeyringHolds(*direct, EncryptionUtil::kCachedK2Key, server.serverKey(), "K2 in the keyring"));
     const SecretResult storedToken = run(direct->read(LoginData::kSecretKey));
     const SecretResult storedK2 = run(direct->read(EncryptionUtil::kCachedK2Key));
     ASSERT_TRUE(storedToken.answered) << storedToken.error.toStdString();

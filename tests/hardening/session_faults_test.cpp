@@ -1,5 +1,6 @@
 // Faults that reach past one request: the service gone when the program starts,
 // and the login expiring in the middle of a session.
+#include "../support/steady.h"
 #include "../support/titles_of.h"
 #include "app/home/pages/subject_bank/ai_subject/logic.h"
 #include "app/home/pages/subject_bank/self_research/logic.h"
@@ -8,6 +9,7 @@
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "common/encr_util.h"
+#include "common/http_util.h"
 #include "hardening_fixture.h"
 #include "toolkit/registry.h"
 
@@ -35,7 +37,8 @@ TEST_F(SessionFaultTest, ServiceDownAtStartOpensLoginButKeepsTheLoginForTheNextS
     EXPECT_EQ(toasts.first(), QStringLiteral("登录已过期，请重新登录"));
     EXPECT_TRUE(toasts.contains(QStringLiteral("网络异常，请重试"))) << "the login screen's captcha request fails too";
     EXPECT_FALSE(console.matching(QStringLiteral("Error [null] => MESSAGE: ")).isEmpty());
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "a change to what the client keeps", [&] { return !(kept() == before); }, 100));
     EXPECT_EQ(kept(), before) << "an unreachable service is no reason to forget the login or the key piece";
 
     // The service is back: the next start goes home with the same token, and the
@@ -88,7 +91,8 @@ TEST_F(SessionFaultTest, ExpiredLoginMidSessionForgetsTheLoginOnlyAndALoginResum
     auto *login = Registry::instance().find<LoginLogic>();
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !login->captchaId.get().isEmpty(); }));
-    pump(100); // the screen's own captcha request settles: the last one shown is the one to answer
+    // The screen's own captcha request settles: the last one shown is the one to answer.
+    ASSERT_TRUE(waitSteady([login] { return login->captchaId.get(); }, 100, "the captcha shown to settle"));
     login->passwordController = devserver::DevServer::students().first().password;
     login->captchaController = server.captchaCode(login->captchaId.get());
     run(login->login());
@@ -107,4 +111,26 @@ TEST_F(SessionFaultTest, ExpiredLoginMidSessionForgetsTheLoginOnlyAndALoginResum
         10000));
     EXPECT_FALSE(titles(bank).contains(subject_bank::kTitleFailedMarker));
     EXPECT_EQ(server.requests(QStringLiteral("/admin/config/config/encr")).size(), keyFetches);
+}
+
+// A reply without end is cut at the cap, and the next request is answered in time:
+// Qt's network thread went on draining the aborted connection at full speed for as
+// long as the sender went on, which starved the next request (here, where the service
+// shares the thread, until its time-out).
+TEST_F(SessionFaultTest, AnEndlessReplyIsCutAndTheNextRequestIsAnsweredInTime)
+{
+    loginDirectly();
+    server.injectFault(QStringLiteral("/student/lecture/lecture"), {.endlessBody = true});
+    const Heartbeat heartbeat;
+    ConsoleCapture console;
+    EXPECT_THROW(run(HttpUtil::instance().get(QStringLiteral("/student/lecture/lecture")), "the endless reply"),
+                 std::exception);
+    EXPECT_EQ(console.matching(QStringLiteral("The reply is larger than")).size(), 1) << console.all().toStdString();
+    for (int round = 0; round < 3; ++round) {
+        const json lectures =
+            run(HttpUtil::instance().get(QStringLiteral("/student/lecture/lecture"), {}, kShortTimeoutMs),
+                "the next request to the same service");
+        EXPECT_FALSE(lectures.is_null());
+    }
+    EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the event loop was held";
 }

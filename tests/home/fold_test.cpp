@@ -9,6 +9,9 @@
 #include "state.h"
 #include "toolkit/navigator.h"
 
+#include <QTest>
+#include <functional>
+
 namespace {
 
 using FoldTest = HomeFrameTest;
@@ -76,6 +79,32 @@ TEST_F(FoldTest, SidebarIsHiddenWhileTheSlotAnimates)
     EXPECT_EQ(home->sidebarSlot()->width(), adapter().w(144));
     EXPECT_TRUE(HomePage::sidebarPage()->isVisible());
     EXPECT_TRUE(waitUntil([&] { return window->size() == designSize(1600, 810); }, 2000));
+}
+
+TEST_F(FoldTest, TheWholeHandleColumnIsATarget)
+{
+    openHome();
+    FoldHandle *handle = home->foldHandle();
+    ASSERT_GE(handle->height(), home->height() * 3 / 4) << "the handle spans the frame's height, not its 100-high box";
+    // Each fold resizes the window, so every spot is taken from the handle as it is then.
+    struct Spot
+    {
+        const char *where;
+        std::function<QPoint(const QWidget *)> at;
+    };
+    const Spot spots[] = {
+        {"near the top, far above the box", [](const QWidget *w) { return QPoint(w->width() / 2, 2); }},
+        {"near the bottom, far below the box",
+         [](const QWidget *w) { return QPoint(w->width() / 2, w->height() - 3); }},
+        {"in the box", [](const QWidget *w) { return w->rect().center(); }},
+    };
+    for (const Spot &spot : spots) {
+        SCOPED_TRACE(spot.where);
+        const bool before = appState().sidebarExpanded();
+        QTest::mouseClick(handle, Qt::LeftButton, {}, spot.at(handle));
+        EXPECT_NE(appState().sidebarExpanded(), before) << "the click folded or unfolded";
+        ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, "the fold to end"));
+    }
 }
 
 TEST_F(FoldTest, AFoldedSidebarStaysFoldedInTheNextFrame)

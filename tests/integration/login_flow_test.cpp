@@ -2,6 +2,7 @@
 #include "app/login/logic.h"
 #include "common/app_data.h"
 #include "support/backend_fixture.h"
+#include "support/steady.h"
 #include "support/test_util.h"
 #include "toolkit/registry.h"
 
@@ -36,7 +37,7 @@ TEST_F(LoginFlowTest, NoStoredLoginEndsOnTheLoginScreenAndARealCaptchaLogsIn)
     type(top<QLineEdit>(QStringLiteral("password")), student.password);
     // The login's captcha is the one shown last: wait until both requests are answered.
     ASSERT_TRUE(waitUntil([&] { return server.requests(QStringLiteral("/base/captcha")).size() >= 2; }));
-    pump(100);
+    ASSERT_TRUE(waitSteady([logic] { return logic->captchaId(); }, 100, "the captcha shown to settle"));
     type(top<QLineEdit>(QStringLiteral("captcha")), server.captchaCode(logic->captchaId()));
     QTest::mouseClick(top<QPushButton>(QStringLiteral("login")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 10000));
@@ -79,7 +80,9 @@ TEST_F(LoginFlowTest, AValidTokenGoesHomeWithoutAToast)
     toasts.clear();
     openApp();
     ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, 10000));
-    pump(200);
+    EXPECT_TRUE(expectQuiet(
+        "a toast or another route after a valid token",
+        [&] { return !toasts.isEmpty() || Navigator::instance().depth() != 1; }, 200));
     EXPECT_TRUE(toasts.isEmpty()) << toasts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Navigator::instance().depth(), 1);
 }
@@ -90,9 +93,13 @@ TEST_F(LoginFlowTest, AnExpiredTokenEndsOnOneLoginScreenAboveTheLaunchScreen)
     server.expireTokens();
     openApp();
     ASSERT_TRUE(waitUntil([&] { return toasts.contains(QStringLiteral("登录已过期，请重新登录")); }, 10000));
-    pump(300);
-    EXPECT_EQ(Navigator::instance().routeNames(),
-              (QStringList{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")}));
+    const QStringList launchAndLogin{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")};
+    ASSERT_TRUE(waitUntil([&] { return Navigator::instance().routeNames() == launchAndLogin; },
+                          "the login screen above the launch screen"));
+    EXPECT_TRUE(expectQuiet(
+        "another route after the login screen", [&] { return Navigator::instance().routeNames() != launchAndLogin; },
+        300));
+    EXPECT_EQ(Navigator::instance().routeNames(), launchAndLogin);
     EXPECT_TRUE(toasts.contains(QStringLiteral("登录已失效，需重新登录")));
     EXPECT_FALSE(run(LoginData::read()).isValid()) << "the record was cleared";
 }
@@ -102,6 +109,8 @@ TEST_F(LoginFlowTest, ANewerPublishedVersionHoldsTheStudentInTheUpdateDialog)
     server.setPublishedVersion(QStringLiteral("v1.3.2"));
     openApp();
     ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("UpdateDialog"); }, 10000));
-    pump(200);
+    EXPECT_TRUE(expectQuiet(
+        "the token check behind the update dialog",
+        [&] { return !server.requests(QStringLiteral("/jwt/valid_user")).isEmpty(); }, 200));
     EXPECT_EQ(server.requests(QStringLiteral("/jwt/valid_user")).size(), 0) << "no token check behind the dialog";
 }

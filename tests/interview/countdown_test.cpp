@@ -91,7 +91,7 @@ TEST_F(CountdownTest, OperationsFollowTheStateTable)
                 break;
             }
         }
-        pump(5);
+        turn();
         EXPECT_EQ(log.events, c.events);
         EXPECT_EQ(countdown.isRunning(), c.running);
         EXPECT_EQ(countdown.isFinished(), c.finished);
@@ -127,7 +127,9 @@ TEST_F(CountdownTest, ARunSendsEverySecondDownToZeroThenStopsWithoutSummary)
     log.events.clear();
     countdown.startTimer();
     ASSERT_TRUE(waitUntil([&] { return log.events.size() == 2; }, 3000));
-    pump(3 * timings().interview.tickMs);
+    EXPECT_TRUE(expectQuiet(
+        "a tick after the run from zero stopped", [&] { return log.events.size() > 2; },
+        3 * timings().interview.tickMs));
     EXPECT_EQ(log.events, (QStringList{"run:true", "run:false"}));
 }
 
@@ -140,7 +142,8 @@ TEST_F(CountdownTest, StopKeepsTheRemainingTimeAndStartContinuesFromIt)
     ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() == 3; }, 3000));
     countdown.stop();
     const int left = countdown.remainingSeconds();
-    pump(3 * timings().interview.tickMs);
+    EXPECT_TRUE(expectQuiet(
+        "a tick after the stop", [&] { return countdown.remainingSeconds() != left; }, 3 * timings().interview.tickMs));
     EXPECT_EQ(countdown.remainingSeconds(), left);
     EXPECT_TRUE(countdown.isFinished());
     countdown.startTimer();

@@ -226,9 +226,13 @@ TEST_F(ExamPageTest, TheTeachersTimerDrivesThePanel)
     ASSERT_TRUE(waitUntil([this] { return digitsShown() == QStringLiteral("1 4 : 5 7"); }, 3000));
     server.timer(QStringLiteral("pause"));
     ASSERT_TRUE(waitUntil([this] { return !Countdown::instance().isRunning(); }));
-    pump(20);
+    // The panel hears the count on a later turn.
+    TimerDigits expected;
+    expected.setSeconds(Countdown::instance().remainingSeconds());
+    ASSERT_TRUE(waitUntil([&] { return digitsShown() == expected.shownText(); }, "the panel to show the paused count"));
     const QString paused = digitsShown();
-    pump(4 * kTickMs);
+    EXPECT_TRUE(expectQuiet(
+        "the digits to move while paused", [&] { return digitsShown() != paused; }, 4 * kTickMs));
     EXPECT_EQ(digitsShown(), paused);
     EXPECT_FALSE(used->isVisible());
 
@@ -312,7 +316,8 @@ TEST_F(ExamPageTest, APickReportsOneOfferedSetAndTheListReturns)
                                             .arg(qstr(units[index].at("name").get<std::string>()), qstr(picked))));
     ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Questions; }));
     EXPECT_TRUE(ws()->units.isEmpty());
-    pump(3 * kDrawMs);
+    EXPECT_TRUE(expectQuiet(
+        "a second report", [this] { return studentMessages(server).size() > 1; }, 3 * kDrawMs));
     EXPECT_EQ(studentMessages(server).size(), 1) << "exactly one report";
 }
 
@@ -338,7 +343,8 @@ TEST_F(ExamPageTest, AnIdThatIsNotAnIntegerIsToastedButNotSent)
         click(room()->picker()->button());
         ASSERT_TRUE(waitUntil([&] { return !toasts.texts().isEmpty(); }));
         EXPECT_EQ(toasts.texts(), QStringList{c.toast});
-        pump(30);
+        EXPECT_TRUE(expectQuiet(
+            "a report of an id that is no integer", [this] { return !studentMessages(server).isEmpty(); }, 30));
         EXPECT_TRUE(studentMessages(server).isEmpty());
         EXPECT_EQ(ws()->units.size(), 1) << "the sets stay on offer";
         ASSERT_NE(room()->picker(), nullptr);
@@ -358,7 +364,11 @@ TEST_F(ExamPageTest, WithdrawnSetsEndTheDrawWithoutAReport)
     click(room()->picker()->button());
     server.offerUnits(json::array());
     ASSERT_TRUE(waitUntil([this] { return room()->currentCase() == WaitingRoom::Case::Waiting; }));
-    pump(500);
+    // Past the draw's end: the withdrawn draw must end without a word.
+    EXPECT_TRUE(expectQuiet(
+        "a toast or a report of the withdrawn draw",
+        [&] { return !toasts.texts().isEmpty() || !studentMessages(server).isEmpty(); },
+        timings().interview.drawMs + 200));
     EXPECT_TRUE(toasts.texts().isEmpty());
     EXPECT_TRUE(studentMessages(server).isEmpty());
 }

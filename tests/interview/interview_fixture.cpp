@@ -97,7 +97,6 @@ void InterviewTest::TearDown()
     WebSocketService::resetInstance();
     Countdown::resetInstance();
     LoginData::clear();
-    pump(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

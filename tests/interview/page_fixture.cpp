@@ -16,8 +16,8 @@ ExamPage *ExamPageTest::openPage(const ScreenSize &size)
         },
         RouteOptions{QStringLiteral("ExamPage")});
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    pump(30);
-    EXPECT_TRUE(page && page->hasState());
+    EXPECT_TRUE(waitUntil([this] { return page && page->isVisible() && page->hasState(); },
+                          "the interview page on screen with its state"));
     return page;
 }
 

@@ -55,17 +55,22 @@ protected:
         adapter().currentSize.set(size);
         window->prepare(QSize(qRound(size.width), qRound(size.height)));
         Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
-        pump(60);
+        auto *home = qobject_cast<HomePage *>(Navigator::instance().topContent());
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(waitUntil([home] { return home->isVisible() && !home->sidebarSlot()->isAnimating(); },
+                              "the home frame on screen, its slot's first animation ended"));
         const SidebarTreePtr entry = SidebarLogic::treeList().first();
         TabBarLogic::addPage(entry);
-        pump(80);
         page = qobject_cast<ExamPage *>(entry->page);
-        ASSERT_TRUE(page && page->isVisible() && page->hasState());
+        ASSERT_TRUE(waitUntil([this] { return page && page->isVisible() && page->hasState(); },
+                              "the interview tab's page on screen with its state"));
     }
 
     void keep(const QString &name)
     {
-        pump(60);
+        // The state it shows was awaited (the list's scroll too); what is still posted
+        // for it (layouts, a child shown a turn later) is delivered before the picture.
+        flushLayouts();
         const QImage shot = window->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         const QString dir = qEnvironmentVariable("TESSARY_SHOTS_DIR");
@@ -78,6 +83,7 @@ protected:
     // Every part of the page lies inside the window, and no label is cut.
     void expectFits()
     {
+        flushLayouts(); // the sizes judged are what the layouts decided
         const QRect windowRect = window->rect();
         for (const char *name : {"exam_panel", "main_card", "info_panel", "timer_panel", "code_field", "status_text"}) {
             QWidget *w = page->findChild<QWidget *>(QString::fromLatin1(name));
@@ -153,7 +159,7 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         QElapsedTimer drawing;
         drawing.start();
         click(room()->picker()->button());
-        pump(100);
+        ASSERT_TRUE(waitUntil([this] { return !room()->picker()->button()->isEnabled(); }, "the picker's busy state"));
         keep(QStringLiteral("exam_picker_busy_%1").arg(size.label));
         timing->interview.drawMs = kDrawMs;
         server.offerUnits(json::array());
@@ -170,14 +176,16 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         countdown.startTimer();
         ASSERT_TRUE(waitUntil([&] { return countdown.remainingSeconds() == 59 && !countdown.isRunning(); }, 20000));
         timing->interview.tickMs = kTickMs;
-        pump(30);
-        EXPECT_EQ(digitsShown(), QStringLiteral("0 0 : 5 9"));
+        EXPECT_TRUE(waitUntil([this] { return digitsShown() == QStringLiteral("0 0 : 5 9"); },
+                              "the panel to show the paused count"));
         keep(QStringLiteral("exam_timer_%1").arg(size.label));
         server.timer(QStringLiteral("stop"));
         ASSERT_TRUE(waitUntil([this] { return info()->timerPanel()->timeUsed()->isVisible(); }));
         EXPECT_EQ(info()->timerPanel()->timeUsed()->text(), QStringLiteral("本次共用时14分1秒"));
         expectFits();
         keep(QStringLiteral("exam_time_used_%1").arg(size.label));
+        // The busy draw sleeps on with its picker gone and ends without a trace:
+        // nothing to await but its time.
         pump(int(qMax<qint64>(0, kBusyDrawMs + 50 - drawing.elapsed())));
     }
 }

@@ -47,14 +47,15 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
     EXPECT_TRUE(roulette.isSpinning());
     EXPECT_FALSE(roulette.button()->isEnabled());
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("正在随机选择..."));
-    pump(40);
-    EXPECT_TRUE(reported.isEmpty()) << "nothing before the draw's time is up";
+    EXPECT_TRUE(expectQuiet(
+        "a report before the draw's time is up", [&] { return !reported.isEmpty(); }, 40));
     ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
     EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(items(3).contains(json{{"id", reported.first()}, {"name", "套题"}}));
     EXPECT_TRUE(roulette.button()->isEnabled());
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "a second report", [&] { return reported.size() > 1; }, 100));
     EXPECT_EQ(reported.size(), 1);
 }
 
@@ -128,6 +129,7 @@ TEST_F(RouletteTest, APickerDestroyedDuringTheDrawReportsNothing)
     auto *roulette = new SimpleRoulette(items(2), [&](const json &id) { reported.append(id); }, {});
     roulette->button()->click();
     delete roulette;
-    pump(150);
+    EXPECT_TRUE(expectQuiet(
+        "a report from a destroyed picker", [&] { return !reported.isEmpty(); }, 150));
     EXPECT_TRUE(reported.isEmpty());
 }

@@ -86,7 +86,8 @@ TEST_F(WebSocketServiceTest, ASecondConnectWhileFlaggedOpensNothing)
     EXPECT_EQ(console.matching(QStringLiteral("WebSocket already connected.")).size(), 1);
     EXPECT_EQ(service().channel(), first);
     ASSERT_TRUE(waitUntil([&] { return server.joinedStudents() == 1; }));
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "a second join", [&] { return server.joinedStudents() > 1; }, 100));
     EXPECT_EQ(server.joinedStudents(), 1);
 }
 
@@ -133,7 +134,8 @@ TEST_F(WebSocketServiceTest, ServerCloseClearsTheFlagAndTheNextConnectReplacesTh
     EXPECT_TRUE(service().isConnected());
     EXPECT_NE(service().channel(), first.data());
     ASSERT_TRUE(raw.waitClient());
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "the old channel's end to clear the new one's flag", [] { return !service().isConnected(); }, 50));
     EXPECT_TRUE(service().isConnected()) << "the old channel's end does not touch the new one";
 }
 
@@ -153,7 +155,8 @@ TEST_F(WebSocketServiceTest, FramesArePassedOnUnchangedAndBinaryFramesAreDropped
     raw.sendText(frames.at(1));
     raw.sendText(frames.at(2));
     ASSERT_TRUE(waitUntil([&] { return heard.size() == 3; }));
-    pump(30);
+    EXPECT_TRUE(expectQuiet(
+        "a fourth frame passed on", [&] { return heard.size() > 3; }, 30));
     EXPECT_EQ(heard, frames);
     EXPECT_EQ(console.matching(QStringLiteral("not text")).size(), 1);
     EXPECT_TRUE(service().isConnected());
@@ -212,7 +215,9 @@ TEST_F(WebSocketServiceTest, DisposeEndsTheStreamForGood)
     service().dispose();
     EXPECT_EQ(ended, 0) << "the end arrives on a later turn";
     raw.sendText(QStringLiteral("after"));
-    pump(150);
+    ASSERT_TRUE(waitUntil([&] { return ended > 0; }, "the stream's end"));
+    EXPECT_TRUE(
+        expectQuiet("a frame or a second end after the dispose", [&] { return heard.size() > 1 || ended > 1; }));
     EXPECT_EQ(heard, QStringList{QStringLiteral("before")});
     EXPECT_EQ(ended, 1);
 }

@@ -261,7 +261,8 @@ TEST_F(WSLogicTest, HeartbeatsGoOutOncePerPeriodWhileJoined)
     EXPECT_FALSE(ws->connecting());
     EXPECT_TRUE(console.contains(QStringLiteral("Disconnected from WebSocket.")));
     const int afterLeaving = server.heartbeatCount();
-    pump(3 * kHeartbeatMs);
+    EXPECT_TRUE(expectQuiet(
+        "a heartbeat after leaving", [&] { return server.heartbeatCount() != afterLeaving; }, 3 * kHeartbeatMs));
     EXPECT_EQ(server.heartbeatCount(), afterLeaving);
     EXPECT_EQ(ws->statusText(), WSLogic::kDisconnected);
 
@@ -282,13 +283,17 @@ TEST_F(WSLogicTest, LeavingAndJoiningAgainHandlesEveryLaterMessageOnce)
     ConsoleCapture console;
     server.setStatus(3);
     ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kMatched; }));
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "the status message handled twice",
+        [&] { return console.matching(QStringLiteral("receive message: ")).size() > 1; }, 50));
     EXPECT_EQ(console.matching(QStringLiteral("receive message: ")).size(), 1);
 
+    // Five beats take five periods; twice as many beats as periods would show a
+    // second heartbeat timer.
     const int before = server.heartbeatCount();
     QElapsedTimer clock;
     clock.start();
-    pump(5 * kHeartbeatMs);
+    ASSERT_TRUE(waitUntil([&] { return server.heartbeatCount() - before >= 5; }, "five more heartbeats"));
     const int beats = server.heartbeatCount() - before;
     const int periods = int(clock.elapsed() / kHeartbeatMs);
     EXPECT_LE(beats, periods + 1) << "one heartbeat per period, not two";
@@ -327,7 +332,13 @@ TEST_F(WSLogicStudentsTest, AFailedJoinReportsItselfAtOnceAndAnUnknownCodeKeepsT
         EXPECT_TRUE(ws->isHeartbeatRunning()) << "the timer keeps running";
         if (!c.toast.isEmpty()) {
             ASSERT_TRUE(waitUntil([&] { return toasts.count(c.toast) == 1; })) << "the refusal's toast";
-            pump(3 * kExpiredMs);
+            EXPECT_TRUE(expectQuiet(
+                "the expired-login handling for an unknown code",
+                [&] {
+                    return toasts.count(QStringLiteral("登录已失效，需重新登录")) > 0
+                        || Navigator::instance().topName() != QStringLiteral("HomePage");
+                },
+                3 * kExpiredMs));
             EXPECT_TRUE(run(LoginData::read()).isValid()) << "an unknown code is no expired login";
             EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));
             EXPECT_EQ(toasts.count(QStringLiteral("登录已失效，需重新登录")), 0);
@@ -354,7 +365,9 @@ TEST_F(WSLogicTest, AnExpiredCodeSendsTheStudentToTheLoginScreen)
 
     // A second report while the login screen is on top opens no second one.
     server.expireLoginCode(code);
-    pump(3 * kExpiredMs);
+    EXPECT_TRUE(expectQuiet(
+        "a second login screen",
+        [] { return Navigator::instance().routeNames().count(QStringLiteral("LoginPage")) > 1; }, 3 * kExpiredMs));
     EXPECT_EQ(Navigator::instance().routeNames(),
               (QStringList{QStringLiteral("HomePage"), QStringLiteral("LoginPage")}));
 }
@@ -390,7 +403,8 @@ TEST_F(WSLogicTest, AtMostOneErrorDialogIsShown)
     WSLogic *ws = logic();
     ws->showErrorDialog(QStringLiteral("连接 WebSocket 失败，请重试。"));
     ws->showErrorDialog(QStringLiteral("WebSocket 连接失败，请重试。"));
-    pump(20);
+    ASSERT_TRUE(
+        waitUntil([] { return Navigator::instance().topName() == QStringLiteral("AlertDialog"); }, "the error dialog"));
     EXPECT_EQ(Navigator::instance().routeNames().count(QStringLiteral("AlertDialog")), 1);
     QWidget *dialog = Navigator::instance().topContent();
     ASSERT_NE(dialog, nullptr);
@@ -398,8 +412,8 @@ TEST_F(WSLogicTest, AtMostOneErrorDialogIsShown)
     EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("alert_text"))->text(),
               QStringLiteral("连接 WebSocket 失败，请重试。"));
     dialog->findChild<QPushButton *>(QStringLiteral("alert_ok"))->click();
-    pump(20);
-    EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));
+    EXPECT_TRUE(waitUntil([] { return Navigator::instance().topName() == QStringLiteral("HomePage"); },
+                          "OK to close the dialog"));
     ws->showErrorDialog(QStringLiteral("again"));
     EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("HomePage"));
 }

@@ -42,13 +42,14 @@ TEST(Keychain, LoginTokenLivesInTheKeyringNotInThePreferences)
         GTEST_SKIP() << "no session bus";
     SecretStore::instance().setBackend(ownKeychain(5000));
     run(LoginData::easySave([](LoginData &r) { r.token = QStringLiteral("keyring-token"); }));
-    pump(200);
     const auto direct = ownKeychain(5000);
+    ASSERT_TRUE(
+        waitKeyringHolds(*direct, LoginData::kSecretKey, QStringLiteral("keyring-token"), "the token in the keyring"));
     const SecretResult stored = run(direct->read(LoginData::kSecretKey));
     ASSERT_TRUE(stored.answered) << stored.error.toStdString();
     EXPECT_EQ(stored.value, std::optional<QString>(QStringLiteral("keyring-token")));
     EXPECT_FALSE(LoginData::readStored().toJson().contains(QStringLiteral("keyring-token")));
     LoginData::clear();
-    pump(200);
+    EXPECT_TRUE(waitKeyringHolds(*direct, LoginData::kSecretKey, std::nullopt, "the token gone from the keyring"));
     EXPECT_FALSE(run(direct->read(LoginData::kSecretKey)).value.has_value());
 }

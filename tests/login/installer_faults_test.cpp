@@ -2,38 +2,11 @@
 // link already at the server's chosen name, a body larger than any installer, and
 // a disk that refuses to take more. Each ends in the dialog's failure view with
 // nothing of the client's left behind and nothing else touched.
+#include "support/file_size_limit.h"
+#include "support/heartbeat.h"
 #include "update_dialog_fixture.h"
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
-
-// Files larger than `bytes` cannot be written by this process while it lives: the
-// write that would pass the limit fails as it would on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        rlimit limited = m_before;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_before{};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
 
 QByteArray contentOf(const QString &path)
 {
@@ -83,9 +56,11 @@ TEST_F(UpdateDialogTest, WhatIsAlreadyAtTheInstallerNameIsNeitherFollowedNorTouc
         UpdateEnvironment env = environment();
         env.receiveTimeoutMs = 300;
         auto dialog = dialogFor(url(QString::fromLatin1(c.path)), env);
+        const Heartbeat heartbeat;
         button(*dialog, "update_start")->click();
         ASSERT_TRUE(waitUntil([&] { return !exits.isEmpty() || dialog->hasError(); }))
             << c.name << ": the download never ended";
+        EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << c.name << ": the window stopped answering";
         EXPECT_EQ(!exits.isEmpty(), c.installs) << c.name;
         EXPECT_NE(dialog->targetPath(), existing) << c.name;
         EXPECT_NE(dialog->targetPath(), link) << c.name;
@@ -120,7 +95,9 @@ TEST_F(UpdateDialogTest, ABodyBeyondTheSizeLimitIsCutOff)
         UpdateEnvironment env = environment();
         env.maxInstallerBytes = 100 * 1024;
         auto dialog = dialogFor(url(QStringLiteral("/files/setup.exe")), env);
+        const Heartbeat heartbeat;
         failThrough(*dialog);
+        EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << c.name << ": the window stopped answering";
         ASSERT_FALSE(shown.isEmpty()) << c.name;
         EXPECT_EQ(shown.last().first, QStringLiteral("下载失败：安装程序过大：超过 102400 字节")) << c.name;
         EXPECT_EQ(filesInFolder(), QStringList()) << c.name;
@@ -138,7 +115,9 @@ TEST_F(UpdateDialogTest, AFullDiskEndsTheDownloadAtTheFirstFailedWrite)
     {
         const FileSizeLimit disk(64 * 1024);
         ASSERT_TRUE(disk.active()) << "the file size limit could not be set";
+        const Heartbeat heartbeat;
         failThrough(*dialog);
+        EXPECT_LT(heartbeat.longestGapMs(), Heartbeat::kResponsiveMs) << "the window stopped answering";
     }
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.last().first.startsWith(QStringLiteral("下载失败：写入下载文件失败：")))

@@ -43,7 +43,9 @@ TEST_F(LaunchTest, AnAcceptedTokenOpensHomeWithoutAToast)
     server.onData("/jwt/valid_user", R"({"id":1})");
     launch();
     ASSERT_TRUE(waitUntil([&] { return routes() == QStringList{QStringLiteral("HomePage")}; }));
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a toast or a further request after the accepted token",
+        [&] { return !toasts.isEmpty() || server.requests().size() > 2; }, 50));
     EXPECT_TRUE(toasts.isEmpty());
     // The version check comes first, then the token check with the stored token.
     const auto requests = server.requests();
@@ -61,8 +63,11 @@ TEST_F(LaunchTest, ARefusedTokenEndsOnOneWorkingLoginScreen)
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 2; }));
     EXPECT_EQ(toasts,
               (QStringList{QStringLiteral("登录已失效，需重新登录"), QStringLiteral("登录已过期，请重新登录")}));
-    pump(100);
-    EXPECT_EQ(routes(), (QStringList{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")}));
+    const QStringList launchAndLogin{QStringLiteral("LaunchPage"), QStringLiteral("LoginPage")};
+    ASSERT_TRUE(waitUntil([&] { return routes() == launchAndLogin; }, "the login screen above the launch screen"));
+    EXPECT_TRUE(expectQuiet(
+        "another route after the login screen", [&] { return routes() != launchAndLogin; }, 100));
+    EXPECT_EQ(routes(), launchAndLogin);
     EXPECT_FALSE(PreferenceStore::instance().contains(LoginData::kPreferenceKey));
 
     // The login screen that stays has a live controller that it shares with the registry.
@@ -121,7 +126,8 @@ TEST_F(LaunchTest, ANewerVersionHoldsTheStudentInTheUpdateDialog)
     ASSERT_TRUE(waitUntil([&] {
         return routes() == QStringList{QStringLiteral("LaunchPage"), QStringLiteral("UpdateDialog")};
     }));
-    pump(100);
+    EXPECT_TRUE(expectQuiet(
+        "the token check while the update dialog is open", [&] { return server.count("/jwt/valid_user") > 0; }, 100));
     EXPECT_EQ(server.count("/jwt/valid_user"), 0) << "the token check waits behind the dialog";
     auto *dialog = qobject_cast<UpdateDialog *>(Navigator::instance().topContent());
     ASSERT_NE(dialog, nullptr);

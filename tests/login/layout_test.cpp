@@ -66,6 +66,8 @@ struct LayoutTest : LoginFixture
         const QString dir = qEnvironmentVariable("TESSARY_SCREENSHOT_DIR");
         if (dir.isEmpty())
             return;
+        // A picture for people to look at, not asserted on: the screen's animations
+        // run a moment first.
         pump(150);
         QDir().mkpath(dir);
         host.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
@@ -86,9 +88,17 @@ TEST_F(LayoutTest, LoginScreenFollowsTheDesignAtEverySize)
         ASSERT_NE(page, nullptr);
         auto *box = page->findChild<CaptchaBox *>(QStringLiteral("captcha_image"));
         ASSERT_TRUE(waitUntil([&] { return box->state() == CaptchaBox::State::Image; })) << size.label.toStdString();
-        pump(20);
-
         auto *column = page->findChild<QWidget *>(QStringLiteral("login_column"));
+        ASSERT_NE(column, nullptr);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const QRect placed = in(column, page);
+                return placed.width() == a.w(300) && std::abs(placed.center().y() - page->height() / 2) <= 1
+                    && box->size() == QSize(a.w(100), a.h(40));
+            },
+            "the login column laid out at this size"))
+            << size.label.toStdString();
+
         auto *title = page->findChild<QLabel *>(QStringLiteral("title"));
         auto *password = page->findChild<QWidget *>(QStringLiteral("password_field"));
         auto *captcha = page->findChild<QWidget *>(QStringLiteral("captcha_field"));
@@ -130,10 +140,17 @@ TEST_F(LayoutTest, LaunchScreenFollowsTheDesignAtEverySize)
         const ScreenAdapter &a = adapter();
         Navigator::instance().pushNamed(QStringLiteral("LaunchPage"));
         QWidget *page = Navigator::instance().topContent();
-        pump(20);
         auto *logo = page->findChild<LaunchLogo *>(QStringLiteral("launch_logo"));
         auto *ring = page->findChild<QWidget *>(QStringLiteral("launch_indicator"));
         auto *text = page->findChild<QLabel *>(QStringLiteral("launch_text"));
+        ASSERT_TRUE(logo && ring && text);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return logo->size() == QSize(a.w(100), a.w(100)) && in(text, page).top() > in(ring, page).bottom()
+                    && in(ring, page).top() > in(logo, page).bottom();
+            },
+            "the launch screen laid out at this size"))
+            << size.label.toStdString();
         const std::string label = size.label.toStdString();
         EXPECT_EQ(logo->size(), QSize(a.w(100), a.w(100))) << label;
         EXPECT_TRUE(logo->hasPicture()) << label; // the program's own picture, not the drawn stand-in
@@ -168,7 +185,12 @@ TEST_F(LayoutTest, UpdateDialogStatesKeepTheirPlainSize)
                     return dialog;
                 },
                 UpdateDialog::routeOptions());
-            pump(20);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return dialog && dialog->isVisible()
+                        && std::abs(dialog->geometry().center().x() - host.width() / 2) <= 1;
+                },
+                "the update dialog placed in the middle"));
         };
         open(QStringLiteral("/files/setup.exe"));
         EXPECT_EQ(dialog->width(), 500) << label;
@@ -177,7 +199,13 @@ TEST_F(LayoutTest, UpdateDialogStatesKeepTheirPlainSize)
 
         dialog->findChild<QPushButton *>(QStringLiteral("update_start"))->click();
         ASSERT_TRUE(waitUntil([&] { return dialog->progress() > 0; })) << label;
-        pump(20);
+        const auto centred = [&] { return std::abs(dialog->geometry().center().y() - host.height() / 2) <= 1; };
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !dialog->findChild<QProgressBar *>(QStringLiteral("update_progress"))->isHidden() && centred();
+            },
+            "the downloading state laid out in the middle"))
+            << label;
         EXPECT_FALSE(dialog->findChild<QProgressBar *>(QStringLiteral("update_progress"))->isHidden());
         EXPECT_LE(std::abs(dialog->geometry().center().y() - host.height() / 2), 1) << label;
         save(QStringLiteral("update_downloading_%1").arg(size.label));
@@ -186,7 +214,7 @@ TEST_F(LayoutTest, UpdateDialogStatesKeepTheirPlainSize)
         open(QStringLiteral("/files/gone.exe"));
         dialog->findChild<QPushButton *>(QStringLiteral("update_start"))->click();
         ASSERT_TRUE(waitUntil([&] { return dialog->hasError(); })) << label;
-        pump(20);
+        ASSERT_TRUE(waitUntil(centred, "the error state laid out in the middle")) << label;
         EXPECT_LE(std::abs(dialog->geometry().center().y() - host.height() / 2), 1) << label;
         save(QStringLiteral("update_error_%1").arg(size.label));
         Navigator::instance().reset();

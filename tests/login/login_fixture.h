@@ -56,7 +56,8 @@ struct LoginFixture : ::testing::Test
         Navigator::instance().reset();
         Registry::instance().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Let requests that removed screens left running end against this server.
+        // Let requests that removed screens left running end against this server:
+        // abandoned work, nothing to await.
         pump(50);
         Toast::instance().closeAll();
     }

@@ -67,7 +67,8 @@ struct LoginPageTest : LoginFixture
 TEST_F(LoginPageTest, OpeningTheScreenFetchesTwoCaptchasAndShowsTheLast)
 {
     open();
-    pump(50);
+    EXPECT_TRUE(expectQuiet(
+        "a third captcha request", [&] { return server.count("/base/captcha") > 2; }, 50));
     EXPECT_EQ(server.count("/base/captcha"), 2);
     EXPECT_EQ(page->logic()->captchaId(), QStringLiteral("c2"));
     EXPECT_EQ(box()->state(), CaptchaBox::State::Image);
@@ -77,7 +78,10 @@ TEST_F(LoginPageTest, BothFieldsEmptyShowOnlyThePasswordMessage)
 {
     open();
     QTest::mouseClick(loginButton(), Qt::LeftButton);
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }, "the empty-password toast"));
+    EXPECT_TRUE(expectQuiet(
+        "a second toast or a login request",
+        [&] { return toasts.size() > 1 || server.count("/base/student/login") > 0; }, 50));
     EXPECT_EQ(toasts, QStringList{QStringLiteral("密码不能为空")});
     EXPECT_EQ(server.count("/base/student/login"), 0);
 }

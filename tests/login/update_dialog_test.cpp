@@ -117,7 +117,13 @@ TEST_F(UpdateDialogTest, AnUnverifiedFileNeverRunsAndIsDeleted)
         env.verifier = c.verifier;
         auto dialog = dialogFor(url(QStringLiteral("/files/setup.exe")), env);
         failThrough(*dialog);
-        pump(400); // longer than the script would need to leave its mark
+        ASSERT_TRUE(waitUntil([&] { return filesInFolder().isEmpty(); }, "the unverified file deleted")) << c.name;
+        const QString mark = folder.filePath(QStringLiteral("setup.exe.ran"));
+        // Longer than the script would need to leave its mark.
+        EXPECT_TRUE(expectQuiet(
+            "the unverified installer to run or the program to exit",
+            [&] { return QFile::exists(mark) || !exits.isEmpty(); }, 400))
+            << c.name;
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("setup.exe.ran")))) << c.name;
         EXPECT_EQ(filesInFolder(), QStringList()) << c.name;
         EXPECT_TRUE(exits.isEmpty()) << c.name;
@@ -226,7 +232,10 @@ TEST_F(UpdateDialogTest, ClosingTheDialogMidDownloadStopsQuietlyAndCleansUp)
     ASSERT_TRUE(waitUntil([&] { return dialog->progress() > 0; }));
     shown.clear();
     dialog.reset();
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return filesInFolder().isEmpty(); }, "the partial file removed"));
+    EXPECT_TRUE(expectQuiet(
+        "a toast, a file or an exit after the dialog closed",
+        [&] { return !shown.isEmpty() || !filesInFolder().isEmpty() || !exits.isEmpty(); }, 50));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(filesInFolder(), QStringList());
     EXPECT_TRUE(exits.isEmpty());
@@ -287,7 +296,8 @@ TEST_F(UpdateDialogTest, OpenEndsCleanlyWhenItsRouteIsRemoved)
     ASSERT_TRUE(waitUntil([] { return Navigator::instance().topName() == QStringLiteral("UpdateDialog"); }));
     Navigator::instance().reset();
     ASSERT_TRUE(waitUntil([&] { return task.isReady(); }));
-    pump(20);
+    EXPECT_TRUE(expectQuiet(
+        "a second resumption", [&] { return resumed > 1; }, 20));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the dialog's own copy
     EXPECT_EQ(resumed, 1);
     EXPECT_TRUE(info.appVersion.isDetached()) << "only this copy may still own the text";

@@ -7,19 +7,28 @@
 #include <QString>
 #include <functional>
 
-inline WaitResult waitSteady(const std::function<QString()> &value, int steadyMs, std::string_view what,
-                             std::source_location where = std::source_location::current())
+// Any value that compares with ==.
+template <typename Value>
+WaitResult waitSteadyValue(const std::function<Value()> &value, int steadyMs, std::string_view what,
+                           int timeoutMs = kWaitMs, std::source_location where = std::source_location::current())
 {
-    QString seen = value();
+    Value seen = value();
     QElapsedTimer unchanged;
     unchanged.start();
     return waitUntil(
         [&] {
-            if (value() != seen) {
-                seen = value();
+            Value now = value();
+            if (!(now == seen)) {
+                seen = std::move(now);
                 unchanged.restart();
             }
             return unchanged.elapsed() >= steadyMs;
         },
-        what, kWaitMs, where);
+        what, timeoutMs, where);
+}
+
+inline WaitResult waitSteady(const std::function<QString()> &value, int steadyMs, std::string_view what,
+                             std::source_location where = std::source_location::current())
+{
+    return waitSteadyValue<QString>(value, steadyMs, what, kWaitMs, where);
 }

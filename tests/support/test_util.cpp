@@ -145,6 +145,15 @@ void pump(int ms)
     }
 }
 
+void flushLayouts()
+{
+    // Each round may post the next pass of a chain; a handful ends every chain here.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
 quint16 refusedLocalPort()
 {
     QTcpServer probe;

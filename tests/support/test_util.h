@@ -71,6 +71,11 @@ WaitResult expectQuiet(std::string_view what, const std::function<bool()> &happe
 // awaited (abandoned work draining away, a pause a page needs before input counts).
 void pump(int ms);
 
+// Delivers the events posted now and those they post in turn (polish, layout
+// requests, a list asking its parent for another pass), so that sizes read after it
+// are what the layouts decided. Not a wait: timers and replies are not awaited.
+void flushLayouts();
+
 // Names each case of a parameterised test after its parameter's `name`.
 struct CaseName
 {

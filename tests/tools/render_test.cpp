@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         HomeFrameTest::TearDown();
-        pump(100);
+        pump(100); // requests of the closed pages end against the backend before it goes: nothing to await
         backend.reset();
         UrlLauncher::setOpener({});
     }

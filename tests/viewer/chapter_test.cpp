@@ -73,10 +73,9 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
         SCOPED_TRACE(c.what);
         Host chapters = c.host;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source, chapters.config());
+        CommonPdfViewer *viewer = pushViewerPage(source, chapters.config());
         source = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, source));
-        pump(20);
+        ASSERT_TRUE(waitDocumentReady(viewer, source));
         if (c.from > 1)
             viewer->controller()->jumpToPage(c.from);
         ASSERT_EQ(chapters.nextMoves + chapters.previousMoves, 0);
@@ -89,7 +88,7 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
             QScrollBar *bar = viewer->pdfView()->verticalScrollBar();
             for (int y = bar->value(); y < bar->maximum(); y += bar->pageStep() / 3) {
                 bar->setValue(y);
-                pump(1);
+                QCoreApplication::processEvents(); // a turn per step, as a reader's wheel gives
             }
             bar->setValue(bar->maximum());
             break;
@@ -104,7 +103,11 @@ TEST_F(ViewerTest, ChapterMovesHappenAtTheEndsOnlyWhenTheHostAllows)
             viewer->controller()->jumpToPage(3);
             break;
         }
-        pump(10);
+        ASSERT_TRUE(waitUntil([&] { return chapters.nextMoves >= c.next && chapters.previousMoves >= c.previous; },
+                              "the chapter move"));
+        EXPECT_TRUE(expectQuiet(
+            "another chapter move", [&] { return chapters.nextMoves > c.next || chapters.previousMoves > c.previous; },
+            10));
         EXPECT_EQ(chapters.nextMoves, c.next);
         EXPECT_EQ(chapters.previousMoves, c.previous);
         EXPECT_FALSE(viewer->isNavigating());
@@ -125,26 +128,28 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
         ++chapters.previousMoves;
         url = urlOf(a.path);
     };
-    viewer = makeViewer(url, config);
+    viewer = pushViewerPage(url, config);
     url = urlOf(a.path);
-    ASSERT_TRUE(waitShown(viewer, url));
-    pump(20);
+    ASSERT_TRUE(waitDocumentReady(viewer, url));
 
     viewer->controller()->jumpToPage(a.pages);
     ASSERT_EQ(chapters.nextMoves, 1);
-    ASSERT_TRUE(waitShown(viewer, urlOf(b.path)));
+    ASSERT_TRUE(waitDocumentShown(viewer, urlOf(b.path)));
     EXPECT_EQ(viewer->savedPages().value(urlOf(a.path)), a.pages);
     EXPECT_EQ(viewer->controller()->pageNumber(), 1);
     EXPECT_EQ(viewer->currentPage(), 1);
 
-    pump(20);
+    ASSERT_TRUE(waitDocumentReady(viewer, urlOf(b.path)));
     viewer->controller()->jumpToPage(3);
     viewer->controller()->jumpToPage(1);
     ASSERT_EQ(chapters.previousMoves, 1);
-    ASSERT_TRUE(waitShown(viewer, urlOf(a.path)));
+    ASSERT_TRUE(waitDocumentShown(viewer, urlOf(a.path)));
     // Back on the last page of the first document, and no move forward again.
     ASSERT_TRUE(waitUntil([&] { return viewer->controller()->pageNumber() == a.pages; }));
-    pump(timings().viewer.savedPageJumpMs + 20);
+    EXPECT_TRUE(expectQuiet(
+        "a move on again from the saved last page",
+        [&] { return chapters.nextMoves > 1 || viewer->currentUrl() != urlOf(a.path); },
+        timings().viewer.savedPageJumpMs + 20));
     EXPECT_EQ(chapters.nextMoves, 1);
     EXPECT_EQ(viewer->currentUrl(), urlOf(a.path));
     EXPECT_EQ(viewer->currentPage(), a.pages);

@@ -24,7 +24,7 @@ TEST_F(ViewerTest, ADocumentBeyondTheSizeLimitIsRefusedAndLeavesNothing)
         server.injectFault(serverPath(path), {.noContentLength = !c.announced});
         ConsoleCapture console;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         source = urlOf(path);
         ASSERT_TRUE(waitIdle(viewer));
         EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: ")),

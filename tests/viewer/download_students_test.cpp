@@ -132,7 +132,7 @@ TEST_F(DownloadStudentsTest, EveryKnownCauseReadsInChineseAndTheSameEntryAgainRe
         c.breakIt();
         ConsoleCapture console;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         source = urlOf(doc.path);
         ASSERT_TRUE(waitUntil([&] { return !console.matching(QStringLiteral("加载 PDF 失败: ")).isEmpty(); },
                               "the failure's console line"))
@@ -150,8 +150,8 @@ TEST_F(DownloadStudentsTest, EveryKnownCauseReadsInChineseAndTheSameEntryAgainRe
         // Chosen again, with the fault gone: it loads.
         server.clearFaults();
         source.refresh();
-        EXPECT_TRUE(waitShown(viewer, source)) << "the document after the second choice";
+        EXPECT_TRUE(waitDocumentShown(viewer, source)) << "the document after the second choice";
         popRoute();
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
     }
 }

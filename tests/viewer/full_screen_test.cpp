@@ -33,10 +33,9 @@ struct FullScreenTest : ViewerTest
         config.canNavigateTo = [](const std::any &) { return true; };
         config.onNextChapter = [this] { ++nextMoves; };
         config.onPreviousChapter = [this] { ++previousMoves; };
-        viewer = makeViewer(url, config);
+        viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, url));
-        pump(20);
+        ASSERT_TRUE(waitDocumentReady(viewer, url));
     }
     static void click(QWidget *root, const char *name)
     {
@@ -119,15 +118,20 @@ TEST_F(FullScreenTest, ThePageCarriesTheWatermarkWithTheExamCode)
 TEST_F(FullScreenTest, OpeningOnPageOneStaysThere)
 {
     PdfFullScreenPage *fs = open(1, 0);
-    pump(timings().viewer.fullScreenJumpMs + 40);
+    EXPECT_TRUE(expectQuiet(
+        "a move off page one", [&] { return fs->controller()->pageNumber() != 1 || fs->currentPage() != 1; },
+        timings().viewer.fullScreenJumpMs + 40));
     EXPECT_EQ(fs->controller()->pageNumber(), 1);
     EXPECT_EQ(fs->currentPage(), 1);
 }
 
 TEST_F(FullScreenTest, ItsZoomGoesFromOneHundredToThreeHundredPercent)
 {
-    PdfFullScreenPage *fs = open(1, 0);
-    pump(timings().viewer.fullScreenJumpMs + 20);
+    // Opened from 110 %: the label turns to 100 % once the page has taken its opening
+    // zoom, which a click before it would be overwritten by.
+    PdfFullScreenPage *fs = open(1, 1);
+    ASSERT_TRUE(waitUntil([&] { return label(fs, "full_screen_zoom_label") == QStringLiteral("100%"); },
+                          "the page's opening zoom of 100 %"));
     for (int step = 1; step <= 22; ++step) {
         click(fs, "full_screen_zoom_in");
         const int percent = qMin(100 + 10 * step, 300);

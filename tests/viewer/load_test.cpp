@@ -15,9 +15,6 @@
 #include <QStackedLayout>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace viewer_test;
 
 namespace {
@@ -42,41 +39,18 @@ bool isShown(CommonPdfViewer *viewer, const char *name)
     return false;
 }
 
-// Files of this process may grow to `bytes` at most while it lives, as on a disk
-// that is full; a write past it fails instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, m_saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = SIG_DFL;
-};
-
 } // namespace
 
 TEST_F(ViewerTest, FirstLoadDownloadsAndWritesBothCopies)
 {
     const SeedDocument doc = lectureDocument();
     const QByteArray bytes = served(doc.path);
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_empty"));
 
     url = urlOf(doc.path);
     EXPECT_TRUE(viewer->isLoading.get());
-    ASSERT_TRUE(waitShown(viewer, urlOf(doc.path)));
+    ASSERT_TRUE(waitDocumentShown(viewer, urlOf(doc.path)));
 
     EXPECT_EQ(requestsFor(doc.path), 1);
     const auto request = server.requests(serverPath(doc.path)).first();
@@ -94,14 +68,14 @@ TEST_F(ViewerTest, FirstLoadDownloadsAndWritesBothCopies)
 TEST_F(ViewerTest, SecondViewerOfTheSameUrlUsesThePlainCopyWithoutARequest)
 {
     const SeedDocument doc = lectureDocument();
-    CommonPdfViewer *first = makeViewer(url);
+    CommonPdfViewer *first = pushViewerPage(url);
     url = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(first, url));
 
     Observable<QString> other;
-    CommonPdfViewer *second = makeViewer(other);
+    CommonPdfViewer *second = pushViewerPage(other);
     other = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(second, other));
+    ASSERT_TRUE(waitDocumentShown(second, other));
     EXPECT_EQ(requestsFor(doc.path), 1);
     EXPECT_EQ(second->pdfPath(), first->pdfPath());
 }
@@ -121,7 +95,7 @@ TEST_F(ViewerTest, ExpiredCopiesAreReplacedFromTheNextSource)
         {"both expired: downloaded", true, true, 1},
     };
     Observable<QString> first;
-    makeViewer(first);
+    pushViewerPage(first);
     first = urlOf(doc.path);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(plainCopy(first)); }));
     const QByteArray bytes = PdfFileCache::readAll(plainCopy(first));
@@ -137,9 +111,9 @@ TEST_F(ViewerTest, ExpiredCopiesAreReplacedFromTheNextSource)
         server.clearRequests();
 
         Observable<QString> again;
-        CommonPdfViewer *viewer = makeViewer(again);
+        CommonPdfViewer *viewer = pushViewerPage(again);
         again = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, again));
+        ASSERT_TRUE(waitDocumentShown(viewer, again));
         EXPECT_EQ(requestsFor(doc.path), c.requests);
         EXPECT_EQ(PdfFileCache::readAll(plainCopy(again)), bytes);
         EXPECT_TRUE(PdfFileCache::_isFileValid(plainCopy(again)));
@@ -179,7 +153,7 @@ TEST_F(ViewerTest, FailedDownloadsShowTheErrorAndLeaveNothingBehind)
         server.injectFault(serverPath(doc.path), c.fault);
         ConsoleCapture console;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         source = urlOf(doc.path);
         ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
 
@@ -200,9 +174,9 @@ TEST_F(ViewerTest, FailedDownloadsShowTheErrorAndLeaveNothingBehind)
     // Nothing left over is taken for a copy: the next load downloads the whole document.
     server.clearFaults();
     server.clearRequests();
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     EXPECT_EQ(requestsFor(doc.path), 1);
     EXPECT_EQ(QFileInfo(plainCopy(url)).size(), length);
 }
@@ -217,7 +191,7 @@ TEST_F(ViewerTest, AWriteThatFailsMidDownloadEndsItAndLeavesNothingBehind)
     {
         const FileSizeLimit diskFull(256 * 1024);
         ConsoleCapture console;
-        CommonPdfViewer *viewer = makeViewer(url);
+        CommonPdfViewer *viewer = pushViewerPage(url);
         url = urlOf(path);
         ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
 
@@ -232,9 +206,9 @@ TEST_F(ViewerTest, AWriteThatFailsMidDownloadEndsItAndLeavesNothingBehind)
 
     // With room again, the next load writes both copies whole.
     url = QString();
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     EXPECT_EQ(QFileInfo(plainCopy(url)).size(), length);
     EXPECT_EQ(EncryptionUtil::decryptBytes(PdfFileCache::readAll(encryptedCopy(url))), served(path));
 }
@@ -242,9 +216,9 @@ TEST_F(ViewerTest, AWriteThatFailsMidDownloadEndsItAndLeavesNothingBehind)
 TEST_F(ViewerTest, AFailedLoadKeepsTheDocumentShownBefore)
 {
     const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(a.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     server.injectFault(serverPath(b.path), {.httpStatus = 404});
     url = urlOf(b.path);
     ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
@@ -258,14 +232,14 @@ TEST_F(ViewerTest, AFailedLoadKeepsTheDocumentShownBefore)
     // Back to the failed one (after another value): it is tried again.
     url = urlOf(a.path);
     url = urlOf(b.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
 }
 
 TEST_F(ViewerTest, TheErrorDialogShowsTheFailureInRedAndClosesWithItsButton)
 {
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.httpStatus = 500});
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(doc.path);
     ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
     ASSERT_EQ(Navigator::instance().topName(), QStringLiteral("PdfErrorDialog"));
@@ -285,8 +259,8 @@ TEST_F(ViewerTest, TheErrorDialogShowsTheFailureInRedAndClosesWithItsButton)
     EXPECT_EQ(ok->text(), QStringLiteral("确定"));
 
     QTest::mouseClick(ok, Qt::LeftButton);
-    pump(50);
-    EXPECT_NE(Navigator::instance().topName(), QStringLiteral("PdfErrorDialog"));
+    EXPECT_TRUE(waitUntil([] { return Navigator::instance().topName() != QStringLiteral("PdfErrorDialog"); },
+                          "OK to close the dialog"));
     EXPECT_EQ(shownState(viewer), QStringLiteral("pdf_load_failed"));
 }
 
@@ -309,7 +283,7 @@ TEST_F(ViewerTest, ACorruptedEncryptedCopyFailsOnceAndIsDownloadedAfter)
         PdfFileCache::writeReplacing(encryptedCopy(link), c.content);
         ConsoleCapture console;
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         source = link;
         ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
         EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: ")).size(), 1);
@@ -320,13 +294,13 @@ TEST_F(ViewerTest, ACorruptedEncryptedCopyFailsOnceAndIsDownloadedAfter)
         popRoute();
 
         Observable<QString> again;
-        CommonPdfViewer *next = makeViewer(again);
+        CommonPdfViewer *next = pushViewerPage(again);
         again = link;
-        ASSERT_TRUE(waitShown(next, link));
+        ASSERT_TRUE(waitDocumentShown(next, link));
         EXPECT_EQ(requestsFor(doc.path), 1);
         EXPECT_EQ(PdfFileCache::readAll(plainCopy(link)), bytes);
         popRoute();
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
         QFile::remove(plainCopy(link));
         server.clearRequests();
     }
@@ -337,10 +311,13 @@ TEST_F(ViewerTest, AFileThatIsNotAPdfIsDroppedAndFetchedWhenChosenAgain)
     const SeedDocument doc = lectureDocument(), other = lectureDocument(1, 1);
     server.injectFault(serverPath(doc.path), {.rawBody = QByteArray("<html>not a document</html>")});
     ConsoleCapture console;
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(doc.path);
     ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading.get(); }));
-    pump(10);
+    ASSERT_TRUE(waitUntil([&] { return !console.matching(QStringLiteral("PDF 加载失败: ")).isEmpty(); },
+                          "the failure's console line"));
+    EXPECT_TRUE(expectQuiet(
+        "an error dialog for a file that is not a PDF", [this] { return !dialogText().isEmpty(); }, 10));
 
     const QStringList lines = console.matching(QStringLiteral("PDF 加载失败: "));
     ASSERT_EQ(lines.size(), 1) << console.all().toStdString();
@@ -354,9 +331,9 @@ TEST_F(ViewerTest, AFileThatIsNotAPdfIsDroppedAndFetchedWhenChosenAgain)
 
     // Chosen again after another document, it is downloaded afresh (now a real PDF).
     url = urlOf(other.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     url = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     EXPECT_EQ(requestsFor(doc.path), 2);
     EXPECT_FALSE(isShown(viewer, "pdf_unreadable"));
 }
@@ -373,7 +350,7 @@ TEST_F(ViewerTest, ProgressFollowsTheAnnouncedLengthOrStaysIndeterminate)
         SCOPED_TRACE(c.what);
         server.injectFault(serverPath(path), {.noContentLength = !c.announced});
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         auto *loading = viewer->findChild<PdfLoadingState *>();
         QList<double> values;
         QStringList texts;
@@ -384,7 +361,7 @@ TEST_F(ViewerTest, ProgressFollowsTheAnnouncedLengthOrStaysIndeterminate)
             spinning << loading->ring()->isIndeterminate();
         });
         source = urlOf(path);
-        ASSERT_TRUE(waitShown(viewer, source, 30000));
+        ASSERT_TRUE(waitDocumentShown(viewer, source, 30000));
         ASSERT_FALSE(values.isEmpty());
         if (c.announced) {
             EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
@@ -400,7 +377,7 @@ TEST_F(ViewerTest, ProgressFollowsTheAnnouncedLengthOrStaysIndeterminate)
             }
         }
         popRoute();
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
         PdfFileCache::removeCopies(urlOf(path));
         server.clearFaults();
     }
@@ -409,11 +386,11 @@ TEST_F(ViewerTest, ProgressFollowsTheAnnouncedLengthOrStaysIndeterminate)
 TEST_F(ViewerTest, DisposalDeletesOnlyTheCurrentWorkingCopy)
 {
     const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
-    QPointer<CommonPdfViewer> viewer = makeViewer(url);
+    QPointer<CommonPdfViewer> viewer = pushViewerPage(url);
     url = urlOf(a.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     url = urlOf(b.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
 
     popRoute();
     ASSERT_TRUE(viewer.isNull());
@@ -425,9 +402,9 @@ TEST_F(ViewerTest, DisposalDeletesOnlyTheCurrentWorkingCopy)
 TEST_F(ViewerTest, AWorkingCopyThatCannotBeDeletedIsReported)
 {
     const SeedDocument doc = lectureDocument();
-    QPointer<CommonPdfViewer> viewer = makeViewer(url);
+    QPointer<CommonPdfViewer> viewer = pushViewerPage(url);
     url = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     QFile::remove(viewer->pdfPath()); // someone else was first
     ConsoleCapture console;
     popRoute();
@@ -438,9 +415,9 @@ TEST_F(ViewerTest, AWorkingCopyThatCannotBeDeletedIsReported)
 TEST_F(ViewerTest, AnEmptyUrlShowsTheEmptyStateAndTheOldDocumentComesBackAtItsPage)
 {
     const SeedDocument doc = lectureDocument(5);
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(doc.path);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     viewer->controller()->jumpToPage(4);
     ASSERT_EQ(viewer->controller()->pageNumber(), 4);
 
@@ -462,6 +439,6 @@ TEST_F(ViewerTest, AUrlSetBeforeThePaneIsMadeIsShown)
 {
     const SeedDocument doc = lectureDocument();
     url = urlOf(doc.path);
-    CommonPdfViewer *viewer = makeViewer(url);
-    EXPECT_TRUE(waitShown(viewer, url));
+    CommonPdfViewer *viewer = pushViewerPage(url);
+    EXPECT_TRUE(waitDocumentShown(viewer, url));
 }

@@ -4,6 +4,7 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "toolkit/navigator.h"
 #include "viewer_fixture.h"
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,13 +32,16 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
         for (int i = 0; i < 3; ++i)
             server.injectFault(serverPath(paths[i]), {.delayMs = test.delays[i]});
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         int documentsLoaded = 0;
         QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { ++documentsLoaded; });
         for (const QString &path : test.sequence)
             source = path.isEmpty() ? path : urlOf(path);
         ASSERT_TRUE(waitIdle(viewer));
-        pump(50);
+        const int shownNow = test.sequence.last().isEmpty() ? 0 : 1;
+        EXPECT_TRUE(expectQuiet(
+            "an overtaken load's document or a dialog",
+            [&] { return documentsLoaded > shownNow || !dialogText().isEmpty(); }, 50));
 
         const QString last = test.sequence.last();
         if (last.isEmpty()) {
@@ -52,26 +56,60 @@ TEST_F(ViewerTest, QuickUrlChangesEndOnTheLatestUrl)
         EXPECT_FALSE(viewer->isLoading.get());
         EXPECT_TRUE(dialogText().isEmpty());
         popRoute();
-        pump(10);
+        ASSERT_TRUE(waitLoadsEnded());
         for (const QString &path : paths)
             PdfFileCache::removeCopies(urlOf(path));
         server.clearFaults();
     }
 }
 
+// A document left while it downloads is no longer wanted: its transfer stops, its
+// half-written files go, and nobody is told (no dialog for what the reader left).
+TEST_F(ViewerTest, AnOvertakenDownloadIsCancelledQuietlyAndLeavesNoFiles)
+{
+    const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
+    devserver::Fault stall;
+    stall.stallAt = 4096; // part of the body is written to the temporary files
+    server.injectFault(serverPath(a.path), stall);
+    ConsoleCapture console;
+    CommonPdfViewer *viewer = pushViewerPage(url);
+    url = urlOf(a.path);
+    ASSERT_TRUE(waitUntil([&] { return viewer->downloadProgress.get() > 0; }, "the first body's bytes"));
+    url = urlOf(b.path);
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
+    ASSERT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, "the left download to stop"));
+    EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
+    EXPECT_TRUE(dialogText().isEmpty());
+    EXPECT_EQ(console.matching(QStringLiteral("下载已取消")).size(), 1);
+    const QDir folder(documents.path());
+    QStringList kept{folder.relativeFilePath(encryptedCopy(urlOf(b.path))),
+                     folder.relativeFilePath(plainCopy(urlOf(b.path)))};
+    kept.sort();
+    EXPECT_EQ(cacheFiles(), kept) << "nothing of the left document stays, not even a partial file";
+    EXPECT_EQ(requestsFor(a.path), 1);
+}
+
+// A download that fails after a later document overtook it shows no dialog.
 TEST_F(ViewerTest, AnOvertakenLoadThatFailsShowsNoDialog)
 {
     const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1);
+    // A second viewer still wants the first document, so its download runs on and fails.
+    Observable<QString> other;
+    pushViewerPage(other);
     server.injectFault(serverPath(a.path), {.delayMs = 150, .httpStatus = 404});
     ConsoleCapture console;
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(a.path);
+    other = urlOf(a.path);
     url = urlOf(b.path);
+    ASSERT_TRUE(waitUntil([&] { return console.matching(QStringLiteral("HTTP 404")).size() == 2; },
+                          "both viewers' lines for the failed first document"));
     ASSERT_TRUE(waitIdle(viewer));
-    pump(20);
     EXPECT_EQ(viewer->currentUrl(), urlOf(b.path));
-    EXPECT_TRUE(dialogText().isEmpty());
-    EXPECT_EQ(console.matching(QStringLiteral("加载 PDF 失败: 下载失败: HTTP 404")).size(), 1);
+    int dialogs = 0;
+    for (; Navigator::instance().topName() == QStringLiteral("PdfErrorDialog"); ++dialogs)
+        Navigator::instance().pop();
+    EXPECT_EQ(dialogs, 1) << "only the viewer that still wanted the document tells of its failure";
 }
 
 TEST_F(ViewerTest, TwoViewersOfOneUrlShareOneDownload)
@@ -79,13 +117,13 @@ TEST_F(ViewerTest, TwoViewersOfOneUrlShareOneDownload)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 100});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    CommonPdfViewer *second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    CommonPdfViewer *second = pushViewerPage(other);
     url = urlOf(doc.path);
     other = urlOf(doc.path);
     EXPECT_EQ(PdfLoad::runningCount(), 1);
-    ASSERT_TRUE(waitShown(first, url));
-    ASSERT_TRUE(waitShown(second, other));
+    ASSERT_TRUE(waitDocumentShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(second, other));
     EXPECT_EQ(requestsFor(doc.path), 1);
     EXPECT_EQ(cacheFiles().size(), 2);
 }
@@ -95,8 +133,8 @@ TEST_F(ViewerTest, ASharedLoadThatFailsReachesEveryViewer)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 80, .httpStatus = 500});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    CommonPdfViewer *second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    CommonPdfViewer *second = pushViewerPage(other);
     url = urlOf(doc.path);
     other = urlOf(doc.path);
     ASSERT_TRUE(waitIdle(first));
@@ -115,13 +153,13 @@ TEST_F(ViewerTest, AViewerClosedDuringItsLoadLeavesTheOtherViewerServed)
     const SeedDocument doc = lectureDocument();
     server.injectFault(serverPath(doc.path), {.delayMs = 100});
     Observable<QString> other;
-    CommonPdfViewer *first = makeViewer(url);
-    QPointer<CommonPdfViewer> second = makeViewer(other);
+    CommonPdfViewer *first = pushViewerPage(url);
+    QPointer<CommonPdfViewer> second = pushViewerPage(other);
     other = urlOf(doc.path);
     url = urlOf(doc.path);
     popRoute(); // the second one goes while the download runs
     ASSERT_TRUE(second.isNull());
-    ASSERT_TRUE(waitShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(first, url));
     EXPECT_TRUE(QFile::exists(first->pdfPath()));
 }
 

@@ -1,5 +1,6 @@
 // The PDF control's page images: dropped once past a budget, without a flash of
 // blank pages and without dropping the pages on screen over and over.
+#include "../support/steady.h"
 #include "component/pdf_viewer/pdf_pages_view.h"
 #include "viewer_fixture.h"
 
@@ -23,9 +24,9 @@ struct PageCacheTest : ViewerTest
     {
         ViewerTest::SetUp();
         savedBudget = PdfPagesView::cacheBudgetBytes();
-        viewer = makeViewer(url);
+        viewer = pushViewerPage(url);
         url = urlOf(devserver::DevServer::longDocumentPath()); // many pages
-        ASSERT_TRUE(waitShown(viewer, url, 60000));            // the backend draws it on first request
+        ASSERT_TRUE(waitDocumentShown(viewer, url, 60000));    // the backend draws it on first request
         view = qobject_cast<PdfPagesView *>(viewer->pdfView());
         ASSERT_NE(view, nullptr);
         renderer = view->findChild<QPdfPageRenderer *>();
@@ -38,16 +39,10 @@ struct PageCacheTest : ViewerTest
         PdfPagesView::cacheBudgetBytes() = savedBudget;
         ViewerTest::TearDown();
     }
-    // Until no page image has arrived for 400 ms (a busy machine draws slowly), at
-    // most 5 s.
+    // Until no page image has arrived for 400 ms (a busy machine draws slowly).
     void settle()
     {
-        int seen = rendered, quietMs = 0;
-        for (int i = 0; i < 100 && quietMs < 400; ++i) {
-            pump(50);
-            quietMs = rendered == seen ? quietMs + 50 : 0;
-            seen = rendered;
-        }
+        EXPECT_TRUE(waitSteady([this] { return QString::number(rendered); }, 400, "page images to stop arriving"));
     }
     QImage screen() const { return view->viewport()->grab().toImage(); }
 };
@@ -86,7 +81,8 @@ TEST_F(PageCacheTest, ReadingOnDropsImagesPastTheBudgetButNeverLoops)
     // The pages on screen alone are over the budget: they are drawn again once and
     // then left alone.
     const int trims = view->cacheTrims(), renders = rendered;
-    pump(800);
+    EXPECT_TRUE(expectQuiet(
+        "another trim or page image", [&] { return view->cacheTrims() != trims || rendered != renders; }, 800));
     EXPECT_EQ(view->cacheTrims(), trims);
     EXPECT_EQ(rendered, renders);
     EXPECT_EQ(viewer->controller()->pageNumber(), 10) << "trimming keeps the reader's place";

@@ -46,7 +46,8 @@ struct ScreensTest : ViewerTest
 
     QImage shoot(QWidget *widget, const QString &name)
     {
-        pump(150);
+        // The sizes judged after the picture are what the layouts decided.
+        flushLayouts();
         const QImage image = widget->grab().toImage();
         EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
@@ -72,7 +73,7 @@ TEST_F(ScreensTest, ViewerWithAPageLoadingStateFullScreenAndError)
         const QString tag = QStringLiteral("viewer_%1x%2_").arg(size.width).arg(size.height);
 
         Observable<QString> source;
-        CommonPdfViewer *viewer = makeViewer(source);
+        CommonPdfViewer *viewer = pushViewerPage(source);
         shoot(host.get(), tag + QStringLiteral("empty"));
 
         // Part-way through the large document: the ring and the percentage.
@@ -85,11 +86,11 @@ TEST_F(ScreensTest, ViewerWithAPageLoadingStateFullScreenAndError)
         EXPECT_TRUE(loading->isVisible());
         EXPECT_TRUE(loading->text().startsWith(QStringLiteral("正在加载 PDF ("))) << loading->text().toStdString();
         EXPECT_FALSE(loading->ring()->isIndeterminate());
-        ASSERT_TRUE(waitShown(viewer, source, 60000));
+        ASSERT_TRUE(waitDocumentShown(viewer, source, 60000));
 
         // A page with the floating panel inside the dark area.
         source = urlOf(doc.path);
-        ASSERT_TRUE(waitShown(viewer, source));
+        ASSERT_TRUE(waitDocumentShown(viewer, source));
         shoot(host.get(), tag + QStringLiteral("page"));
         auto *area = viewer->findChild<QWidget *>(QStringLiteral("pdf_document_area"));
         auto *panel = viewer->findChild<QWidget *>(QStringLiteral("pdf_panel"));
@@ -112,8 +113,11 @@ TEST_F(ScreensTest, ViewerWithAPageLoadingStateFullScreenAndError)
         auto *fsPanel = fs->findChild<QWidget *>(QStringLiteral("full_screen_panel"));
         EXPECT_EQ(fsPanel->geometry().top(), 40);
         EXPECT_EQ(fs->width() - fsPanel->geometry().right() - 1, 40);
+        // A zoom of its own, so that the viewer taking it back (after a delay) shows.
+        fs->zoomIn();
         fs->_exitFullScreen();
-        pump(50);
+        ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(viewer->currentZoom.get(), 1.1); },
+                              "the viewer's zoom back from full screen"));
 
         // The error dialog.
         server.injectFault(serverPath(lectureDocument(1, 3).path), {.httpStatus = 404});

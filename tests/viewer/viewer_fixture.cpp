@@ -4,7 +4,6 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "devserver/seed_data.h"
 #include "toolkit/navigator.h"
 
 #include <QDateTime>
@@ -13,22 +12,11 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
+#include <algorithm>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace viewer_test {
-
-SeedDocument lectureDocument(int minPages, int skip)
-{
-    for (const auto &doc : devserver::seed::documents()) {
-        if (doc.kind != devserver::seed::DocumentKind::Lecture || doc.pages < minPages)
-            continue;
-        if (skip-- > 0)
-            continue;
-        return {doc.path, doc.pages};
-    }
-    ADD_FAILURE() << "no seeded document with " << minPages << " pages";
-    return {};
-}
 
 void ViewerTest::SetUp()
 {
@@ -51,39 +39,17 @@ void ViewerTest::TearDown()
 {
     Navigator::instance().reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pump(20);
     // No load may outlive its test (it would write into the next one's folder).
-    EXPECT_TRUE(waitUntil([] { return PdfLoad::runningCount() == 0; }, 10000));
+    EXPECT_TRUE(waitLoadsEnded());
     Navigator::instance().attach(nullptr);
     host.reset();
     PdfFileCache::setDocumentsFolder({});
-    pump(5);
+    pump(5); // what the closed viewers left (replies, deletions) drains away: nothing to await
 }
 
-CommonPdfViewer *ViewerTest::makeViewer(Observable<QString> &source, PdfViewerConfig config)
+bool ViewerTest::waitLoadsEnded()
 {
-    config.pdfUrl = &source;
-    CommonPdfViewer *viewer = nullptr;
-    RouteOptions options;
-    options.name = QStringLiteral("ViewerPage");
-    Navigator::instance().push(
-        [&] {
-            viewer = new CommonPdfViewer(config);
-            return viewer;
-        },
-        options);
-    pump(10);
-    return viewer;
-}
-
-bool ViewerTest::waitShown(CommonPdfViewer *viewer, const QString &expected, int timeoutMs)
-{
-    QPointer<CommonPdfViewer> guard(viewer);
-    return waitUntil(
-        [&] {
-            return guard && !guard->isLoading.get() && guard->currentUrl() == expected && guard->isDocumentLoaded();
-        },
-        timeoutMs);
+    return waitUntil([] { return PdfLoad::runningCount() == 0; }, "every document load to end", 10000);
 }
 
 bool ViewerTest::waitIdle(CommonPdfViewer *viewer, int timeoutMs)
@@ -135,16 +101,22 @@ QString ViewerTest::dialogText() const
 
 void ViewerTest::closeDialogs()
 {
-    while (Navigator::instance().topName() == QStringLiteral("PdfErrorDialog"))
+    QList<QPointer<QWidget>> closed;
+    while (Navigator::instance().topName() == QStringLiteral("PdfErrorDialog")) {
+        closed << QPointer<QWidget>(Navigator::instance().topContent());
         Navigator::instance().pop();
-    pump(5);
+    }
+    // Their routes go now, not on a turn of a loop the test may never run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(std::none_of(closed.begin(), closed.end(), [](const QPointer<QWidget> &d) { return bool(d); }))
+        << "a closed error dialog outlived its route";
 }
 
 void ViewerTest::popRoute()
 {
     Navigator::instance().pop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    pump(5);
+    pump(5); // what the route held (replies, deletions) drains away: nothing to await
 }
 
 void ViewerTest::ageFile(const QString &path, double days)

@@ -2,9 +2,11 @@
 // Document viewers against the in-process development backend, with the documents
 // folder in a scratch directory, short delays and a navigator host on screen.
 #include "../support/test_util.h"
+#include "../support/viewer_page.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "devserver/dev_server.h"
+#include "support/file_size_limit.h"
 #include "support/qstring_print.h"
 #include "toolkit/timings.h"
 
@@ -15,15 +17,6 @@
 #include <memory>
 
 namespace viewer_test {
-
-// A document of the object store with at least `minPages` pages (paths differ by
-// `skip` so tests can take several).
-struct SeedDocument
-{
-    QString path;
-    int pages = 0;
-};
-SeedDocument lectureDocument(int minPages = 1, int skip = 0);
 
 class ViewerTest : public ::testing::Test
 {
@@ -36,11 +29,10 @@ protected:
     static QString serverPath(const QString &path) { return QStringLiteral("/oss/") + path; }
     int requestsFor(const QString &path) const { return int(server.requests(serverPath(path)).size()); }
 
-    // A viewer in a page route of the host, watching `url`.
-    CommonPdfViewer *makeViewer(Observable<QString> &url, PdfViewerConfig config = {});
-    // Waits until the viewer has no load running and has shown `url` (or failed).
-    bool waitShown(CommonPdfViewer *viewer, const QString &url, int timeoutMs = 10000);
+    // Waits until the viewer has no load running and none runs at all.
     bool waitIdle(CommonPdfViewer *viewer, int timeoutMs = 10000);
+    // Waits until no document load runs any more (those of a viewer just closed too).
+    static bool waitLoadsEnded();
 
     QString plainCopy(const QString &url) const;
     QString encryptedCopy(const QString &url) const;

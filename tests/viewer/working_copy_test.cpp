@@ -33,14 +33,14 @@ TEST_F(ViewerTest, TheProgramsNormalEndRemovesEveryPlainCopyWhileViewersStillLiv
 {
     const SeedDocument a = lectureDocument(1, 0), b = lectureDocument(1, 1), c = lectureDocument(1, 2);
     Observable<QString> other;
-    QPointer<CommonPdfViewer> first = makeViewer(url);
+    QPointer<CommonPdfViewer> first = pushViewerPage(url);
     url = urlOf(a.path);
-    ASSERT_TRUE(waitShown(first, url));
+    ASSERT_TRUE(waitDocumentShown(first, url));
     url = urlOf(b.path); // the pane keeps a's copy while it lives
-    ASSERT_TRUE(waitShown(first, url));
-    QPointer<CommonPdfViewer> second = makeViewer(other);
+    ASSERT_TRUE(waitDocumentShown(first, url));
+    QPointer<CommonPdfViewer> second = pushViewerPage(other);
     other = urlOf(c.path);
-    ASSERT_TRUE(waitShown(second, other));
+    ASSERT_TRUE(waitDocumentShown(second, other));
     const QStringList urls{urlOf(a.path), urlOf(b.path), urlOf(c.path)};
     for (const QString &u : urls)
         ASSERT_TRUE(QFile::exists(plainCopy(u))) << u.toStdString();

@@ -17,10 +17,9 @@ struct ZoomTest : ViewerTest
     void SetUp() override
     {
         ViewerTest::SetUp();
-        viewer = makeViewer(url);
+        viewer = pushViewerPage(url);
         url = urlOf(lectureDocument(5).path);
-        ASSERT_TRUE(waitShown(viewer, url));
-        pump(20);
+        ASSERT_TRUE(waitDocumentReady(viewer, url));
     }
     QToolButton *button(const char *name) const { return viewer->findChild<QToolButton *>(QString::fromLatin1(name)); }
     QString label() const { return viewer->findChild<QLabel *>(QStringLiteral("pdf_zoom_label"))->text(); }
@@ -80,7 +79,7 @@ TEST_F(ZoomTest, ANewDocumentStartsAtOneHundredPercent)
     click("pdf_zoom_in");
     url = urlOf(lectureDocument(5, 1).path);
     EXPECT_DOUBLE_EQ(viewer->currentZoom.get(), 1.0);
-    ASSERT_TRUE(waitShown(viewer, url));
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
     EXPECT_EQ(label(), QStringLiteral("100%"));
 }
 
@@ -117,7 +116,7 @@ TEST_F(ZoomTest, TheButtonsSayWhatTheyDo)
 
 TEST_F(ViewerTest, ZoomWaitsForALoadedDocument)
 {
-    CommonPdfViewer *viewer = makeViewer(url);
+    CommonPdfViewer *viewer = pushViewerPage(url);
     viewer->_handleZoom(true);
     viewer->_resetZoom();
     EXPECT_DOUBLE_EQ(viewer->currentZoom.get(), 1.0);

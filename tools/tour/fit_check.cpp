@@ -1,6 +1,11 @@
 #include "fit_check.h"
 
+#include "theme/ui_kit.h"
+
 #include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 namespace {
@@ -55,4 +60,21 @@ QStringList widgetsPastTheEdge(QWidget *window)
                     .arg(window->height());
     }
     return past;
+}
+
+QStringList unstyledScrollBars(QWidget *window)
+{
+    QStringList unstyled;
+    for (QScrollBar *bar : window->findChildren<QScrollBar *>()) {
+        if (!bar->isVisibleTo(window))
+            continue;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        const int extent = bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, bar);
+        const int thickness = bar->orientation() == Qt::Vertical ? bar->width() : bar->height();
+        if (extent != kit::kScrollBarExtent || thickness != kit::kScrollBarExtent)
+            unstyled << QStringLiteral("%1 is %2 px thick").arg(pathOf(bar, window)).arg(thickness);
+    }
+    return unstyled;
 }

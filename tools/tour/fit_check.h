@@ -9,3 +9,7 @@ class QWidget;
 // One line per widget past the edge: its path of object names or classes, its
 // rectangle in the window and the window's size. Empty when everything fits.
 QStringList widgetsPastTheEdge(QWidget *window);
+
+// One line per visible scroll bar that wears the platform's look instead of the
+// theme's (told by its thickness). Empty when every bar is themed.
+QStringList unstyledScrollBars(QWidget *window);

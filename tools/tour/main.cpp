@@ -3,7 +3,7 @@
 // screens at one design size. Screens are visited in order (a later screen may rely
 // on an earlier one, e.g. the login); --screen shoots only that one. --folded folds
 // the sidebar after the login; --check-fit fails (exit 2) when a screen shows
-// content past the window's edge, naming it. Offscreen unless QT_QPA_PLATFORM says
+// content past the window's edge or a scroll bar in the platform's look, naming it. Offscreen unless QT_QPA_PLATFORM says
 // otherwise (the window tests run it on Xvfb).
 #include "app/app_hooks.h"
 #include "common/app_providers.h"
@@ -76,6 +76,8 @@ int main(int argc, char *argv[])
     Tour tour(server, outDir, QSize(int(size.width), int(size.height)));
     tour.folded = parser.isSet(QStringLiteral("folded"));
     tour.checkFit = parser.isSet(QStringLiteral("check-fit"));
+    // The fit check judges layouts, not pictures: it moves on once a screen is still.
+    tour.quickSettle = tour.checkFit;
     const QString only = parser.value(QStringLiteral("screen"));
     for (const TourScreen &screen : screens) {
         // Screens before the wanted one still run (they lead to it) but keep no picture.
@@ -88,7 +90,9 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qPrintable(path));
     for (const QString &line : tour.pastTheEdge)
         std::fprintf(stderr, "past the window's edge: %s\n", qPrintable(line));
+    for (const QString &line : tour.unstyledBars)
+        std::fprintf(stderr, "unstyled scroll bar: %s\n", qPrintable(line));
     if (tour.written.isEmpty())
         return 1;
-    return tour.pastTheEdge.isEmpty() ? 0 : 2;
+    return tour.pastTheEdge.isEmpty() && tour.unstyledBars.isEmpty() ? 0 : 2;
 }

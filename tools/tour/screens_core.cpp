@@ -2,6 +2,7 @@
 #include "tour.h"
 
 #include "app/home/head/logic.h"
+#include "ex/ex_hint.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
@@ -13,7 +14,7 @@ QList<TourScreen> coreTourScreens()
          [](Tour &t) {
              // A slow version reply keeps the launch screen up long enough to see it.
              devserver::Fault slow;
-             slow.delayMs = 1500;
+             slow.delayMs = t.quickSettle ? 500 : 1500;
              t.server.injectFault(QStringLiteral("/admin/config/version"), slow);
              t.start();
              t.settle(500);
@@ -22,6 +23,8 @@ QList<TourScreen> coreTourScreens()
         {QStringLiteral("login"),
          [](Tour &t) {
              t.waitFor([] { return Navigator::instance().topName() == QLatin1String("LoginPage"); });
+             if (t.quickSettle) // the launch's message does not change the layout
+                 Toast::instance().closeAll();
              t.waitFor([] { return !Toast::instance().isShowing(); });
              t.settle(300);
              t.shoot(QStringLiteral("login"));
@@ -31,6 +34,16 @@ QList<TourScreen> coreTourScreens()
              t.logIn();
              t.settle(500);
              t.shoot(QStringLiteral("home"));
+         }},
+        {QStringLiteral("home_toast"),
+         [](Tour &t) {
+             // A message mid-life over the watermark: drawn whole, not a blank box.
+             toHint(QStringLiteral("评分成功"));
+             t.waitFor([] { return Toast::instance().isShowing(); });
+             t.settle(400);
+             t.shoot(QStringLiteral("home_toast"));
+             Toast::instance().closeAll();
+             t.settle(200);
          }},
         {QStringLiteral("home_folded"),
          [](Tour &t) {

@@ -1,6 +1,7 @@
 // The psychology test, the work-content settings and the user guide.
 #include "tour.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 QList<TourScreen> toolTourScreens()
@@ -14,12 +15,19 @@ QList<TourScreen> toolTourScreens()
          }},
         {QStringLiteral("psychology_done"),
          [](Tour &t) {
-             // Answers every question of the pass, always the first answer.
+             // Answers every question of the pass, always the first answer, each
+             // once the next question (or the end) has come.
+             const auto question = [&t] {
+                 auto *text = qobject_cast<QLabel *>(t.find(QStringLiteral("question_text")));
+                 return text ? text->text() : QString();
+             };
              for (int i = 0; i < 30 && !t.find(QStringLiteral("psy_finished")); ++i) {
+                 const QString asked = question();
                  if (QWidget *answer = t.find(QStringLiteral("answer_A")))
                      t.click(answer);
-                 t.settle(200);
+                 t.waitFor([&] { return t.find(QStringLiteral("psy_finished")) || question() != asked; }, 2000);
              }
+             t.settle(200);
              t.shoot(QStringLiteral("psychology_done"));
          }},
         {QStringLiteral("settings"),

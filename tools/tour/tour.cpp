@@ -8,6 +8,7 @@
 #include "toolkit/registry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,10 +17,28 @@
 #include <QTest>
 #include <QThread>
 
+// Notes when anything in the program last painted.
+class Tour::PaintWatch : public QObject
+{
+public:
+    PaintWatch() { clock.start(); }
+    QElapsedTimer clock;
+    qint64 lastPaintMs = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint || event->type() == QEvent::UpdateRequest)
+            lastPaintMs = clock.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 Tour::Tour(devserver::DevServer &backend, QString outDir, QSize designSize)
-    : server(backend), m_outDir(std::move(outDir)), m_size(designSize)
+    : server(backend), m_outDir(std::move(outDir)), m_size(designSize), m_paints(std::make_shared<PaintWatch>())
 {
     QDir().mkpath(m_outDir);
+    qApp->installEventFilter(m_paints.get());
 }
 
 bool Tour::waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -37,9 +56,13 @@ bool Tour::waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 void Tour::settle(int ms)
 {
+    // Long enough for a local reply or a page image to arrive and paint.
+    constexpr qint64 kQuietMs = 150;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {
+        if (quickSettle && timer.elapsed() >= kQuietMs && m_paints->clock.elapsed() - m_paints->lastPaintMs >= kQuietMs)
+            return;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
     }
@@ -81,9 +104,12 @@ void Tour::type(const QString &objectName, const QString &text)
 void Tour::shoot(const QString &name)
 {
     settle(150);
-    if (checkFit)
+    if (checkFit) {
         for (const QString &line : widgetsPastTheEdge(window.get()))
             pastTheEdge << name + QStringLiteral(": ") + line;
+        for (const QString &line : unstyledScrollBars(window.get()))
+            unstyledBars << name + QStringLiteral(": ") + line;
+    }
     if (!saving)
         return;
     const QString path = QDir(m_outDir).filePath(name + QStringLiteral(".png"));

@@ -18,7 +18,11 @@ public:
 
     // Processes events until `condition` holds (false after `timeoutMs`).
     bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+    // Lets the screen come to rest for `ms`. With `quickSettle` it returns as soon as
+    // nothing has been painted for a short quiet period: animations, replies and
+    // page images all paint when they move, so a still screen is a settled one.
     void settle(int ms = 400);
+    bool quickSettle = false;
     // The visible widget of that object name (and text, when given) in the window.
     QWidget *find(const QString &objectName, const QString &text = {}) const;
     void click(QWidget *widget);
@@ -38,6 +42,8 @@ public:
     // edge (fit_check.h) into `pastTheEdge`, one line per widget, named by screen.
     bool checkFit = false;
     QStringList pastTheEdge;
+    // ...and every visible scroll bar in the platform's look rather than the theme's.
+    QStringList unstyledBars;
     // Fold the sidebar right after the login: every later screen is seen folded.
     bool folded = false;
     // Off while the screens that lead to the wanted one run: they save no picture
@@ -47,6 +53,8 @@ public:
 private:
     QString m_outDir;
     QSize m_size;
+    class PaintWatch;
+    std::shared_ptr<PaintWatch> m_paints;
 };
 
 struct TourScreen

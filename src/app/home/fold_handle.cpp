@@ -12,7 +12,12 @@ FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
     setObjectName(QStringLiteral("sidebar_toggle"));
     setAccessibleName(QStringLiteral("收起侧边栏"));
     const int padding = adapter().f(2);
-    setFixedSize(adapter().icon(10) + 2 * padding, adapter().h(100));
+    // The box is 100 high; the whole column around it takes the click, so the
+    // handle is an easy target even while the sidebar slides.
+    setFixedWidth(adapter().icon(10) + 2 * padding);
+    setMinimumHeight(boxHeight());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setCursor(Qt::PointingHandCursor);
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(UiTheme::home().foldShadow);
     shadow->setBlurRadius(adapter().getAdaptiveWidth(4) * 2); // Qt's radius spans the whole blur
@@ -28,6 +33,11 @@ void FoldHandle::setExpanded(bool expanded)
     update();
 }
 
+int FoldHandle::boxHeight() const
+{
+    return adapter().h(100);
+}
+
 QString FoldHandle::iconName() const
 {
     return m_expanded ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right");
@@ -39,11 +49,12 @@ void FoldHandle::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const qreal radius = qMin<qreal>(adapter().getAdaptiveWidth(12), width() / 2.0);
+    const QRectF box(0, (height() - boxHeight()) / 2.0, width(), boxHeight());
     p.setBrush(UiTheme::card());
-    p.drawRoundedRect(QRectF(rect()), radius, radius);
+    p.drawRoundedRect(box, radius, radius);
     if (isPressed() || isHovered()) {
         p.setBrush(isPressed() ? UiTheme::home().rowPressed : UiTheme::home().rowHovered);
-        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        p.drawRoundedRect(box, radius, radius);
     }
     const QPixmap arrow = MaterialIcons::pixmap(iconName(), adapter().icon(10), UiTheme::icon(), devicePixelRatioF());
     const QSizeF size = QSizeF(arrow.size()) / arrow.devicePixelRatio();

@@ -2,7 +2,8 @@
 #include "toolkit/tap_area.h"
 
 // The narrow handle between the sidebar and the content: a white rounded box with
-// a soft shadow and an arrow that points the way the sidebar will move.
+// a soft shadow and an arrow that points the way the sidebar will move. The widget
+// spans the frame's height: a click anywhere in its column folds.
 class FoldHandle : public TapArea
 {
     Q_OBJECT
@@ -11,6 +12,8 @@ public:
     void setExpanded(bool expanded);
     // "chevron_left" while the sidebar is out, "chevron_right" while it is in.
     QString iconName() const;
+    // The drawn box's height, centred in the column.
+    int boxHeight() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -91,14 +91,14 @@ QWidget *HomePage::body()
     adoptSidebar();
     row->addWidget(m_slot);
 
-    // 2. The fold handle, vertically centred.
+    // 2. The fold handle: its box vertically centred, its column all a target.
     auto *handleBox = new QWidget(scaffold);
     auto *handleLayout = new QVBoxLayout(handleBox);
     handleLayout->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));
     m_handle = new FoldHandle(handleBox);
     handleLayout->addWidget(m_handle);
     connect(m_handle, &FoldHandle::clicked, this, [this] { _toggleSidebar(); });
-    row->addWidget(handleBox, 0, Qt::AlignVCenter);
+    row->addWidget(handleBox);
 
     // 3. The dividing line.
     row->addWidget(kit::lineV(1, scaffold));

@@ -29,7 +29,8 @@ QPushButton *pagerButton(const QString &text, const QString &name, QWidget *pare
                       .pressed = colours.pagerPressed,
                       .radius = adapter().f(5),
                       .fontPixels = adapter().f(14),
-                      .disabledText = colours.pagerDisabled});
+                      .disabledText = colours.pagerDisabled,
+                      .disabledBorder = colours.pagerDisabledBorder});
     return button;
 }
 

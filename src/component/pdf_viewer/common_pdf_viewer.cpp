@@ -40,8 +40,10 @@ CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
 
 CommonPdfViewer::~CommonPdfViewer()
 {
-    // A load still waited for resumes later and must find its request stale.
+    // A load still waited for resumes later and must find its request stale; if no
+    // other viewer wants its document, its download stops here.
     ++m_request;
+    _releaseLoad();
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
     _closeDocument();
@@ -67,11 +69,27 @@ void CommonPdfViewer::_onAppQuit()
     // The program ends normally: no download to finish, and the working copy goes
     // now, closed first (a system that keeps open files could not delete it).
     ++m_request;
+    _releaseLoad();
     _closeDocument();
     // The document cache removes the copies it noted at the end too, maybe first.
     if (QFileInfo::exists(m_pdfPath))
         _cleanupTempFiles();
     m_pdfPath.clear();
+}
+
+void CommonPdfViewer::_holdLoad(PdfLoad *load)
+{
+    // The new hold comes first: the same document announced again while it loads
+    // keeps its download rather than cancelling and starting it over.
+    QPointer<PdfLoad> previous = m_load;
+    m_load = load;
+    if (previous)
+        previous->release();
+}
+
+void CommonPdfViewer::_releaseLoad()
+{
+    _holdLoad(nullptr);
 }
 
 QPdfView *CommonPdfViewer::pdfView() const
@@ -107,6 +125,8 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
 {
     const quint64 request = ++m_request;
     if (url.isEmpty() || url == m_currentUrl) {
+        // The document asked for before is no longer wanted here.
+        _releaseLoad();
         // Nothing to fetch: a load still running for an earlier URL no longer counts.
         isLoading = false;
         co_return;
@@ -122,14 +142,17 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
     PdfFailureCause cause = PdfFailureCause::Unknown;
     try {
         PdfLoad *load = PdfLoad::start(url);
+        _holdLoad(load); // ...and the one asked for before no longer is
         connect(load, &PdfLoad::progressChanged, this, [this, request](double fraction) {
             if (request == m_request)
                 downloadProgress = fraction;
         });
         downloadProgress = load->progress(); // a load joined half-way
         const QString path = co_await load->result();
-        if (self && request == m_request)
+        if (self && request == m_request) {
+            _releaseLoad();
             _updatePdfPath(url, path);
+        }
     } catch (const std::exception &e) {
         error = errorText(e);
         cause = pdfFailureCause(e);
@@ -139,6 +162,7 @@ QCoro::Task<> CommonPdfViewer::_loadPdf(QString url)
         console(QStringLiteral("加载 PDF 失败: %1").arg(error));
         // A load that a later URL has overtaken keeps quiet.
         if (self && request == m_request) {
+            _releaseLoad();
             m_loadFailed = true;
             _showError(QStringLiteral("PDF 加载失败：%1").arg(pdfFailureText(cause)));
         }

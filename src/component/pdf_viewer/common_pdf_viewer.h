@@ -13,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 class PdfLoad;
+class PdfLoad;
 class PdfLoadingState;
 class PdfViewController;
 class QPdfDocument;
@@ -71,6 +72,8 @@ private:
     void _showError(const QString &message);
     void _closeDocument();
     void _onAppQuit();
+    void _holdLoad(PdfLoad *load);
+    void _releaseLoad();
     void _cleanupTempFiles();
     void _setZoom(double zoom);
 
@@ -97,6 +100,8 @@ private:
 
     // Each URL change is one request; only the latest one may put its document on show.
     quint64 m_request = 0;
+    // The load of the latest request while it runs; let go when the pane moves on.
+    QPointer<PdfLoad> m_load;
     // The control could not open this document (its key): it shows its failure view.
     QString m_unreadableKey;
     // The latest load failed (with nothing earlier to show, the pane says so).

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScopedPointer>
+#include <QTimer>
 #include <qcoro/qcoronetworkreply.h>
 
 #include <exception>
@@ -37,6 +38,9 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     request.setTransferTimeout(timings().viewer.downloadIdleMs);
     const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(client->get(request));
     reply->setReadBufferSize(kPieceBytes);
+    m_reply = reply.data();
+    if (m_cancelled)
+        cancel();
 
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     qint64 received = 0;
@@ -48,6 +52,8 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
         return attr.isValid() ? attr.toInt() : 0;
     };
     auto readPieces = [&] {
+        if (m_cancelled)
+            return;
         if (status() != 200 || sinkFailure) {
             reply->abort(); // the body of an error answer is of no use
             return;
@@ -75,6 +81,9 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     QObject::disconnect(reply.data(), nullptr, nullptr, nullptr);
     if (reply->bytesAvailable() > 0)
         readPieces();
+    m_reply = nullptr;
+    if (m_cancelled)
+        throw PdfFailure(PdfFailureCause::Cancelled, QStringLiteral("下载已取消"));
     if (sinkFailure)
         std::rethrow_exception(sinkFailure);
 
@@ -97,4 +106,12 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     if (received == 0)
         throw PdfFailure(PdfFailureCause::Empty, QStringLiteral("下载的文件为空"));
     co_return received;
+}
+
+void PdfDownload::cancel()
+{
+    m_cancelled = true;
+    // From the event loop: an abort here would resume fetch() inside the caller.
+    if (QNetworkReply *reply = m_reply)
+        QTimer::singleShot(0, reply, [reply] { reply->abort(); });
 }

@@ -3,7 +3,9 @@
 // login token, no extra headers). The body is never gathered: each piece goes to the
 // caller from one small buffer used over and over, so a large document costs no
 // memory of its size (fresh pages to fault in cost more than the transfer itself).
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 
@@ -27,7 +29,16 @@ public:
     static constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
     static qint64 &maxBytes();
 
+    // Nobody wants the document any more: the transfer ends from the event loop (not
+    // inside the caller) and fetch() throws the Cancelled failure; `sink` gets
+    // nothing more.
+    void cancel();
+
 signals:
     // Received / announced length after each chunk; 0 while the length is unknown.
     void progress(double fraction);
+
+private:
+    QPointer<QNetworkReply> m_reply;
+    bool m_cancelled = false;
 };

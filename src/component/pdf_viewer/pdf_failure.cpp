@@ -26,6 +26,8 @@ QString pdfFailureText(PdfFailureCause cause)
         return QStringLiteral("本地文件已损坏并已删除，请再次点击重新下载");
     case PdfFailureCause::Disk:
         return QStringLiteral("无法保存文件，请检查磁盘空间");
+    case PdfFailureCause::Cancelled:
+        return QStringLiteral("下载已取消");
     case PdfFailureCause::Unknown:
         break;
     }

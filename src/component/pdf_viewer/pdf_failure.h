@@ -17,6 +17,7 @@ enum class PdfFailureCause {
     TooLarge,    // larger than any document the service holds
     DamagedCopy, // the encrypted copy on disk does not decrypt (it has been removed)
     Disk,        // a copy could not be written (disk full, no permission)
+    Cancelled,   // no viewer wanted the document any more (nobody is told)
 };
 
 class PdfFailure : public AppError

@@ -10,11 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
+
+#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -101,17 +108,67 @@ bool PdfFileCache::_isFileValid(const QString &path)
 
 void PdfFileCache::_decryptFile(const QString &encryptedPath, const QString &plainPath)
 {
-    QByteArray cipher = readAll(encryptedPath);
-    QByteArray plain;
-    try {
-        plain = EncryptionUtil::decryptBytes(std::move(cipher)); // in place: no second buffer
-    } catch (const AppError &e) {
-        // A copy that fails to decrypt is damaged for good: drop it so the next load
-        // downloads the document again instead of failing for a week.
-        QFile::remove(encryptedPath);
-        throw PdfFailure(PdfFailureCause::DamagedCopy, e.message());
+    const auto failedRead = [&](const QFile &file) {
+        return AppError(
+            QStringLiteral("读取文件失败 %1: %2").arg(QDir::toNativeSeparators(encryptedPath), file.errorString()));
+    };
+    std::optional<AppError> damage;
+    {
+        QFile in(encryptedPath);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw AppError(
+                QStringLiteral("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(encryptedPath), in.errorString()));
+        StagedFile out(plainPath);
+        DocumentDecryptor decryptor([&](const char *data, qsizetype size) { out.write(data, size); });
+        QByteArray block(kRestoreBlock, Qt::Uninitialized);
+        try {
+            // A copy cut off the block fails before a byte of it is read.
+            DocumentDecryptor::checkLength(in.size());
+            for (;;) {
+                const qint64 n = in.read(block.data(), block.size());
+                if (n < 0)
+                    throw failedRead(in);
+                if (n == 0)
+                    break;
+                decryptor.update(block.data(), n);
+            }
+            decryptor.finish();
+        } catch (const PdfFailure &) {
+            throw; // the plain copy's write
+        } catch (const AppError &e) {
+            if (in.error() != QFileDevice::NoError)
+                throw;
+            damage = e;
+        }
+        if (!damage)
+            out.commit();
     }
-    writeReplacing(plainPath, plain);
+    if (damage) {
+        // A copy that fails to decrypt is damaged for good: drop it (closed by now)
+        // so the next load downloads the document again instead of failing for a week.
+        QFile::remove(encryptedPath);
+        throw PdfFailure(PdfFailureCause::DamagedCopy, damage->message());
+    }
+}
+
+QCoro::Task<> PdfFileCache::restoreCopy(QString encryptedPath, QString plainPath)
+{
+    auto promise = std::make_shared<QPromise<std::exception_ptr>>();
+    const QFuture<std::exception_ptr> done = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, encryptedPath, plainPath] {
+        std::exception_ptr error;
+        try {
+            _decryptFile(encryptedPath, plainPath);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        promise->addResult(error);
+        promise->finish();
+    });
+    const std::exception_ptr error = co_await done;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void PdfFileCache::writeReplacing(const QString &path, const QByteArray &bytes)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <qcoro/qcorotask.h>
+
 class PdfFileCache
 {
 public:
@@ -32,9 +34,16 @@ public:
     // as invalid.
     static bool _isFileValid(const QString &path);
 
-    // Reads the encrypted copy, decrypts it and writes the plain copy. A copy that
-    // cannot be decrypted is removed (it never will be) and the error passed on.
+    // Decrypts the encrypted copy into the plain copy one block at a time (read,
+    // decrypted, written), so memory stays at one block whatever the document's
+    // size. A copy that cannot be decrypted is removed (it never will be) and the
+    // error passed on; a failed write leaves no plain copy. It blocks: the viewer
+    // goes through restoreCopy.
+    static constexpr qint64 kRestoreBlock = qint64(1) << 20;
     static void _decryptFile(const QString &encryptedPath, const QString &plainPath);
+    // _decryptFile on a worker thread: a large document would freeze the window
+    // for as long as it takes. Its failure is thrown here, on the caller's thread.
+    static QCoro::Task<> restoreCopy(QString encryptedPath, QString plainPath);
 
     // Writes `bytes` to a temporary file beside `path`, then renames it into place.
     // Throws AppError on any failure, leaving the earlier file (if any) untouched.

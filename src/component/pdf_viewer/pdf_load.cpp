@@ -9,13 +9,22 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <qcoro/qcorosignal.h>
 
 namespace {
 
+// The load each URL joins.
 QHash<QString, QPointer<PdfLoad>> &running()
 {
     static QHash<QString, QPointer<PdfLoad>> loads;
+    return loads;
+}
+
+// Every load not yet ended, a cancelled one included until its transfer has stopped.
+QSet<const PdfLoad *> &unfinished()
+{
+    static QSet<const PdfLoad *> loads;
     return loads;
 }
 
@@ -25,20 +34,33 @@ PdfLoad::PdfLoad(QString url) : m_url(std::move(url)) { }
 
 PdfLoad *PdfLoad::start(const QString &url)
 {
-    if (PdfLoad *load = running().value(url))
+    if (PdfLoad *load = running().value(url)) {
+        ++load->m_wanted;
         return load;
+    }
     auto *load = new PdfLoad(url);
+    load->m_wanted = 1;
     running().insert(url, load);
+    unfinished().insert(load);
     load->run();
     return load;
 }
 
+void PdfLoad::release()
+{
+    if (--m_wanted > 0 || m_outcome->done)
+        return;
+    // Gone from the table at once: whoever asks for the URL next gets a fresh load,
+    // not this ending one (whose temporary files are not the copies).
+    if (running().value(m_url) == this)
+        running().remove(m_url);
+    if (m_download)
+        m_download->cancel();
+}
+
 int PdfLoad::runningCount()
 {
-    int n = 0;
-    for (const auto &load : running())
-        n += load ? 1 : 0;
-    return n;
+    return int(unfinished().size());
 }
 
 QCoro::Task<QString> PdfLoad::result()
@@ -61,7 +83,7 @@ QCoro::Task<> PdfLoad::run()
         if (!PdfFileCache::_isFileValid(plain)) {
             const QString enc = PdfFileCache::_getEncryptedFilePath(m_url);
             if (PdfFileCache::_isFileValid(enc))
-                PdfFileCache::_decryptFile(enc, plain);
+                co_await PdfFileCache::restoreCopy(enc, plain);
             else
                 co_await _downloadAndDecryptFile(m_url, enc, plain);
         }
@@ -74,7 +96,9 @@ QCoro::Task<> PdfLoad::run()
             outcome->error = QStringLiteral("");
     }
     outcome->done = true;
-    running().remove(m_url);
+    unfinished().remove(this);
+    if (running().value(m_url) == this)
+        running().remove(m_url);
     emit finished();
     deleteAfterQueuedCalls(this); // the viewers awaiting result() resume first
 }
@@ -82,6 +106,7 @@ QCoro::Task<> PdfLoad::run()
 QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPath, QString plainPath)
 {
     PdfDownload download;
+    m_download = &download;
     connect(&download, &PdfDownload::progress, this, [this](double fraction) {
         m_progress = fraction;
         emit progressChanged(fraction);

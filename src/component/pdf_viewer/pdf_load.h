@@ -4,18 +4,26 @@
 // URL runs, every viewer asking for that URL joins it, so two loads never write the
 // same files at once.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
 #include <qcoro/qcorotask.h>
+
+class PdfDownload;
 
 class PdfLoad : public QObject
 {
     Q_OBJECT
 public:
     // The running load of `url` (trimmed), or a new one. It may already be finished
-    // when this returns (a valid plain copy needs no waiting).
+    // when this returns (a valid plain copy needs no waiting). Every start is one
+    // viewer wanting the document, until it calls release().
     static PdfLoad *start(const QString &url);
+    // One viewer no longer wants the document. When no viewer does, a running
+    // download is cancelled (the load then fails as Cancelled) and its partial files
+    // go; a later start() of the URL begins a new load.
+    void release();
     // Loads running now (tests).
     static int runningCount();
 
@@ -46,5 +54,7 @@ private:
 
     QString m_url;
     double m_progress = 0;
+    int m_wanted = 0;
+    QPointer<PdfDownload> m_download;
     std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
 };

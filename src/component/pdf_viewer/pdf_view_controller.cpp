@@ -1,6 +1,7 @@
 #include "pdf_view_controller.h"
 
 #include "theme/theme_util.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 
 #include <QDir>
@@ -47,19 +48,10 @@ PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
     palette.setColor(QPalette::Base, background);
     view->setPalette(palette);
     view->viewport()->setAutoFillBackground(false);
-    // Slim bars that suit the dark backdrop, whatever style sheet a host sets above.
-    const QString bars =
-        QStringLiteral(
-            "QScrollBar { background: transparent; border: none; margin: 0; }"
-            "QScrollBar:vertical { width: 10px; } QScrollBar:horizontal { height: 10px; }"
-            "QScrollBar::handle { background: %1; border-radius: 3px; margin: 2px; }"
-            "QScrollBar::handle:hover { background: %2; }"
-            "QScrollBar::handle:vertical { min-height: 32px; } QScrollBar::handle:horizontal { min-width: 32px; }"
-            "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
-            "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-            .arg(cssColor(UiTheme::document().scrollHandle), cssColor(UiTheme::document().scrollHandleHovered));
-    view->verticalScrollBar()->setStyleSheet(bars);
-    view->horizontalScrollBar()->setStyleSheet(bars);
+    // The program's bars in lighter handles that suit the dark backdrop, and a corner
+    // in the backdrop's colour rather than the platform's white.
+    view->setStyleSheet(
+        kit::scrollBarStyleSheet(UiTheme::document().scrollHandle, UiTheme::document().scrollHandleHovered));
     return view;
 }
 

@@ -38,14 +38,8 @@ void styleListArea(QScrollArea *area)
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(
-        QStringLiteral("QScrollArea{background:transparent;}"
-                       "QScrollBar:vertical{background:transparent;width:10px;margin:4px 2px 4px 0;}"
-                       "QScrollBar::handle:vertical{background:%1;border-radius:4px;min-height:40px;}"
-                       "QScrollBar::handle:vertical:hover{background:%2;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-                       "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
-            .arg(cssColor(UiTheme::banks().scrollHandle), cssColor(UiTheme::banks().scrollHandleHovered)));
+    // The bars take the application's look.
+    area->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
 }
 
 // ---- panels and buttons ------------------------------------------------------------

@@ -1,0 +1,158 @@
+#pragma once
+// What the document benchmarks share: ratios taken in turns and summed up as
+// min / median / max, the first page a PDF control draws, an event-loop heartbeat,
+// the peak memory of this process, and `openssl enc -d` as the decryption anchor.
+#include "common/encr_util.h"
+#include "deploy_settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QPdfPageRenderer>
+#include <QPdfView>
+#include <QProcess>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace bench {
+
+// min / median / max of a list of figures (ratios or times).
+struct Spread
+{
+    double min = -1, median = -1, max = -1;
+    bool valid() const { return min > 0; }
+};
+
+inline Spread spreadOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty() || values.first() <= 0)
+        return {};
+    return {values.first(), values.at(values.size() / 2), values.last()};
+}
+
+// Each subject's figure over the anchor's of the same turn.
+inline Spread ratiosOf(const QList<double> &subject, const QList<double> &anchor)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < std::min(subject.size(), anchor.size()); ++i)
+        ratios << (subject[i] > 0 && anchor[i] > 0 ? subject[i] / anchor[i] : -1);
+    return spreadOf(ratios);
+}
+
+inline QByteArray ratioText(const Spread &s)
+{
+    return s.valid() ? QString::asprintf("%.2f× / %.2f× / %.2f×", s.min, s.median, s.max).toUtf8() : QByteArray("—");
+}
+
+// A field of /proc/self/status in bytes ("VmHWM:", "VmRSS:"), or -1 (not Linux).
+inline qint64 statusBytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// Starts a new peak (VmHWM) from the present resident size.
+inline bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+// A timer on the event loop's thread that beats every 5 ms; the longest gap between
+// two beats is how long the loop was kept from running.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double now = m_clock.nsecsElapsed() / 1e6;
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    double longestGapMs() const { return std::max(m_longest, m_clock.nsecsElapsed() / 1e6 - m_last); }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_last = 0, m_longest = 0;
+};
+
+// Milliseconds from `timer`'s start until the control has drawn its first page: the
+// page image is back from the renderer and the viewport has painted since.
+class FirstPage : public QObject
+{
+public:
+    FirstPage(QPdfView *view, const QElapsedTimer &timer) : m_timer(timer)
+    {
+        if (auto *renderer = view->findChild<QPdfPageRenderer *>())
+            connect(renderer, &QPdfPageRenderer::pageRendered, this,
+                    [this](int page) { m_rendered = m_rendered || page == 0; });
+        view->viewport()->installEventFilter(this);
+    }
+    double ms() const { return m_ms; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_rendered && m_ms < 0)
+            m_ms = m_timer.nsecsElapsed() / 1e6;
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_timer;
+    bool m_rendered = false;
+    double m_ms = -1;
+};
+
+// `openssl enc -d -aes-256-ctr` with the document key over `in` into `out`, timed as
+// a whole process (its start and exit count), or -1. The key goes on the command
+// line only, never to the output.
+inline double opensslDecrypt(const QString &in, const QString &out)
+{
+    const QString key = QString::fromLatin1(decodeBase64Strict(deploy::kDocumentKey).toHex());
+    const QString iv = QString::fromLatin1(decodeBase64Strict(deploy::kDocumentIv).toHex());
+    QProcess openssl;
+    QElapsedTimer timer;
+    timer.start();
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("enc"), QStringLiteral("-d"), QStringLiteral("-aes-256-ctr"), QStringLiteral("-K"),
+                   key, QStringLiteral("-iv"), iv, QStringLiteral("-in"), in, QStringLiteral("-out"), out});
+    if (!openssl.waitForFinished(300'000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+inline const char *metText(bool yes)
+{
+    return yes ? "yes" : "**no**";
+}
+
+} // namespace bench
