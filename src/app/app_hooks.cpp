@@ -15,6 +15,7 @@
 #include "ex/ex_hint.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/navigator.h"
 #include "toolkit/toast.h"
 
@@ -27,12 +28,13 @@ void installAppHooks()
         return;
     installed = true;
 
-    // The toolkit's overlays take their colours from the theme.
+    // The toolkit's overlays and its keyboard focus ring take their colours from the theme.
     const OverlayColors &overlay = UiTheme::overlay();
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
     // Every scroll bar in the program wears the theme's look, not the platform's.
     qApp->setStyleSheet(kit::applicationStyleSheet());
+    FocusRing::install({overlay.focusRing});
 
     HttpUtil &http = HttpUtil::instance();
     QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });

@@ -128,6 +128,7 @@ const OverlayColors &UiTheme::overlay()
         .toastShadow = black(9),
         .toastText = kWhite,
         .dialogBarrier = black(138),
+        .focusRing = kPrimary,
     };
     return colours;
 }

@@ -26,6 +26,7 @@ struct OverlayColors
     QColor toastShadow;   // each ring of the hint's soft shadow
     QColor toastText;     // text and icon of both
     QColor dialogBarrier; // dims what lies beneath a modal dialog
+    QColor focusRing;     // around the control that has keyboard focus
 };
 
 // The home frame: head menu, sidebar, fold handle, tab bar avatar, landing cards.

@@ -56,6 +56,7 @@ Navigator &Navigator::instance()
     static Navigator *navigator = [] {
         auto *n = new Navigator;
         Registry::instance().setCurrentRouteProvider([n] { return n->topId(); });
+        connect(qApp, &QApplication::focusChanged, n, &Navigator::keepFocusInTop);
         return n;
     }();
     return *navigator;
@@ -102,7 +103,8 @@ Navigator::Route Navigator::build(const RouteBuilder &builder, RouteOptions opti
         layout->addWidget(content);
     }
     container->setObjectName(QStringLiteral("route:%1").arg(route.options.name));
-    container->setFocusPolicy(Qt::StrongFocus);
+    // It takes keyboard input from what lies beneath; it is no stop of the Tab order.
+    container->setFocusPolicy(Qt::ClickFocus);
     container->installEventFilter(this);
     route.container = container;
     route.content = content;
@@ -114,7 +116,9 @@ int Navigator::push(const RouteBuilder &builder, RouteOptions options)
     if (options.preventDuplicates && !options.name.isEmpty() && topName() == options.name)
         return -1;
     const bool fade = options.fade && options.kind == RouteKind::FullScreenDialog;
+    QPointer<QWidget> focusBefore = QApplication::focusWidget();
     Route route = build(builder, std::move(options));
+    route.returnFocus = focusBefore;
     m_routes.push_back(route);
     updateStack();
     if (fade && m_fadeMs > 0) {
@@ -157,11 +161,33 @@ int Navigator::replace(const RouteBuilder &builder, RouteOptions options)
     return route.id;
 }
 
+namespace {
+// The first (or last) control inside `box` that Tab stops at.
+QWidget *tabStopIn(QWidget *box, bool first)
+{
+    QWidget *found = nullptr;
+    for (QWidget *w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain()) {
+        if (!box->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(box) || !w->isEnabled()
+            || w->focusProxy())
+            continue;
+        found = w;
+        if (first)
+            break;
+    }
+    return found;
+}
+} // namespace
+
 void Navigator::focusRoute(const Route &route)
 {
     // Keyboard input goes to the new top route, not to what lies beneath a dialog.
-    if (route.content && route.content->focusPolicy() != Qt::NoFocus)
+    // A screen names where its focus lands by a focus proxy (the login's password).
+    // An overlay's first control takes it, as in any desktop dialog.
+    if (route.content && (route.content->focusPolicy() != Qt::NoFocus || route.content->focusProxy()))
         route.content->setFocus();
+    else if (QWidget *stop =
+                 route.options.kind != RouteKind::Page && route.content ? tabStopIn(route.content, true) : nullptr)
+        stop->setFocus(Qt::OtherFocusReason);
     else if (route.container)
         route.container->setFocus();
 }
@@ -211,11 +237,20 @@ bool Navigator::removeRoute(int id, const QVariant &result)
         if (it->id != id)
             continue;
         Route route = *it;
+        const bool wasTop = std::next(it) == m_routes.end();
         m_routes.erase(it);
         finish(route, result);
         updateStack();
-        if (!m_routes.empty())
-            focusRoute(m_routes.back());
+        if (wasTop && !m_routes.empty()) {
+            // Focus goes back where it was when the route opened, if that is still there.
+            QWidget *back = route.returnFocus;
+            const Route &top = m_routes.back();
+            if (back && top.container && top.container->isAncestorOf(back) && back->isVisibleTo(top.container)
+                && back->isEnabled())
+                back->setFocus(Qt::OtherFocusReason);
+            else
+                focusRoute(top);
+        }
         emit routesChanged();
         return true;
     }
@@ -340,6 +375,23 @@ void Navigator::updateStack()
             r.container->raise();
 }
 
+void Navigator::keepFocusInTop(QWidget *from, QWidget *to)
+{
+    // Tab and Shift+Tab stay inside a dialog: leaving it on one side enters it on the other.
+    if (m_routes.empty() || !to || !m_host || !m_host->isAncestorOf(to))
+        return;
+    const Route &top = m_routes.back();
+    QWidget *box = top.container;
+    if (top.options.kind == RouteKind::Page || !box || box->isAncestorOf(to) || !from
+        || !(from == box || box->isAncestorOf(from)))
+        return;
+    const bool backwards = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+    if (QWidget *target = tabStopIn(box, !backwards))
+        target->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    else
+        from->setFocus(Qt::OtherFocusReason);
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
@@ -348,9 +400,18 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress && !m_routes.empty()) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && m_routes.back().options.kind != RouteKind::Page
-            && !QApplication::activePopupWidget()) {
-            maybePop();
+        const Route &top = m_routes.back();
+        if (key->key() == Qt::Key_Escape && top.options.kind != RouteKind::Page && !QApplication::activePopupWidget()) {
+            // Escape closes what a click beside it may close. A dialog without that
+            // way out stays unless it says otherwise when asked; the update refuses.
+            if (top.options.kind == RouteKind::Dialog && !top.options.barrierDismissible) {
+                const int id = top.id;
+                const std::function<bool()> ask = top.options.onWillPop;
+                if (ask && ask())
+                    removeRoute(id);
+            } else {
+                maybePop();
+            }
             return true;
         }
     }

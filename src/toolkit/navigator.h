@@ -101,12 +101,14 @@ private:
         QPointer<QWidget> container;
         QPointer<QWidget> content;
         QPointer<RouteCompletion> completion;
+        QPointer<QWidget> returnFocus; // what had focus when it was pushed
     };
 
     Route build(const RouteBuilder &builder, RouteOptions options);
     void finish(Route &route, const QVariant &result);
     void layoutRoute(const Route &route);
     void focusRoute(const Route &route);
+    void keepFocusInTop(QWidget *from, QWidget *to);
     void updateStack();
     Route *find(int id);
 

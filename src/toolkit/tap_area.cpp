@@ -1,11 +1,28 @@
 #include "tap_area.h"
 
+#include "tap_area_accessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TapArea::TapArea(QWidget *parent) : QWidget(parent)
 {
+    TapAreaAccessible::installFactory();
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // In the Tab chain like a push button; a click focuses it too.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TapArea::activate()
+{
+    emit clicked();
+}
+
+void TapArea::notifyStateChanged(QAccessible::State changed)
+{
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TapArea::enterEvent(QEnterEvent *event)
@@ -39,4 +56,20 @@ void TapArea::mouseReleaseEvent(QMouseEvent *event)
     tapStateChanged();
     if (tapRect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TapArea::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // With a modifier the key means something else (a shortcut); held down, it
+    // activates once, not at the keyboard's repeat rate.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (!activates || mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        activate();
 }

@@ -1,5 +1,6 @@
 #include "toast.h"
 
+#include "accessible.h"
 #include "elided_label.h"
 #include "icons.h"
 #include "navigator.h"
@@ -135,6 +136,9 @@ void Toast::show(const QString &fullText, Kind kind, int durationMs)
         auto *box = new ToastBox(m_window, hint ? m_colors.hintFill : m_colors.plainFill, m_colors.shadow, hint ? 8 : 6,
                                  hint ? kHintShadow : 0);
         box->setObjectName(QStringLiteral("toast"));
+        // A live message: screen readers speak it where the student's focus stays.
+        assignAccessibleRole(box, QAccessible::AlertMessage);
+        box->setAccessibleName(text);
         auto *row = new QHBoxLayout(box);
         row->setSpacing(kHintGap);
         auto *label = new ElidedLabel(text, box);
@@ -160,6 +164,7 @@ void Toast::show(const QString &fullText, Kind kind, int durationMs)
         place();
         box->show();
         box->raise();
+        announceAlert(box);
     }
     emit shown(text, kind);
 }

@@ -4,7 +4,6 @@
 #include "theme/ui_theme.h"
 #include "toolkit/icons.h"
 
-#include <QMouseEvent>
 #include <QNetworkReply>
 #include <QPainter>
 
@@ -12,10 +11,11 @@ namespace {
 const QString kDataUrlPrefix = QStringLiteral("data:image/png;base64,");
 }
 
-CaptchaBox::CaptchaBox(QWidget *parent) : QWidget(parent)
+CaptchaBox::CaptchaBox(QWidget *parent) : TapArea(parent)
 {
-    setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("看不清？点击换一张"));
+    setAccessibleName(QStringLiteral("刷新验证码"));
+    setAccessibleDescription(QStringLiteral("验证码图片，看不清时换一张"));
 }
 
 void CaptchaBox::setIconSize(int px)
@@ -88,11 +88,4 @@ void CaptchaBox::paintEvent(QPaintEvent *)
         const QSizeF logical = QSizeF(icon.size()) / icon.devicePixelRatio();
         p.drawPixmap(QPointF((width() - logical.width()) / 2, (height() - logical.height()) / 2), icon);
     }
-}
-
-void CaptchaBox::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QWidget::mouseReleaseEvent(event);
 }

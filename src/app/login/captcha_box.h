@@ -1,14 +1,14 @@
 #pragma once
 // The captcha picture: a data URL decoded in place, any other text loaded as an
 // image address, and the error icon for an empty, undecodable or unloadable source.
-// A click asks for a new captcha.
+// A click, or Enter or Space while it has focus, asks for a new captcha.
+#include "toolkit/tap_area.h"
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QWidget>
 
-class CaptchaBox : public QWidget
+class CaptchaBox : public TapArea
 {
     Q_OBJECT
 public:
@@ -21,12 +21,8 @@ public:
     State state() const { return m_state; }
     QImage image() const { return m_image; }
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void show(const QImage &image);

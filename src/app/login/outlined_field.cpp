@@ -1,6 +1,7 @@
 #include "outlined_field.h"
 
 #include "theme/ui_theme.h"
+#include "toolkit/focus_ring.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -18,6 +19,11 @@ OutlinedField::OutlinedField(const QString &label, const QString &hint, QWidget 
 {
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Its outline thickens in the primary colour on focus: no second ring around it.
+    FocusRing::setOwnFocusLook(m_edit);
+    // Painted, the label and hint are no text a screen reader finds: name the edit.
+    m_edit->setAccessibleName(label);
+    m_edit->setAccessibleDescription(hint);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
     setCursor(Qt::IBeamCursor);

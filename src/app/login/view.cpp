@@ -102,6 +102,13 @@ void LoginPage::build()
     m_login->setCursor(Qt::PointingHandCursor);
     m_columnLayout->addWidget(m_login);
 
+    // The screen opens with the cursor in the password field; Tab follows the
+    // column: password, captcha, its picture (a new one), the button.
+    setFocusProxy(m_password->edit());
+    QWidget::setTabOrder(m_password->edit(), m_captcha->edit());
+    QWidget::setTabOrder(m_captcha->edit(), m_captchaBox);
+    QWidget::setTabOrder(m_captchaBox, m_login);
+
     m_notice = new QLabel(m_column);
     m_notice->setObjectName(QStringLiteral("login_notice"));
     m_notice->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "pdf_failure.h"
 #include "pdf_file_cache.h"
 #include "pdf_full_screen_page.h"
+#include "pdf_keys.h"
 #include "pdf_load.h"
 #include "pdf_view_controller.h"
 #include "toolkit/app_error.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPdfView>
 #include <QScrollBar>
 
@@ -319,6 +321,27 @@ QCoro::Task<> CommonPdfViewer::_onFullScreenExit(int page, double zoom, int page
     if (page != pageBefore)
         m_pdfController->jumpToPage(page);
     _setZoom(zoom); // up to 3.0 from the full-screen page; the next step clamps it
+}
+
+void CommonPdfViewer::keyPressEvent(QKeyEvent *event)
+{
+    switch (pdfKeyOf(event)) {
+    case PdfKey::ZoomIn:
+        _handleZoom(true);
+        break;
+    case PdfKey::ZoomOut:
+        _handleZoom(false);
+        break;
+    case PdfKey::ZoomReset:
+        _resetZoom();
+        break;
+    case PdfKey::FullScreen:
+        _toggleFullScreen();
+        break;
+    case PdfKey::None:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
 }
 
 void CommonPdfViewer::_showError(const QString &message)

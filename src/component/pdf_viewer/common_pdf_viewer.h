@@ -89,6 +89,11 @@ private:
     void _placeControls();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+protected:
+    // Ctrl with plus, minus or 0 zooms, F11 opens full screen (pdf_keys.h).
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     PdfViewerConfig m_config;
     PdfViewController *m_pdfController;
     QString m_currentUrl;

@@ -157,6 +157,8 @@ void CommonPdfViewer::_buildPdfViewer()
     m_view->setDocument(m_document);
     m_pagesFrame->layout()->addWidget(m_view);
     m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
+    // Read in the order seen: the pages, then the panel at their corner.
+    m_controls->placeAfterInTabOrder(m_view);
     m_pdfController->attach(m_view);
     const QPdfDocument::Error error = m_document->load(m_pdfPath);
     if (error != QPdfDocument::Error::None) {

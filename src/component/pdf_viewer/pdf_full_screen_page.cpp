@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "component/watermark/watermark_widget.h"
+#include "pdf_keys.h"
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
@@ -13,6 +14,7 @@
 #include "zoom_panel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -36,7 +38,8 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     , m_controller(new PdfViewController(this))
 {
     setObjectName(QStringLiteral("pdf_full_screen_page"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Takes the keys from what lies beneath; the pages take them once they are there.
+    setFocusPolicy(Qt::ClickFocus);
     currentZoom = initialZoom; // shown until the document has loaded
     m_currentPage = initialPage;
 
@@ -78,6 +81,8 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     const QPdfDocument::Error error = m_document->load(filePath);
     if (error == QPdfDocument::Error::None) {
         m_controller->attach(m_view); // now with pages: fit them to the width
+        setFocusProxy(m_view);
+        m_panel->placeAfterInTabOrder(m_view);
         _onDocumentLoaded();
     } else {
         console(QStringLiteral("PDF 加载失败: %1").arg(pdfErrorText(error)));
@@ -148,6 +153,27 @@ void PdfFullScreenPage::_exitFullScreen()
         m_onExit(m_currentPage, m_controller->zoomLevel());
     if (m_routeId >= 0)
         Navigator::instance().removeRoute(m_routeId);
+}
+
+void PdfFullScreenPage::keyPressEvent(QKeyEvent *event)
+{
+    switch (pdfKeyOf(event)) {
+    case PdfKey::ZoomIn:
+        zoomIn();
+        break;
+    case PdfKey::ZoomOut:
+        zoomOut();
+        break;
+    case PdfKey::ZoomReset:
+        resetZoom();
+        break;
+    case PdfKey::FullScreen:
+        _exitFullScreen();
+        break;
+    case PdfKey::None:
+        return QWidget::keyPressEvent(event);
+    }
+    event->accept();
 }
 
 void PdfFullScreenPage::paintEvent(QPaintEvent *)

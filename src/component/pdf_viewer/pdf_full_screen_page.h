@@ -50,6 +50,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Ctrl with plus, minus or 0 zooms, F11 leaves (as Escape does, through the route).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void _onDocumentLoaded();

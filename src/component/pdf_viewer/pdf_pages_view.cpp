@@ -1,8 +1,10 @@
 #include "pdf_pages_view.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfPageNavigator>
 #include <QPdfPageRenderer>
 #include <QScreen>
 #include <QScrollBar>
@@ -60,6 +62,36 @@ void PdfPagesView::scrollContentsBy(int dx, int dy)
 {
     dropSnapshot(); // it shows the old position
     QPdfView::scrollContentsBy(dx, dy);
+}
+
+void PdfPagesView::keyPressEvent(QKeyEvent *event)
+{
+    const QPdfDocument *doc = document();
+    const int count = doc && doc->status() == QPdfDocument::Status::Ready ? doc->pageCount() : 0;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (count == 0 || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
+        return QPdfView::keyPressEvent(event);
+    const int current = pageNavigator()->currentPage();
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Zoomed in, the sideways arrows show the rest of the page.
+        if (horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum() || mods != Qt::NoModifier)
+            return QPdfView::keyPressEvent(event);
+        target = qBound(0, current + (event->key() == Qt::Key_Right ? 1 : -1), count - 1);
+        break;
+    default:
+        return QPdfView::keyPressEvent(event);
+    }
+    event->accept();
+    pageNavigator()->jump(target, QPointF(), zoomFactor());
 }
 
 void PdfPagesView::onPageRendered(int page, qint64 bytes)

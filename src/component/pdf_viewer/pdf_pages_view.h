@@ -1,6 +1,9 @@
 #pragma once
 // The PDF control the viewer and the full-screen page show: QPdfView that tells when
-// its size changes, and that keeps the memory held by its page images bounded.
+// its size changes, that keeps the memory held by its page images bounded, and that
+// answers a reader's keys: Home and End go to the first and last page, Left and
+// Right turn a page while nothing is hidden at the sides (they scroll otherwise);
+// the arrows up and down, Page Up and Page Down scroll as in any scroll area.
 #include <QPdfView>
 #include <QPixmap>
 #include <QSet>
@@ -35,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onPageRendered(int page, qint64 bytes);

@@ -39,6 +39,7 @@ PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
 {
     auto *view = new PdfPagesView(parent);
     view->setObjectName(QStringLiteral("pdf_view"));
+    view->setAccessibleName(QStringLiteral("PDF 文档"));
     view->setPageMode(QPdfView::PageMode::MultiPage);
     view->setZoomMode(QPdfView::ZoomMode::Custom); // before any zoom factor
     view->setFrameShape(QFrame::NoFrame);
@@ -71,9 +72,18 @@ void PdfViewController::attach(PdfPagesView *view)
     view->beforeResize = [this] { applyZoom(); };
     connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this](int page) {
         m_lastPage = page + 1;
+        describePage();
         emit pageChanged(page + 1);
     });
     applyZoom();
+    describePage();
+}
+
+void PdfViewController::describePage()
+{
+    // What a screen reader says besides the control's name.
+    if (m_view && pageCount() > 0)
+        m_view->setAccessibleDescription(QStringLiteral("第 %1 页，共 %2 页").arg(pageNumber()).arg(pageCount()));
 }
 
 PdfPagesView *PdfViewController::view() const

@@ -36,6 +36,7 @@ signals:
 
 private:
     void applyZoom();
+    void describePage();
     QPdfDocument *document() const;
 
     QPointer<PdfPagesView> m_view;

@@ -33,8 +33,8 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
                                m_style.padding + m_style.radius / 3);
     column->setSpacing(2);
 
-    m_top = button(QStringLiteral("fullscreen"), QStringLiteral("fullscreen"), QString());
-    m_zoomIn = button(QStringLiteral("zoom_in"), QStringLiteral("add"), m_style.zoomInTip);
+    m_top = button(QStringLiteral("fullscreen"), QStringLiteral("fullscreen"), QString(), QString());
+    m_zoomIn = button(QStringLiteral("zoom_in"), QStringLiteral("add"), QStringLiteral("放大"), m_style.zoomInTip);
     m_label = new QLabel(this);
     m_label->setObjectName(m_style.namePrefix + QStringLiteral("_zoom_label"));
     m_label->setAlignment(Qt::AlignCenter);
@@ -46,8 +46,11 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
         QStringLiteral("color: %1; background: transparent;").arg(cssColor(UiTheme::onBackground())));
     // Wide enough for "300%", so the card keeps its width while zooming.
     m_label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("300%")) + 4);
-    m_zoomOut = button(QStringLiteral("zoom_out"), QStringLiteral("remove"), m_style.zoomOutTip);
-    QToolButton *reset = button(QStringLiteral("zoom_reset"), QStringLiteral("refresh"), QStringLiteral("重置缩放"));
+    m_label->setAccessibleDescription(QStringLiteral("缩放比例"));
+    m_zoomOut =
+        button(QStringLiteral("zoom_out"), QStringLiteral("remove"), QStringLiteral("缩小"), m_style.zoomOutTip);
+    m_reset = button(QStringLiteral("zoom_reset"), QStringLiteral("refresh"), QStringLiteral("重置缩放"),
+                     QStringLiteral("重置缩放"));
 
     column->addWidget(m_top, 0, Qt::AlignHCenter);
     column->addWidget(divider());
@@ -55,16 +58,17 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
     column->addWidget(m_label);
     column->addWidget(m_zoomOut, 0, Qt::AlignHCenter);
     column->addWidget(divider());
-    column->addWidget(reset, 0, Qt::AlignHCenter);
+    column->addWidget(m_reset, 0, Qt::AlignHCenter);
 
     connect(m_top, &QToolButton::clicked, this, &ZoomPanel::topClicked);
     connect(m_zoomIn, &QToolButton::clicked, this, &ZoomPanel::zoomInClicked);
     connect(m_zoomOut, &QToolButton::clicked, this, &ZoomPanel::zoomOutClicked);
-    connect(reset, &QToolButton::clicked, this, &ZoomPanel::resetClicked);
+    connect(m_reset, &QToolButton::clicked, this, &ZoomPanel::resetClicked);
     setZoom(1.0);
 }
 
-QToolButton *ZoomPanel::button(const QString &name, const QString &icon, const QString &tooltip)
+QToolButton *ZoomPanel::button(const QString &name, const QString &icon, const QString &accessibleName,
+                               const QString &tooltip)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(m_style.namePrefix + QStringLiteral("_") + name);
@@ -73,8 +77,10 @@ QToolButton *ZoomPanel::button(const QString &name, const QString &icon, const Q
     const int side = qRound(m_style.iconSize * 1.6);
     b->setFixedSize(side, side);
     b->setToolTip(tooltip);
+    b->setAccessibleName(accessibleName);
     b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the keys with the pages.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -90,6 +96,16 @@ void ZoomPanel::setTopAction(const QString &icon, const QString &tooltip)
 {
     m_top->setIcon(MaterialIcons::icon(icon, m_style.iconSize, UiTheme::icon()));
     m_top->setToolTip(tooltip);
+    m_top->setAccessibleName(tooltip);
+}
+
+void ZoomPanel::placeAfterInTabOrder(QWidget *before)
+{
+    QWidget *previous = before;
+    for (QWidget *b : {m_top, m_zoomIn, m_zoomOut, m_reset}) {
+        QWidget::setTabOrder(previous, b);
+        previous = b;
+    }
 }
 
 void ZoomPanel::setZoom(double zoom)

@@ -1,6 +1,7 @@
 #pragma once
 // The small floating panel over a document: a top action (full screen, or leaving
-// it), zoom in, the zoom label, zoom out and reset, on a rounded white card.
+// it), zoom in, the zoom label, zoom out and reset, on a rounded white card. Its
+// buttons are Tab stops (a click leaves focus where it was) with Chinese names.
 #include <QFrame>
 #include <QString>
 
@@ -26,7 +27,10 @@ class ZoomPanel : public QFrame
 public:
     explicit ZoomPanel(ZoomPanelStyle style, QWidget *parent = nullptr);
 
+    // The top button's icon, tooltip and accessible name.
     void setTopAction(const QString &icon, const QString &tooltip);
+    // Tab goes from `before` through the panel's buttons, top to bottom.
+    void placeAfterInTabOrder(QWidget *before);
     // Label and the buttons' enabled states for this zoom.
     void setZoom(double zoom);
 
@@ -44,12 +48,14 @@ signals:
     void resetClicked();
 
 private:
-    QToolButton *button(const QString &name, const QString &icon, const QString &tooltip);
+    QToolButton *button(const QString &name, const QString &icon, const QString &accessibleName,
+                        const QString &tooltip);
     QFrame *divider();
 
     ZoomPanelStyle m_style;
     QToolButton *m_top;
     QToolButton *m_zoomIn;
     QToolButton *m_zoomOut;
+    QToolButton *m_reset;
     QLabel *m_label;
 };

@@ -1,0 +1,127 @@
+#include "keyboard_access.h"
+
+#include <QApplication>
+#include <QMetaEnum>
+#include <QTest>
+#include <algorithm>
+
+namespace {
+AccessibleEventLog *g_log = nullptr;
+
+FocusStop stopAt(QWidget *widget)
+{
+    FocusStop stop;
+    stop.widget = widget;
+    stop.objectName = widget->objectName();
+    const AccessibleFacts facts = accessibleFacts(widget);
+    stop.role = facts.role;
+    stop.name = facts.name;
+    return stop;
+}
+} // namespace
+
+std::vector<FocusStop> walkTabOrder(QWidget *window, bool backwards, int limit)
+{
+    std::vector<FocusStop> stops;
+    QWidget *start = QApplication::focusWidget();
+    if (start && window->isAncestorOf(start))
+        stops.push_back(stopAt(start));
+    for (int i = 0; i < limit; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus ? focus : window;
+        if (backwards)
+            QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(target, Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now)
+            break;
+        const bool seen =
+            std::any_of(stops.begin(), stops.end(), [now](const FocusStop &s) { return s.widget == now; });
+        if (seen)
+            break;
+        stops.push_back(stopAt(now));
+    }
+    return stops;
+}
+
+std::vector<std::string> stopNames(const std::vector<FocusStop> &stops)
+{
+    std::vector<std::string> names;
+    for (const FocusStop &s : stops)
+        names.push_back(s.objectName.toStdString());
+    return names;
+}
+
+AccessibleFacts accessibleFacts(QObject *object)
+{
+    AccessibleFacts facts;
+    QAccessibleInterface *iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    if (!iface || !iface->isValid())
+        return facts;
+    facts.found = true;
+    facts.role = iface->role();
+    facts.name = iface->text(QAccessible::Name);
+    facts.description = iface->text(QAccessible::Description);
+    facts.state = iface->state();
+    if (QAccessibleValueInterface *value = iface->valueInterface())
+        facts.value = value->currentValue().toString();
+    if (QAccessibleActionInterface *actions = iface->actionInterface())
+        facts.actions = actions->actionNames();
+    return facts;
+}
+
+std::string roleName(QAccessible::Role role)
+{
+    const QMetaEnum roles = QMetaEnum::fromType<QAccessible::Role>();
+    const char *key = roles.valueToKey(role);
+    return key ? key : std::to_string(int(role));
+}
+
+::testing::AssertionResult hasAccessible(QObject *object, QAccessible::Role role, const QString &name)
+{
+    if (!object)
+        return ::testing::AssertionFailure() << "no object";
+    const AccessibleFacts facts = accessibleFacts(object);
+    const std::string what = object->objectName().toStdString();
+    if (!facts.found)
+        return ::testing::AssertionFailure() << what << " has no accessible description";
+    if (facts.role != role || facts.name != name)
+        return ::testing::AssertionFailure()
+            << what << " is " << roleName(facts.role) << " \"" << facts.name.toStdString() << "\", expected "
+            << roleName(role) << " \"" << name.toStdString() << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+AccessibleEventLog::AccessibleEventLog()
+{
+    g_log = this;
+    QAccessible::installUpdateHandler(&AccessibleEventLog::handle);
+}
+
+AccessibleEventLog::~AccessibleEventLog()
+{
+    QAccessible::installUpdateHandler(nullptr);
+    g_log = nullptr;
+}
+
+void AccessibleEventLog::handle(QAccessibleEvent *event)
+{
+    if (!g_log)
+        return;
+    Entry entry{event->type(), event->object(), QAccessible::NoRole, QString()};
+    if (QAccessibleInterface *iface = event->accessibleInterface(); iface && iface->isValid()) {
+        entry.role = iface->role();
+        entry.name = iface->text(QAccessible::Name);
+    }
+    g_log->m_entries.push_back(entry);
+}
+
+QStringList AccessibleEventLog::namesOf(QAccessible::Event type, QAccessible::Role role) const
+{
+    QStringList names;
+    for (const Entry &e : m_entries)
+        if (e.type == type && e.role == role)
+            names << e.name;
+    return names;
+}
