@@ -4,8 +4,8 @@
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/self_research/rated_card.h"
 #include "app/home/pages/subject_bank/self_research/view.h"
-#include "self_research_fixture.h"
 #include "component/star_rating/star_rating.h"
+#include "self_research_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>

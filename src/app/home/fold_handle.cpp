@@ -30,12 +30,23 @@ void FoldHandle::setExpanded(bool expanded)
     m_expanded = expanded;
     // Named for what a press does.
     setAccessibleName(expanded ? QStringLiteral("收起侧边栏") : QStringLiteral("展开侧边栏"));
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    notifyStateChanged(changed);
     update();
 }
 
 int FoldHandle::boxHeight() const
 {
     return adapter().h(100);
+}
+
+void FoldHandle::describeState(QAccessible::State &state) const
+{
+    state.expandable = true;
+    state.expanded = m_expanded;
+    state.collapsed = !m_expanded;
 }
 
 QString FoldHandle::iconName() const

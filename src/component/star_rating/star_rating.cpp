@@ -1,6 +1,7 @@
 #include "star_rating.h"
 
 #include "theme/ui_theme.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/icons.h"
 
 #include <QAccessible>
@@ -88,7 +89,7 @@ void StarRating::paintEvent(QPaintEvent *)
         // The stars chosen from the keyboard: a bar under them (the application's
         // ring shows the focus itself).
         const qreal bar = qMax<qreal>(2, m_size / 10);
-        p.fillRect(QRectF(2, height() - bar, m_choice * m_size - 4, bar), UiTheme::primary());
+        p.fillRect(QRectF(2, height() - bar, m_choice * m_size - 4, bar), FocusRing::colors().ring);
     }
     p.setFont(MaterialIcons::font(m_size));
     const QString filled = MaterialIcons::glyph(QStringLiteral("star"));

@@ -22,7 +22,9 @@ SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWid
     , m_label(new QLabel(m_entry->name, this))
 {
     setObjectName(QStringLiteral("sidebar_row"));
+    // Each entry opens its page as a tab: read as a tab, selected while its page is.
     setAccessibleName(m_entry->name);
+    setAccessibleRole(QAccessible::PageTab);
     const int marginX = adapter().f(8);
     const int marginY = adapter().f(4);
     setFixedHeight(adapter().h(50) + 2 * marginY);
@@ -65,9 +67,21 @@ QRect SidebarRow::tapRect() const
     return contentsRect();
 }
 
+void SidebarRow::describeState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = isSelected();
+}
+
 void SidebarRow::redraw()
 {
     const bool selected = isSelected();
+    if (selected != m_wasSelected) {
+        m_wasSelected = selected;
+        QAccessible::State changed;
+        changed.selected = true;
+        notifyStateChanged(changed);
+    }
     m_icon->setColor(selected ? UiTheme::onPrimary() : m_entry->color);
     m_icon->toJump(m_logic && m_logic->hoverName() == m_entry->name);
     QPalette palette = m_label->palette();

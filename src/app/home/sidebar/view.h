@@ -27,12 +27,14 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void describeState(QAccessible::State &state) const override;
     // Inside the row's outer margin.
     QRect tapRect() const override;
 
 private:
     void redraw();
     SidebarTreePtr m_entry;
+    bool m_wasSelected = false;
     QPointer<SidebarLogic> m_logic;
     AnimIcon *m_icon;
     QLabel *m_label;

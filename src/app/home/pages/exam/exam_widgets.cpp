@@ -3,6 +3,7 @@
 #include "common/app_providers.h"
 #include "theme/ui_theme.h"
 #include "toolkit/enter_press.h"
+#include "toolkit/focus_ring.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -63,6 +64,8 @@ CodeField::CodeField(QSize size, QWidget *parent)
     setInputMethodHints(Qt::ImhDigitsOnly);
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Its red outline thickens on focus: no second ring around it.
+    FocusRing::setOwnFocusLook(this);
     // The painted hint is no text a screen reader finds.
     setAccessibleName(QStringLiteral("登录码"));
     setAccessibleDescription(m_hint);

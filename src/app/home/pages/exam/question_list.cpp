@@ -4,6 +4,7 @@
 #include "common/app_providers.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 #include "toolkit/row_keys.h"
 
 #include <QEasingCurve>
@@ -34,6 +35,7 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     // One stop of the list: Up and Down move between the rows, Enter or Space tap.
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
+    assignAccessibleRole(this, QAccessible::ListItem);
     setCursor(Qt::PointingHandCursor);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));

@@ -4,6 +4,7 @@
 #include "countdown_logic.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -201,7 +202,11 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
 void TimerPanel::showCountdown(const Countdown &countdown)
 {
     m_digits->setSeconds(countdown.remainingSeconds());
+    const bool appears = countdown.isFinished() && !m_timeUsed->isVisibleTo(this);
     if (countdown.isFinished())
         m_timeUsed->setText(timeUsedText(countdown.totalSeconds(), countdown.remainingSeconds()));
     m_timeUsed->setVisible(countdown.isFinished());
+    // The time used, when the teacher stops the answer, is heard at once.
+    if (appears)
+        announceAlert(m_timeUsed);
 }

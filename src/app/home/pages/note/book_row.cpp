@@ -105,6 +105,7 @@ BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
     row->addStretch(1);
 
     // A screen reader reads the row as one entry: the name, then the other columns.
+    setAccessibleRole(QAccessible::ListItem);
     setAccessibleName(textOf(book, "name", QString()));
     setAccessibleDescription(QStringLiteral("专业：%1，题目数量：%2").arg(major, count));
     if (m_unfold)
@@ -116,7 +117,21 @@ void BookRow::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    notifyStateChanged(changed);
     update();
+}
+
+void BookRow::describeState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
+    if (m_unfold) {
+        state.expandable = true;
+        state.expanded = m_unfolded;
+        state.collapsed = !m_unfolded;
+    }
 }
 
 void BookRow::setUnfolded(bool unfolded)

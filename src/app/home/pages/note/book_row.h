@@ -32,6 +32,10 @@ public:
 signals:
     void unfoldTapped();
 
+public:
+    // Read as a list entry: selected while highlighted, unfolded with its sub-books.
+    void describeState(QAccessible::State &state) const override;
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void keyPressEvent(QKeyEvent *event) override;
