@@ -264,7 +264,6 @@ const PsychologyColors &UiTheme::psychology()
     static const PsychologyColors colours{
         .answer = kBlue500,
         .onAnswer = kWhite,
-        .answerFocus = white(160),
         .cardShadow = black(40),
         .note = kGrey500,
         .done = kGreen500,
@@ -299,7 +298,6 @@ const ToolColors &UiTheme::tools()
 {
     static const ToolColors colours{
         .onSave = kOnPrimary,
-        .saveFocus = white(170),
         .fieldOutline = kBlack,
         .guideShadow = black(36),
         .guideAccent = kBlue500,

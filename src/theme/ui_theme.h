@@ -137,9 +137,8 @@ struct InterviewColors
 // The psychology questionnaire.
 struct PsychologyColors
 {
-    QColor answer;      // an answer button's fill
-    QColor onAnswer;    // its text
-    QColor answerFocus; // its focus ring
+    QColor answer;   // an answer button's fill
+    QColor onAnswer; // its text
     QColor cardShadow;
     QColor note; // the note and the thanks
     QColor done; // the completion tick
@@ -170,7 +169,6 @@ struct StudyColors
 struct ToolColors
 {
     QColor onSave;       // the save button's text and spinner
-    QColor saveFocus;    // its focus ring
     QColor fieldOutline; // a settings field without focus or error
     QColor guideShadow;
     QColor guideAccent; // the badge's icon and the open button

@@ -1,5 +1,6 @@
 // The pager: page counts from record counts, the buttons' states, next/prev with
 // their toasts, and the delayed recount-and-fetch that every build schedules.
+#include "../support/keyboard_walk.h"
 #include "../support/test_util.h"
 #include "component/pagination/logic.h"
 #include "component/pagination/view.h"
@@ -180,6 +181,85 @@ TEST_F(PagerTest, EachBuildSchedulesOneReloadAfterTheDelay)
     EXPECT_EQ(second.size(), 2) << "one reload per build, both with the latest callback";
     EXPECT_TRUE(fetches.isEmpty());
     EXPECT_EQ(logic->pageCount(), 4);
+}
+
+// The pager from the keyboard: the page keys act as the buttons do while either
+// button has the focus, and the focus stays in the pager at the first and last page.
+struct PagerKeysTest : PagerTest
+{ };
+
+TEST_F(PagerKeysTest, PageKeysTurnPagesAsTheButtonsDo)
+{
+    struct Case
+    {
+        const char *name;
+        int startPage; // of 3
+        const char *focusOn;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QList<Fetch> fetched;
+        const char *focusAfter;
+    };
+    const Case cases[] = {
+        {"page down", 1, "next_page", Qt::Key_PageDown, Qt::NoModifier, {{15, 2}}, "next_page"},
+        {"alt right", 1, "next_page", Qt::Key_Right, Qt::AltModifier, {{15, 2}}, "next_page"},
+        {"page down from the previous button",
+         2,
+         "prev_page",
+         Qt::Key_PageDown,
+         Qt::NoModifier,
+         {{15, 3}},
+         "prev_page"},
+        {"page up", 3, "prev_page", Qt::Key_PageUp, Qt::NoModifier, {{15, 2}}, "prev_page"},
+        {"alt left", 2, "next_page", Qt::Key_Left, Qt::AltModifier, {{15, 1}}, "next_page"},
+        // The button pressed to the end goes grey; the focus moves to the other one.
+        {"page up to the first page", 2, "prev_page", Qt::Key_PageUp, Qt::NoModifier, {{15, 1}}, "next_page"},
+        {"page down to the last page", 2, "next_page", Qt::Key_PageDown, Qt::NoModifier, {{15, 3}}, "prev_page"},
+        // As the greyed button: no page, no toast.
+        {"page down on the last page", 3, "prev_page", Qt::Key_PageDown, Qt::NoModifier, {}, "prev_page"},
+        {"alt left on the first page", 1, "next_page", Qt::Key_Left, Qt::AltModifier, {}, "next_page"},
+        // Other keys are not page keys.
+        {"right alone", 1, "next_page", Qt::Key_Right, Qt::NoModifier, {}, "next_page"},
+        {"control page down", 1, "next_page", Qt::Key_PageDown, Qt::ControlModifier, {}, "next_page"},
+    };
+    host->resize(600, 80);
+    host->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Registry::instance().clear();
+        auto view = std::unique_ptr<PaginationPage>(build(41));
+        view->resize(600, 60);
+        PaginationLogic *logic = view->logic();
+        while (logic->page() < c.startPage)
+            logic->next();
+        toasts.clear();
+        fetches.clear();
+        auto *start = view->findChild<QPushButton *>(QString::fromLatin1(c.focusOn));
+        ASSERT_TRUE(focusOn(start));
+        press(c.key, c.modifiers);
+        EXPECT_EQ(fetches, c.fetched);
+        EXPECT_TRUE(toasts.isEmpty()) << "a key never turns past an end";
+        ASSERT_NE(focused(), nullptr);
+        EXPECT_EQ(focused()->objectName(), QString::fromLatin1(c.focusAfter));
+    }
+}
+
+TEST_F(PagerKeysTest, ButtonsReadTheirNamesAndTheirDisabledState)
+{
+    host->resize(600, 80);
+    host->show();
+    PaginationPage *view = build(16);
+    view->resize(600, 60);
+    EXPECT_EQ(tabWalkText(next(view), view), (QStringList{QStringLiteral("Button 下一页")}))
+        << "the greyed button takes no focus";
+    EXPECT_TRUE(accessibleState(prev(view)).disabled);
+    EXPECT_FALSE(accessibleState(next(view)).disabled);
+    EXPECT_EQ(describe(prev(view)), QStringLiteral("Button 上一页"));
+
+    view->logic()->next();
+    EXPECT_FALSE(accessibleState(prev(view)).disabled);
+    EXPECT_TRUE(accessibleState(next(view)).disabled);
+    EXPECT_EQ(tabWalkText(prev(view), view), (QStringList{QStringLiteral("Button 上一页")}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The psychology questionnaire page and its controller against the backend.
+#include "../support/keyboard_walk.h"
 #include "api/student_api.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/psyc/answer_button.h"
@@ -411,4 +412,59 @@ TEST_F(PsychologyTest, ReopeningThePageShowsTheSameState)
     EXPECT_EQ(Registry::instance().find<PsychologyLogic>(), logic);
     EXPECT_TRUE(shown(page, QStringLiteral("psy_finished")));
     EXPECT_EQ(requests(kPull).size(), pulls);
+}
+
+// The questionnaire from the keyboard: Tab reads the head image, then the answers
+// offered, each with the question; Enter answers, and the focus comes back to the
+// first answer of the next question.
+class PsychologyKeysTest : public PsychologyTest
+{ };
+
+TEST_F(PsychologyKeysTest, TabReadsTheHeadImageThenTheAnswersOffered)
+{
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    const json q = logic->currentQuestion();
+    QList<AccessibleStop> expected = {{QAccessible::Button, QStringLiteral("个人菜单")}};
+    for (int i = 0; i < 3; ++i) {
+        const json *text = jsonMember(q, kAnswerKeys[i]);
+        if (text && text->is_string() && !text->get<std::string>().empty())
+            expected.append({QAccessible::Button,
+                             QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), qstr(text->get<std::string>()))});
+    }
+    auto *head = shown(page, QStringLiteral("head_image"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(tabWalkText(head, page), describe(expected));
+    EXPECT_EQ(answer(0)->accessibleDescription(), questionText());
+}
+
+TEST_F(PsychologyKeysTest, EnterAnswersAndTheFocusMovesToTheNextQuestion)
+{
+    struct Case
+    {
+        const char *name;
+        int answer;
+        int key;
+    };
+    const Case cases[] = {
+        {"enter on A", 0, Qt::Key_Return}, {"space on B", 1, Qt::Key_Space}, {"keypad enter on A", 0, Qt::Key_Enter}};
+    openPage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+        const QString id = logic->currentId();
+        const qsizetype sent = requests(kSubmit).size();
+        ASSERT_TRUE(focusOn(answer(c.answer)));
+        press(c.key);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return requests(kSubmit).size() == sent + 1 && !logic->isLoading()
+                    && (logic->passFinished() || logic->currentId() != id);
+            },
+            "the answer sent and the next question"));
+        EXPECT_EQ(bodyOf(requests(kSubmit).last()).at("answer").get<int>(), c.answer + 1);
+        if (logic->passFinished())
+            break;
+        EXPECT_EQ(focused(), answer(0)) << "the focus on the next question's first answer";
+    }
 }

@@ -1,4 +1,5 @@
 // The work-content settings page against the backend and the login record.
+#include "../support/keyboard_walk.h"
 #include "app/home/pages/settings/save_button.h"
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/settings/work_content_field.h"
@@ -346,4 +347,27 @@ TEST_F(SettingsTest, TheSaveButtonIsBusyWhileSaving)
     EXPECT_FALSE(saveButton()->isBusy());
     EXPECT_TRUE(saveButton()->isEnabled());
     EXPECT_EQ(requests(kUpdate).size(), 1);
+}
+
+// The settings form from the keyboard: the field reads its label and hint, Tab
+// goes on to "保存", and Enter there saves as a click does.
+class SettingsKeysTest : public SettingsTest
+{ };
+
+TEST_F(SettingsKeysTest, TheFieldThenSaveAndEnterSaves)
+{
+    loginAs(0);
+    openPage();
+    EXPECT_EQ(tabWalkText(edit(), page),
+              (QStringList{QStringLiteral("EditableText 工作内容"), QStringLiteral("Button 保存")}));
+    EXPECT_EQ(edit()->accessibleDescription(), QStringLiteral("请输入您的工作内容（不超过20字）"));
+
+    edit()->clear();
+    typeText(kTwenty);
+    ASSERT_TRUE(focusOn(saveButton()));
+    const qsizetype before = requests(kUpdate).size();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return requests(kUpdate).size() == before + 1 && !page->isSaving(); }, "the save from Enter"));
+    EXPECT_EQ(storedWorkContent(), kTwenty);
 }

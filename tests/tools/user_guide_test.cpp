@@ -1,4 +1,5 @@
 // The user guide page: fetching the address, its four views, opening the browser.
+#include "../support/keyboard_walk.h"
 #include "app/home/pages/user_guide/logic.h"
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "app/home/pages/user_guide/url_launcher.h"
@@ -228,4 +229,25 @@ TEST_F(UserGuideTest, TheSnackBarStaysFourSeconds)
     EXPECT_EQ(bar->geometry().bottom(), page->height() - 1) << "along the bottom of the page";
     EXPECT_EQ(bar->width(), page->width());
     EXPECT_TRUE(waitUntil([&] { return snackText().isEmpty(); }, "the snack bar to go after its time", 2000));
+}
+
+// The guide from the keyboard: Tab reads the head image and the button, which says
+// where it leads; Enter on it opens the guide as a click does.
+class UserGuideKeysTest : public UserGuideTest
+{ };
+
+TEST_F(UserGuideKeysTest, TabReadsTheHeadImageThenTheButtonAndEnterOpensTheGuide)
+{
+    openPage();
+    ASSERT_EQ(view(), QStringLiteral("guide_card_view"));
+    auto *head = shown(page, QStringLiteral("head_image"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(tabWalkText(head, page),
+              (QStringList{QStringLiteral("Button 个人菜单"), QStringLiteral("Button 在浏览器中打开")}));
+    auto *button = shown(page, QStringLiteral("open_in_browser"));
+    const QString address = server->origin() + QStringLiteral("/guide");
+    EXPECT_EQ(button->accessibleDescription(), address);
+    ASSERT_TRUE(focusOn(button));
+    press(Qt::Key_Return);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(address)});
 }

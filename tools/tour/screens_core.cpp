@@ -1,11 +1,13 @@
-// Launch, login, update dialog and the home frame.
-#include "tour.h"
-
+// Launch, login (also as the keyboard leaves it), update dialog and the home frame.
 #include "app/home/head/logic.h"
 #include "ex/ex_hint.h"
 #include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/toast.h"
+#include "tour.h"
+
+#include <QApplication>
+#include <QTest>
 
 QList<TourScreen> coreTourScreens()
 {
@@ -28,6 +30,16 @@ QList<TourScreen> coreTourScreens()
              t.waitFor([] { return !Toast::instance().isShowing(); });
              t.settle(300);
              t.shoot(QStringLiteral("login"));
+         }},
+        {QStringLiteral("login_keyboard"),
+         [](Tour &t) {
+             // From the keyboard: the cursor starts in the password field; two Tabs
+             // bring the ring in the theme's colour round the captcha picture.
+             for (int i = 0; i < 2; ++i)
+                 if (QWidget *focus = QApplication::focusWidget())
+                     QTest::keyClick(focus, Qt::Key_Tab);
+             t.settle(200);
+             t.shoot(QStringLiteral("login_keyboard"));
          }},
         {QStringLiteral("home"),
          [](Tour &t) {

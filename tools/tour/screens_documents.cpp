@@ -1,6 +1,7 @@
 // The lecture screen with a chapter tree and a drawn document page, the same
 // document full screen, the lecture screen while a large document downloads, and
-// the question-book screen with an unfolded book and a sub-book open.
+// the question-book screen with an unfolded book and a sub-book open, and the same
+// list as the keyboard leaves it, its focus ring on a row.
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
@@ -8,6 +9,7 @@
 #include "tour.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QRegularExpression>
@@ -99,6 +101,18 @@ QList<TourScreen> documentTourScreens()
              t.waitFor([&t] { return documentShown(t); });
              t.settle(800);
              t.shoot(QStringLiteral("question_book"));
+         }},
+        {QStringLiteral("question_book_keyboard"),
+         [](Tour &t) {
+             // From the keyboard: the ring in the theme's colour round the row that
+             // the arrow key moved to, under the sub-book the mouse opened.
+             QWidget *row = t.find(QStringLiteral("book_row_102"));
+             if (row)
+                 row->setFocus(Qt::OtherFocusReason);
+             if (QWidget *focus = QApplication::focusWidget())
+                 QTest::keyClick(focus, Qt::Key_Down);
+             t.settle(200);
+             t.shoot(QStringLiteral("question_book_keyboard"));
          }},
     };
 }

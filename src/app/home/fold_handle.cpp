@@ -10,6 +10,7 @@
 FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
 {
     setObjectName(QStringLiteral("sidebar_toggle"));
+    setAccessibleName(QStringLiteral("收起侧边栏"));
     const int padding = adapter().f(2);
     // The box is 100 high; the whole column around it takes the click, so the
     // handle is an easy target even while the sidebar slides.
@@ -27,12 +28,25 @@ FoldHandle::FoldHandle(QWidget *parent) : TapArea(parent)
 void FoldHandle::setExpanded(bool expanded)
 {
     m_expanded = expanded;
+    // Named for what a press does.
+    setAccessibleName(expanded ? QStringLiteral("收起侧边栏") : QStringLiteral("展开侧边栏"));
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    notifyStateChanged(changed);
     update();
 }
 
 int FoldHandle::boxHeight() const
 {
     return adapter().h(100);
+}
+
+void FoldHandle::describeState(QAccessible::State &state) const
+{
+    state.expandable = true;
+    state.expanded = m_expanded;
+    state.collapsed = !m_expanded;
 }
 
 QString FoldHandle::iconName() const

@@ -15,6 +15,9 @@ public:
     // The drawn box's height, centred in the column.
     int boxHeight() const;
 
+    // Read as expanded while the sidebar is out.
+    void describeState(QAccessible::State &state) const override;
+
 protected:
     void paintEvent(QPaintEvent *) override;
 

@@ -11,9 +11,12 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/delay.h"
+#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "window_resize.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -140,6 +143,16 @@ void HomePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     adoptSidebar();
+    // The keyboard starts on the first sidebar entry, unless the focus is already
+    // somewhere on the frame or a route above it (a dialog) holds it.
+    runLater(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!isVisible() || Navigator::instance().topContent() != this || (focus && isAncestorOf(focus)))
+            return;
+        const QList<SidebarRow *> rows = sidebarPage()->rows();
+        if (!rows.isEmpty() && rows.first()->isVisible())
+            rows.first()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QCoro::Task<> HomePage::_toggleSidebar()

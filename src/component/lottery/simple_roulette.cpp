@@ -2,6 +2,7 @@
 
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
+#include "toolkit/enter_press.h"
 #include "toolkit/icons.h"
 #include "toolkit/timings.h"
 
@@ -40,9 +41,18 @@ RouletteButton::RouletteButton(QWidget *parent) : QAbstractButton(parent)
 
 void RouletteButton::setBusy(bool busy)
 {
+    // Pressed from the keyboard, it keeps the focus through its busy time (a
+    // disabled button would hand it on).
+    const bool refocus = !busy && m_hadFocus;
+    if (busy)
+        m_hadFocus = hasFocus();
     m_busy = busy;
     setText(busy ? SimpleRoulette::kBusyLabel : SimpleRoulette::kIdleLabel);
     setEnabled(!busy);
+    if (refocus && isVisible()) {
+        m_hadFocus = false;
+        setFocus(Qt::OtherFocusReason);
+    }
     if (busy)
         m_turn.start();
     else
@@ -75,6 +85,12 @@ void RouletteButton::enterEvent(QEnterEvent *event)
     m_hovered = true;
     update();
     QAbstractButton::enterEvent(event);
+}
+
+void RouletteButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!enterPresses(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void RouletteButton::leaveEvent(QEvent *event)

@@ -30,10 +30,12 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QFont labelFont() const;
     bool m_busy = false;
+    bool m_hadFocus = false;
     bool m_hovered = false;
     qreal m_angle = 0;
     QVariantAnimation m_turn;

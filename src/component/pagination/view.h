@@ -3,12 +3,15 @@
 // more than one page. Building it has effects: it takes the tagged controller,
 // hands it the host's record count and callback, and schedules one recount and
 // fetch a moment later (so a host that rebuilds it with a new count reloads).
+// While either button has the focus, Page Up / Page Down and Alt+Left / Alt+Right
+// turn the page as those buttons do.
 #include "logic.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 
 class PaginationPage : public QWidget
@@ -23,8 +26,13 @@ public:
     Qt::Alignment alignment() const { return m_alignment; }
     PaginationLogic *logic() const { return m_logic; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void redraw();
+    // The button that a page-turning key stands for; null for any other key.
+    QPushButton *buttonForKey(const QKeyEvent *event) const;
 
     QString m_tag;
     Qt::Alignment m_alignment = Qt::AlignRight;

@@ -3,6 +3,7 @@
 #include "common/app_providers.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
+#include "toolkit/focus_ring.h"
 #include "toolkit/icons.h"
 
 #include <QAction>
@@ -28,6 +29,10 @@ SearchBoxWidget::SearchBoxWidget(QString hintText, std::function<void(const QStr
     m_field->setObjectName(QStringLiteral("search_box"));
     m_field->setFixedHeight(kFieldHeight);
     m_field->setPlaceholderText(m_hintText);
+    // Read by its hint (the placeholder is no name to a screen reader); its border
+    // thickens on focus, so it wears no second ring.
+    m_field->setAccessibleName(m_hintText);
+    FocusRing::setOwnFocusLook(m_field);
     QFont font(QStringLiteral("PingFang SC"));
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);

@@ -2,6 +2,9 @@
 // A row of five stars showing a real-valued rating, optionally reporting a tapped
 // star (1 to 5). A fractional star is an outlined star with a filled one on top,
 // clipped to the left part of its width.
+// From the keyboard an active row takes the Tab focus: the arrow keys (and Home,
+// End) choose one to five stars, Enter or Space reports that choice as a tap on
+// that star would. Screen readers read it as a slider whose value is the choice.
 #include <QColor>
 #include <QRectF>
 #include <QWidget>
@@ -43,6 +46,12 @@ public:
     void setOnTap(std::function<void(int)> onTap);
     bool isInteractive() const { return bool(m_onTap); }
 
+    // The stars chosen from the keyboard, 0 before any arrow key.
+    int keyboardChoice() const { return m_choice; }
+    // What a screen reader reads as the row's value: the keyboard's choice while
+    // the row is active, else the rating shown.
+    QString valueText() const;
+
     // How each star of a rating is drawn.
     static QList<Star> starsFor(double rating);
 
@@ -52,11 +61,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void setChoice(int choice);
+
     double m_rating;
     double m_size;
     std::function<void(int)> m_onTap;
+    int m_choice = 0;
     QList<_HalfClipper> m_clippers;
     QList<QRectF> m_clips;
 };

@@ -5,6 +5,7 @@
 #include "theme/ui_theme.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -32,6 +33,29 @@ public:
         const QString shown = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
         p->drawText(text, Qt::AlignCenter, shown);
         p->restore();
+        drawRowFocus(p, option, index);
+    }
+
+private:
+    // The current row of a focused table: one mark round the whole row, each cell
+    // drawing its part of it.
+    static void drawRowFocus(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index)
+    {
+        auto *table = qobject_cast<const QTableView *>(option.widget);
+        if (!table || !table->hasFocus() || index.row() != table->currentIndex().row())
+            return;
+        QRect row;
+        for (int column = 0; column < index.model()->columnCount(); ++column)
+            if (!table->isColumnHidden(column))
+                row |= table->visualRect(index.siblingAtColumn(column));
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = row;
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+        p->save();
+        p->setClipRect(option.rect);
+        table->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, table);
+        p->restore();
     }
 };
 
@@ -43,7 +67,9 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(false);
     setSortingEnabled(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -67,9 +93,60 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(this, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (m_source && index.isValid())
-            m_source->tapRow(index.row());
+        if (index.isValid())
+            tapRow(index.row());
     });
+}
+
+void DataTable::tapRow(int row)
+{
+    if (!m_source || row < 0 || row >= m_source->rowCount())
+        return;
+    m_source->tapRow(row);
+    // The highlighted row is the one assistive technology reads as selected.
+    selectionModel()->select(m_source->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DataTable::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool taps = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!taps || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QTableView::keyPressEvent(event);
+    event->accept();
+    if (!event->isAutoRepeat() && currentIndex().isValid())
+        tapRow(currentIndex().row());
+}
+
+void DataTable::ensureCurrentRow()
+{
+    if (currentIndex().isValid() || !m_source || m_source->rowCount() == 0)
+        return;
+    for (int column = 0; column < m_source->columnCount(); ++column)
+        if (!isColumnHidden(column)) {
+            selectionModel()->setCurrentIndex(m_source->index(0, column), QItemSelectionModel::NoUpdate);
+            return;
+        }
+}
+
+void DataTable::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    ensureCurrentRow();
+    viewport()->update();
+}
+
+void DataTable::focusOutEvent(QFocusEvent *event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void DataTable::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The mark spans the row: both rows are drawn again, not only the two cells.
+    viewport()->update();
 }
 
 void DataTable::setSource(LectureDataSource *source)
@@ -97,6 +174,9 @@ void DataTable::setSource(LectureDataSource *source)
         horizontalHeader()->setSectionResizeMode(i, stretched ? QHeaderView::Interactive : QHeaderView::Stretch);
         stretched = true;
     }
+    // New rows under the focus: the first is current, as when the focus arrives.
+    if (hasFocus())
+        ensureCurrentRow();
 }
 
 int DataTable::contentWidth() const

@@ -2,6 +2,9 @@
 // The platform's data table control as the documents screens use it: fixed row and
 // header heights, no grid, no selection, sorting or editing of its own, centred
 // cells, a line under each row, the hand cursor, and columns of width 0 taking no room.
+// From the keyboard it reads as a list of rows: the arrow keys move the current row
+// (marked while the table has the focus), Enter, Return or Space tap it as a click
+// does; focus arriving with no current row starts at the first.
 #include "table_data.h"
 
 #include <QTableView>
@@ -18,6 +21,16 @@ public:
     // The sum of the visible columns' widths (the table's own width).
     int contentWidth() const;
 
+    // Taps `row` as a click on it does (the source highlights it and calls its host).
+    void tapRow(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
 private:
+    void ensureCurrentRow();
     LectureDataSource *m_source = nullptr;
 };

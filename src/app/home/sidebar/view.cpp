@@ -5,8 +5,10 @@
 #include "ex/ex_anim.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
+#include "toolkit/row_keys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -20,6 +22,9 @@ SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWid
     , m_label(new QLabel(m_entry->name, this))
 {
     setObjectName(QStringLiteral("sidebar_row"));
+    // Each entry opens its page as a tab: read as a tab, selected while its page is.
+    setAccessibleName(m_entry->name);
+    setAccessibleRole(QAccessible::PageTab);
     const int marginX = adapter().f(8);
     const int marginY = adapter().f(4);
     setFixedHeight(adapter().h(50) + 2 * marginY);
@@ -62,9 +67,21 @@ QRect SidebarRow::tapRect() const
     return contentsRect();
 }
 
+void SidebarRow::describeState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = isSelected();
+}
+
 void SidebarRow::redraw()
 {
     const bool selected = isSelected();
+    if (selected != m_wasSelected) {
+        m_wasSelected = selected;
+        QAccessible::State changed;
+        changed.selected = true;
+        notifyStateChanged(changed);
+    }
     m_icon->setColor(selected ? UiTheme::onPrimary() : m_entry->color);
     m_icon->toJump(m_logic && m_logic->hoverName() == m_entry->name);
     QPalette palette = m_label->palette();
@@ -89,6 +106,13 @@ void SidebarRow::paintEvent(QPaintEvent *)
     }
 }
 
+void SidebarRow::keyPressEvent(QKeyEvent *event)
+{
+    if (row_keys::moveFocus(this, event))
+        return event->accept();
+    TapArea::keyPressEvent(event);
+}
+
 void SidebarRow::enterEvent(QEnterEvent *event)
 {
     if (m_logic)
@@ -109,6 +133,7 @@ SidebarPage::SidebarPage(QWidget *parent) : QWidget(parent), m_logic(Registry::i
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     scroll->setObjectName(QStringLiteral("sidebar_list"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The sidebar: one row per entry; the selected row is filled with the primary
-// colour, the icon of the hovered row shakes.
+// colour, the icon of the hovered row shakes. Up and Down (Home, End) move the
+// focus between the rows; Enter or Space open a row's page as a click does.
 #include "sidebar_tree.h"
 #include "toolkit/tap_area.h"
 
@@ -25,12 +26,15 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void describeState(QAccessible::State &state) const override;
     // Inside the row's outer margin.
     QRect tapRect() const override;
 
 private:
     void redraw();
     SidebarTreePtr m_entry;
+    bool m_wasSelected = false;
     QPointer<SidebarLogic> m_logic;
     AnimIcon *m_icon;
     QLabel *m_label;

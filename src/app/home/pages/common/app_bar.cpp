@@ -67,6 +67,8 @@ QWidget *CommonAppBar::buildExamAppBar(QWidget *parent)
 HeadImage::HeadImage(QSize size, QWidget *parent) : TapArea(parent), m_picture(assetPixmap(kHead))
 {
     setFixedSize(size);
+    setAccessibleName(QStringLiteral("个人菜单"));
+    setAccessibleDescription(QStringLiteral("问候语与退出登录"));
 }
 
 void HeadImage::paintEvent(QPaintEvent *)

@@ -20,6 +20,9 @@ public:
     HeadImage(QSize size, QWidget *parent = nullptr);
     bool hasPicture() const { return !m_picture.isNull(); }
 
+    // It opens a menu.
+    void describeState(QAccessible::State &state) const override { state.hasPopup = true; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
 

@@ -2,6 +2,8 @@
 
 #include "common/app_providers.h"
 #include "theme/ui_theme.h"
+#include "toolkit/enter_press.h"
+#include "toolkit/focus_ring.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,6 +46,12 @@ void GradientButton::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 
+void GradientButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!enterPresses(this, event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 CodeField::CodeField(QSize size, QWidget *parent)
     : QLineEdit(parent)
     , m_hint(QStringLiteral("请输入登录码"))
@@ -56,6 +64,11 @@ CodeField::CodeField(QSize size, QWidget *parent)
     setInputMethodHints(Qt::ImhDigitsOnly);
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Its red outline thickens on focus: no second ring around it.
+    FocusRing::setOwnFocusLook(this);
+    // The painted hint is no text a screen reader finds.
+    setAccessibleName(QStringLiteral("登录码"));
+    setAccessibleDescription(m_hint);
     QFont f = font();
     f.setPixelSize(adapter().f(16));
     setFont(f);

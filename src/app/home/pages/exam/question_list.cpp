@@ -4,9 +4,12 @@
 #include "common/app_providers.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
+#include "toolkit/row_keys.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,6 +32,10 @@ QEasingCurve easeInOut()
 QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) : QWidget(parent), m_index(index)
 {
     setObjectName(QStringLiteral("question_row_%1").arg(index));
+    // One stop of the list: Up and Down move between the rows, Enter or Space tap.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
+    assignAccessibleRole(this, QAccessible::ListItem);
     setCursor(Qt::PointingHandCursor);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));
@@ -77,6 +84,19 @@ void QuestionRow::setHighlighted(bool highlighted)
     m_box->setFill(highlighted ? UiTheme::interview().questionHighlight : UiTheme::card());
 }
 
+void QuestionRow::keyPressEvent(QKeyEvent *event)
+{
+    if (row_keys::moveFocus(this, event))
+        return event->accept();
+    const int key = event->key();
+    const bool taps = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!taps || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit tapped(m_index);
+}
+
 void QuestionRow::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
@@ -95,6 +115,7 @@ void QuestionRow::mouseReleaseEvent(QMouseEvent *event)
 QuestionList::QuestionList(ExamLogic *logic, QWidget *parent)
     : QScrollArea(parent), m_logic(logic), m_content(new QWidget)
 {
+    setFocusPolicy(Qt::NoFocus); // its rows take the focus, not the frame
     setObjectName(QStringLiteral("question_list"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

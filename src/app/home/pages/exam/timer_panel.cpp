@@ -4,18 +4,76 @@
 #include "countdown_logic.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+// A screen reader reads the digits as the answer timer, with the time left as its
+// value: "剩余14分59秒".
+class TimerDigitsAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit TimerDigitsAccessible(TimerDigits *digits) : QAccessibleWidget(digits, QAccessible::Clock) { }
+    TimerDigits *digits() const { return static_cast<TimerDigits *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QStringLiteral("答题倒计时");
+        if (t == QAccessible::Value)
+            return digits()->spokenText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+    QVariant currentValue() const override { return digits()->seconds(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return Countdown::kTotalSeconds; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface *timerDigitsFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TimerDigits") && object && object->isWidgetType())
+        return new TimerDigitsAccessible(static_cast<TimerDigits *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TimerDigits::TimerDigits(QWidget *parent) : QWidget(parent)
 {
+    static const bool described = [] {
+        QAccessible::installFactory(timerDigitsFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     m_digitFont = QFont(QStringLiteral("Anton-Regular"));
     m_digitFont.setPixelSize(adapter().f(40));
     m_digitFont.setWeight(QFont::Bold);
     m_spaceFont = m_digitFont;
     m_spaceFont.setPixelSize(adapter().f(54));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString TimerDigits::spokenText() const
+{
+    return QStringLiteral("剩余%1分%2秒").arg(m_seconds / 60).arg(m_seconds % 60);
 }
 
 QString TimerDigits::twoDigits(int value)
@@ -37,6 +95,8 @@ void TimerDigits::setSeconds(int remainingSeconds)
     if (remainingSeconds == m_seconds)
         return;
     m_seconds = remainingSeconds;
+    QAccessibleValueChangeEvent changed(this, m_seconds);
+    QAccessible::updateAccessibility(&changed);
     updateGeometry();
     update();
 }
@@ -142,7 +202,11 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
 void TimerPanel::showCountdown(const Countdown &countdown)
 {
     m_digits->setSeconds(countdown.remainingSeconds());
+    const bool appears = countdown.isFinished() && !m_timeUsed->isVisibleTo(this);
     if (countdown.isFinished())
         m_timeUsed->setText(timeUsedText(countdown.totalSeconds(), countdown.remainingSeconds()));
     m_timeUsed->setVisible(countdown.isFinished());
+    // The time used, when the teacher stops the answer, is heard at once.
+    if (appears)
+        announceAlert(m_timeUsed);
 }

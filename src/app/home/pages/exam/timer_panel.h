@@ -16,6 +16,9 @@ public:
     void setSeconds(int remainingSeconds);
     // What is drawn, spaces included: "1 5 : 0 0" for 900 seconds.
     QString shownText() const;
+    // What a screen reader says: "剩余14分59秒".
+    QString spokenText() const;
+    int seconds() const { return m_seconds; }
     QFont digitFont() const { return m_digitFont; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -8,6 +8,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QSet>
@@ -15,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -72,6 +75,12 @@ public:
         p->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(font).elidedText(node->name, Qt::ElideRight, qMax(0, text.width())));
         p->restore();
+        // The keyboard's current entry (the style draws it in the focus colour).
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            m_tree->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, m_tree);
+        }
     }
 
 private:
@@ -113,7 +122,11 @@ LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setSelectionMode(QAbstractItemView::NoSelection);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setFocusPolicy(Qt::NoFocus);
+    // From the keyboard: Up and Down move, Left and Right fold, Enter, Return or
+    // Space do what a tap does (a document opens, a chapter folds).
+    m_tree->setFocusPolicy(Qt::StrongFocus);
+    m_tree->setAccessibleName(QStringLiteral("讲义目录"));
+    m_tree->installEventFilter(this);
     m_tree->setUniformRowHeights(true);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tree->setFrameShape(QFrame::NoFrame);
@@ -129,8 +142,42 @@ LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
     onChange(m_logic->directoryTree, this, [this] {
         showTree();
         _selectFirstFileNode();
+        showSelection();
     });
-    onChange(m_logic->selectedNodeId, this, [this] { m_tree->viewport()->update(); });
+    onChange(m_logic->selectedNodeId, this, [this] { showSelection(); });
+    showSelection();
+}
+
+void LectureFileView::showSelection()
+{
+    if (!m_logic)
+        return;
+    m_tree->viewport()->update();
+    const QList<DirectoryNodePtr> nodes = LectureLogic::getAllNodes(m_logic->directoryTree.get());
+    const auto open = std::find_if(nodes.begin(), nodes.end(),
+                                   [this](const DirectoryNodePtr &n) { return n->id == m_logic->selectedNodeId(); });
+    const QModelIndex index = open == nodes.end() ? QModelIndex() : m_model->indexOf(open->get());
+    // The open document is the selected entry for assistive technology, and where
+    // the keyboard starts.
+    if (!index.isValid()) {
+        m_tree->selectionModel()->clearSelection();
+        return;
+    }
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+bool LectureFileView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool taps = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (taps && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat() && m_tree->currentIndex().isValid())
+                tap(m_tree->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void LectureFileView::showTree()
@@ -139,8 +186,18 @@ void LectureFileView::showTree()
         return;
     const QList<DirectoryNodePtr> &top = m_logic->directoryTree.get();
     m_model->reset(top);
-    // Every drawing of the tree starts fully unfolded.
-    m_tree->expandAll();
+    // Every drawing of the tree starts fully unfolded: each entry with entries under
+    // it (only those: a document is not "expanded" to a screen reader).
+    std::function<void(const QModelIndex &)> unfold = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex index = m_model->index(row, 0, parent);
+            if (m_model->rowCount(index) == 0)
+                continue;
+            m_tree->expand(index);
+            unfold(index);
+        }
+    };
+    unfold(QModelIndex());
     m_stack->setCurrentWidget(top.isEmpty() ? static_cast<QWidget *>(m_empty) : m_tree);
 }
 

@@ -2,7 +2,8 @@
 // The middle pane of the lecture screen: the chapter tree of the clicked lecture.
 // Every time the controller's tree is replaced, all entries are expanded and the
 // first document is selected (which opens it in the viewer). A tap on a file selects
-// it; a tap on any other entry folds or unfolds it.
+// it; a tap on any other entry folds or unfolds it. From the keyboard the arrow
+// keys move through the entries and Enter, Return or Space tap the current one.
 #include "directory_node.h"
 
 #include <QPointer>
@@ -27,8 +28,12 @@ public:
     // The row of an entry, in the tree's viewport (empty when not shown).
     QRect rowRect(const DirectoryNode *node) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showTree();
+    void showSelection();
     void _selectFirstFileNode();
     void tap(const QModelIndex &index);
 

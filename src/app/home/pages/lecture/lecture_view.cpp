@@ -1,5 +1,6 @@
 #include "lecture_view.h"
 
+#include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "component/pagination/view.h"
 #include "component/progress/progress_ring.h"
@@ -93,6 +94,11 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     column->addWidget(m_pagerSlot);
     column->addSpacing(adapter().h(30));
 
+    // The keyboard starts on the table's first row.
+    m_firstFocus = new FirstRowFocus(this, [this]() -> QWidget * {
+        const bool rows = m_table->source() && m_table->source()->rowCount() > 0;
+        return rows && isShowingTable() ? m_table : nullptr;
+    });
     bindNow(logic->isLoading, this, [this] { showTable(); });
     onChange(logic->lectures, this, [this] { showTable(); });
     bindNow(logic->total, this, [this] { buildPager(); });
@@ -118,6 +124,7 @@ void LectureTableView::showTable()
     };
     m_table->setSource(new LectureDataSource(loadChapters, m_logic->columns, m_logic->lectures.get()));
     m_stack->setCurrentIndex(1);
+    m_firstFocus->rowsChanged();
 }
 
 void LectureTableView::buildPager()

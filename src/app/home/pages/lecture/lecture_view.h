@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DataTable;
+class FirstRowFocus;
 class LectureLogic;
 
 class QStackedWidget;
@@ -36,4 +37,5 @@ private:
     DataTable *m_table = nullptr;
     QWidget *m_pagerSlot = nullptr;
     QPointer<PaginationPage> m_pager;
+    FirstRowFocus *m_firstFocus = nullptr;
 };

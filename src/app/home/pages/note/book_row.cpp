@@ -5,8 +5,10 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/row_keys.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -96,9 +98,18 @@ BookRow::BookRow(const json &book, Kind kind, QWidget *parent)
         layout->addWidget(cell(text, qMax(0, width - 2 * across), box));
         row->addWidget(box);
     };
-    addCell(textOf(book, "major_name", QString()), widths.at(1));
-    addCell(textOf(book, "questions_number", QStringLiteral("0")), widths.at(2));
+    const QString major = textOf(book, "major_name", QString());
+    const QString count = textOf(book, "questions_number", QStringLiteral("0"));
+    addCell(major, widths.at(1));
+    addCell(count, widths.at(2));
     row->addStretch(1);
+
+    // A screen reader reads the row as one entry: the name, then the other columns.
+    setAccessibleRole(QAccessible::ListItem);
+    setAccessibleName(textOf(book, "name", QString()));
+    setAccessibleDescription(QStringLiteral("专业：%1，题目数量：%2").arg(major, count));
+    if (m_unfold)
+        m_unfold->setAccessibleName(QStringLiteral("展开子题本"));
 }
 
 void BookRow::setSelected(bool selected)
@@ -106,13 +117,44 @@ void BookRow::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    QAccessible::State changed;
+    changed.selected = true;
+    notifyStateChanged(changed);
     update();
+}
+
+void BookRow::describeState(QAccessible::State &state) const
+{
+    state.selectable = true;
+    state.selected = m_selected;
+    if (m_unfold) {
+        state.expandable = true;
+        state.expanded = m_unfolded;
+        state.collapsed = !m_unfolded;
+    }
 }
 
 void BookRow::setUnfolded(bool unfolded)
 {
-    if (m_unfold)
+    m_unfolded = unfolded;
+    if (m_unfold) {
         m_unfold->setText(unfolded ? QStringLiteral("-") : QStringLiteral("+"));
+        m_unfold->setAccessibleName(unfolded ? QStringLiteral("收起子题本") : QStringLiteral("展开子题本"));
+    }
+}
+
+void BookRow::keyPressEvent(QKeyEvent *event)
+{
+    if (row_keys::moveFocus(this, event))
+        return event->accept();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && m_unfold && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        // As the unfold box does, only when the key asks for the other state.
+        if ((event->key() == Qt::Key_Right) != m_unfolded)
+            emit unfoldTapped();
+        return event->accept();
+    }
+    TapArea::keyPressEvent(event);
 }
 
 void BookRow::paintEvent(QPaintEvent *)

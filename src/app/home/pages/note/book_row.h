@@ -1,7 +1,8 @@
 #pragma once
 // One row of the question-book table: a book, or a sub-book under an unfolded book.
 // The whole row is one tap area (clicked()); a top-level book with sub-books has an
-// unfold box.
+// unfold box. From the keyboard: Up, Down, Home and End move between the rows,
+// Right unfolds and Left folds a book with sub-books, Enter or Space tap the row.
 #include "common/json.h"
 #include "toolkit/tap_area.h"
 
@@ -26,18 +27,25 @@ public:
     // Unfold box: "-" while unfolded, "+" otherwise (absent for rows without sub-books).
     void setUnfolded(bool unfolded);
     QPushButton *unfoldBox() const { return m_unfold; }
+    bool isUnfolded() const { return m_unfolded; }
 
 signals:
     void unfoldTapped();
 
+public:
+    // Read as a list entry: selected while highlighted, unfolded with its sub-books.
+    void describeState(QAccessible::State &state) const override;
+
 protected:
     void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_id;
     Kind m_kind;
     bool m_selected = false;
     QPushButton *m_unfold = nullptr;
+    bool m_unfolded = false;
 };
 
 // The header row: "题本名称", "专业", "题目数量".

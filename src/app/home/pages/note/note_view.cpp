@@ -1,5 +1,6 @@
 #include "note_view.h"
 
+#include "app/home/pages/common/first_row_focus.h"
 #include "book_row.h"
 #include "common/app_providers.h"
 #include "component/search/search_box_widget.h"
@@ -8,8 +9,10 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/delay.h"
 #include "toolkit/registry.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -63,6 +66,7 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     tableColumn->setSpacing(0);
     tableColumn->addWidget(bookTableHeader(table));
     m_scroll = new QScrollArea(table);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     m_scroll->setObjectName(QStringLiteral("book_list"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -80,6 +84,10 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     tableColumn->addWidget(m_scroll, 1);
     column->addWidget(table, 1);
 
+    m_firstFocus = new FirstRowFocus(this, [this]() -> QWidget * {
+        const QList<BookRow *> all = rows();
+        return all.isEmpty() ? nullptr : all.first();
+    });
     bindNow(logic->books, this, [this] { rebuildRows(); });
     onChange(logic->expandedIds, this, [this] { rebuildRows(); });
     onChange(logic->selectedIds, this, [this] { showSelection(); });
@@ -106,7 +114,17 @@ void NoteView::rebuildRows()
 {
     if (!m_logic)
         return;
-    // The rows are made again in the same host, so the scroll position stays.
+    // The rows are made again in the same host, so the scroll position stays, and
+    // the focus returns to the row (or unfold box) of the same book.
+    QString focusedId;
+    bool focusOnUnfold = false;
+    if (QWidget *focus = QApplication::focusWidget())
+        for (BookRow *r : rows())
+            if (r == focus || r->isAncestorOf(focus)) {
+                focusedId = r->id();
+                focusOnUnfold = focus == r->unfoldBox();
+                break;
+            }
     for (const QPointer<BookRow> &row : std::as_const(m_rows))
         if (row) {
             row->hide();
@@ -144,6 +162,16 @@ void NoteView::rebuildRows()
         }
     }
     showSelection();
+    if (BookRow *again = focusedId.isEmpty() ? nullptr : row(focusedId)) {
+        QPointer<QWidget> target = focusOnUnfold && again->unfoldBox() ? static_cast<QWidget *>(again->unfoldBox())
+                                                                       : static_cast<QWidget *>(again);
+        // Once the layout has shown the new row.
+        runLater(0, target, [target] {
+            if (target)
+                target->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    m_firstFocus->rowsChanged();
 }
 
 void NoteView::showSelection()

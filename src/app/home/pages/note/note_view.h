@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class BookRow;
+class FirstRowFocus;
 class NoteLogic;
 class QScrollArea;
 class QVBoxLayout;
@@ -31,4 +32,5 @@ private:
     QWidget *m_rowsHost = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QList<QPointer<BookRow>> m_rows;
+    FirstRowFocus *m_firstFocus = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "theme/ui_theme.h"
+#include "toolkit/enter_press.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,7 +22,8 @@ AnswerButton::AnswerButton(QWidget *parent) : QAbstractButton(parent)
     setFont(f);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    // Keyboard users reach it with Tab; a mouse click leaves no focus ring behind.
+    // Keyboard users reach it with Tab (the application's ring shows it); a mouse
+    // click leaves no focus behind.
     setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -76,10 +78,6 @@ void AnswerButton::paintEvent(QPaintEvent *)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), radius(), radius());
     p.fillPath(box, fill);
-    if (hasFocus()) {
-        p.setPen(QPen(UiTheme::psychology().answerFocus, 1.5, Qt::DashLine));
-        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), radius() - 2, radius() - 2);
-    }
     p.setPen(UiTheme::psychology().onAnswer);
     p.setFont(font());
     p.drawText(rect().marginsRemoved(padding()), kTextFlags, text());
@@ -95,4 +93,10 @@ void AnswerButton::leaveEvent(QEvent *)
 {
     m_hovered = false;
     update();
+}
+
+void AnswerButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!enterPresses(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

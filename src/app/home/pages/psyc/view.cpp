@@ -14,6 +14,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,8 @@ void PsychologyPage::initState()
     column->addSpacing(a.h(110));
 
     auto *scroll = new QScrollArea(this);
+
+    scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     scroll->setObjectName(QStringLiteral("psy_scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -212,8 +215,23 @@ void PsychologyPage::showCurrentView()
         current = m_completionView;
     else if (m_logic->currentQuestion().is_null())
         current = m_failedView;
+    // An answer pressed from the keyboard hides its view while the next question
+    // loads: the focus comes back to the first control of the view shown next.
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *view : {m_loadingView, m_completionView, m_failedView, m_questionView})
+        if (focus && view->isAncestorOf(focus) && view != current)
+            m_refocus = true;
     for (QWidget *view : {m_loadingView, m_completionView, m_failedView, m_questionView})
         view->setVisible(view == current);
+    if (m_refocus && current != m_loadingView) {
+        m_refocus = false;
+        for (QWidget *candidate : current->findChildren<QWidget *>())
+            if (candidate->isVisibleTo(current) && (candidate->focusPolicy() & Qt::TabFocus)
+                && candidate->isEnabled()) {
+                candidate->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
 }
 
 void PsychologyPage::showQuestion()
@@ -225,6 +243,8 @@ void PsychologyPage::showQuestion()
     for (int i = 0; i < 3; ++i) {
         const QString answer = memberText(question, kAnswerKeys[i]);
         m_answers[i]->setText(QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), answer));
+        // A screen reader on an answer also hears what it answers.
+        m_answers[i]->setAccessibleDescription(m_questionText->text());
         m_answers[i]->setVisible(!answer.isEmpty());
         if (i < 2)
             m_answerGaps[i]->setVisible(!answer.isEmpty());

@@ -1,6 +1,7 @@
 #include "save_button.h"
 
 #include "theme/ui_theme.h"
+#include "toolkit/enter_press.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +24,8 @@ SaveButton::SaveButton(const QString &text, QWidget *parent) : QAbstractButton(p
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    // Keyboard users reach it with Tab; a mouse click leaves no focus ring behind.
+    // Keyboard users reach it with Tab (the application's ring shows it); a mouse
+    // click leaves no focus behind.
     setFocusPolicy(Qt::TabFocus);
     QFont f = font();
     f.setPixelSize(kTextPx);
@@ -72,10 +74,6 @@ void SaveButton::paintEvent(QPaintEvent *)
         p.drawArc(arc, -m_angle * 16, 270 * 16);
         return;
     }
-    if (hasFocus()) {
-        p.setPen(QPen(UiTheme::tools().saveFocus, 1.5, Qt::DashLine));
-        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), kRadius - 2, kRadius - 2);
-    }
     p.setPen(UiTheme::tools().onSave);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
@@ -99,4 +97,10 @@ void SaveButton::leaveEvent(QEvent *)
 {
     m_hovered = false;
     update();
+}
+
+void SaveButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!enterPresses(this, event))
+        QAbstractButton::keyPressEvent(event);
 }

@@ -20,6 +20,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_busy = false;

@@ -77,6 +77,8 @@ void SettingsPage::initState()
     column->addWidget(loading, 1);
 
     auto *scroll = new QScrollArea(this);
+
+    scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     scroll->setObjectName(QStringLiteral("settings_form"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -1,6 +1,8 @@
 #include "work_content_field.h"
 
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
+#include "toolkit/focus_ring.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -81,6 +83,11 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Its outline thickens in the primary colour on focus: no second ring around it.
+    FocusRing::setOwnFocusLook(m_edit);
+    // The label and hint are painted: name the edit for screen readers.
+    m_edit->setAccessibleName(label);
+    m_edit->setAccessibleDescription(hint);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
                               .arg(UiTheme::onBackground().name()));
     QFont f = m_edit->font();
@@ -138,6 +145,9 @@ void WorkContentField::setErrorText(const QString &message)
 {
     m_error = message;
     refresh();
+    // The message under the field is heard at once, as a toast is.
+    if (!message.isEmpty())
+        announceAlert(m_message);
 }
 
 QSize WorkContentField::sizeHint() const

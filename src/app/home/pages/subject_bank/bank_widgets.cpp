@@ -34,6 +34,7 @@ ProgressRing *makeSpinner(const QColor &color, int diameter, QWidget *parent)
 
 void styleListArea(QScrollArea *area)
 {
+    area->setFocusPolicy(Qt::NoFocus); // its cards take the focus, not the frame
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

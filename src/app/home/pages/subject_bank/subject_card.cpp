@@ -4,13 +4,18 @@
 #include "theme/theme_util.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/icons.h"
+#include "toolkit/row_keys.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace subject_bank {
+
+void installSubjectCardAccessibility(); // subject_card_accessible.cpp
 
 namespace {
 
@@ -30,9 +35,11 @@ ElidedLabel *bodyText(const QString &text, const QColor &color, QWidget *parent)
 } // namespace
 
 SubjectCard::SubjectCard(int number, const QString &title, const QString &answer, const Accent &accent, QWidget *parent)
-    : QFrame(parent), m_accent(accent)
+    : QFrame(parent), m_accent(accent), m_number(number)
 {
+    installSubjectCardAccessibility();
     setObjectName(QStringLiteral("subject_card"));
+    setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(kit::panelStyleSheet(objectName(), UiTheme::card(), adapter().w(12), UiTheme::banks().cardBorder));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(adapter().w(20), adapter().h(16), adapter().w(20), adapter().h(14));
@@ -113,6 +120,35 @@ void SubjectCard::setAnswerShown(bool shown)
         kit::styleTextButton(m_toggle, QStringLiteral("显示答案"), QStringLiteral("visibility"), m_accent.strong,
                              m_accent.soft);
     m_answerPanel->setVisible(shown);
+    describe();
+    QAccessibleStateChangeEvent changed(this, [] {
+        QAccessible::State state;
+        state.expanded = true;
+        state.collapsed = true;
+        return state;
+    }());
+    QAccessible::updateAccessibility(&changed);
+}
+
+void SubjectCard::describe()
+{
+    // Read as one entry: its number and question, then the answer once it is shown.
+    setAccessibleName(QStringLiteral("第 %1 题：%2").arg(m_number).arg(m_title->text()));
+    setAccessibleDescription(m_shown ? QStringLiteral("参考答案：%1").arg(m_answer->text())
+                                     : QStringLiteral("答案未显示"));
+}
+
+void SubjectCard::keyPressEvent(QKeyEvent *event)
+{
+    if (row_keys::moveFocus(this, event))
+        return event->accept();
+    const int key = event->key();
+    const bool toggles = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!toggles || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QFrame::keyPressEvent(event);
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit toggleRequested();
 }
 
 QString SubjectCard::titleText() const

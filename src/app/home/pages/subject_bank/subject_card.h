@@ -1,6 +1,8 @@
 #pragma once
 // One question card of either bank: the number badge (and whatever the bank adds
 // to the top row), the question text, the answer toggle and the answer panel.
+// A card is one stop of its list for the keyboard: Up, Down, Home and End move
+// between the cards, Enter or Space show or hide its answer as the toggle does.
 #include "bank_widgets.h"
 
 #include <QFrame>
@@ -27,12 +29,19 @@ public:
     bool isAnswerShown() const { return m_shown; }
     QString titleText() const;
     QString answerText() const;
+    QPushButton *toggleButton() const { return m_toggle; }
 
 signals:
     void toggleRequested();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void describe();
+
     Accent m_accent;
+    int m_number;
     QHBoxLayout *m_top;
     int m_insertAt;
     ElidedLabel *m_title;

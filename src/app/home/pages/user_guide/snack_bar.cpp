@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 #include "toolkit/timings.h"
 
 #include <QEvent>
@@ -36,6 +37,8 @@ void SnackBar::showMessage(const QString &text)
     place();
     show();
     raise();
+    // Heard without moving there, as a toast is.
+    announceAlert(m_label);
     m_timer.start(timings().tools.snackBarMs);
 }
 

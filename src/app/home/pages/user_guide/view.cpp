@@ -242,6 +242,9 @@ void UserGuidePage::showCurrentView()
         current = m_cardView;
         console(QStringLiteral("准备加载用户手册URL: %1").arg(m_logic->userGuideUrl()));
         m_address->setText(m_logic->userGuideUrl());
+        // Where the button leads, for a screen reader on it.
+        if (auto *open = m_cardView->findChild<QPushButton *>(QStringLiteral("open_in_browser")))
+            open->setAccessibleDescription(m_logic->userGuideUrl());
     }
     for (QWidget *view : {m_loadingView, m_errorView, m_cardView, m_emptyView})
         view->setVisible(view == current);

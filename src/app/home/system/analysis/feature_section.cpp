@@ -51,6 +51,8 @@ FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void
     , m_subtitle(new ElidedLabel(subtitle, this))
 {
     setFixedSize(kSide, kSide);
+    setAccessibleName(title);
+    setAccessibleDescription(QString(subtitle).replace(QLatin1Char('\n'), QStringLiteral("，")));
     if (onTap)
         connect(this, &TapArea::clicked, this, std::move(onTap));
 
@@ -126,6 +128,7 @@ void FeatureCard::highlightTo(double level)
 
 FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new QScrollArea(this))
 {
+    m_scroll->setFocusPolicy(Qt::NoFocus); // its cards take the focus, not the frame
     setObjectName(QStringLiteral("feature_section"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

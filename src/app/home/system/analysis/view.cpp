@@ -17,6 +17,8 @@ AnalysisPage::AnalysisPage(QWidget *parent) : QWidget(parent), m_tabBarLogic(Reg
     column->addSpacing(qRound(ThemeUtil::height()));
 
     auto *scroll = new QScrollArea(this);
+
+    scroll->setFocusPolicy(Qt::NoFocus); // its contents take the focus, not the frame
     scroll->setObjectName(QStringLiteral("analysis_scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

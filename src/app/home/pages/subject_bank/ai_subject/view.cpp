@@ -4,6 +4,7 @@
 #include "../subject_card.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
+#include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "logic.h"
 #include "theme/theme_util.h"
@@ -37,6 +38,13 @@ void AISubjectPage::initState()
     // The header bar asks the registry for its controller.
     Registry::instance().put<HeadLogic>();
     m_logic = Registry::instance().put<AISubjectLogic>();
+    // The keyboard starts on the first question card.
+    m_firstFocus = new FirstRowFocus(this, [this]() -> QWidget * {
+        for (const auto &card : std::as_const(m_cards))
+            if (card)
+                return card;
+        return nullptr;
+    });
     const Accent accent = UiTheme::banks().aiBank;
 
     setAutoFillBackground(true);
@@ -99,10 +107,13 @@ QWidget *AISubjectPage::buildTypeSwitch()
         button->setObjectName(QStringLiteral("type_tab_%1").arg(type));
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(adapter().h(40));
+        // Checked while its type is shown: screen readers say which one that is.
+        button->setCheckable(true);
         // Copied by name: clang before 16 cannot capture a structured binding.
         connect(button, &QPushButton::clicked, this, [this, kind = type] {
             if (m_logic)
                 m_logic->switchType(kind);
+            showType(); // a click toggles the check; the type decides it
         });
         row->addWidget(button, 1);
         m_typeButtons << button;
@@ -186,6 +197,7 @@ void AISubjectPage::showType()
                            .arg(adapter().w(9))
                            .arg(cssColor(UiTheme::banks().typeHovered)));
         button->setProperty("selected", selected);
+        button->setChecked(selected);
     }
 }
 
@@ -203,6 +215,7 @@ void AISubjectPage::showContent()
     } else {
         m_content->setCurrentWidget(m_empty);
     }
+    m_firstFocus->rowsChanged();
 }
 
 void AISubjectPage::rebuildCards()

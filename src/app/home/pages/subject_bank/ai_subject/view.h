@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AISubjectLogic;
+class FirstRowFocus;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -49,5 +50,6 @@ private:
     subject_bank::StateView *m_error = nullptr;
     subject_bank::StateView *m_empty = nullptr;
     QList<QPointer<subject_bank::SubjectCard>> m_cards;
+    FirstRowFocus *m_firstFocus = nullptr;
     QList<qint64> m_cardIds;
 };

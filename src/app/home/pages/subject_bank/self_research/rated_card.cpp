@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace subject_bank;
@@ -61,6 +62,10 @@ void RatedCard::setUserRating(int rating, std::function<void(int)> onTap)
 {
     const bool rated = rating > 0;
     m_stars->setOnTap(rated ? std::function<void(int)>() : std::move(onTap));
+    // Read in the order seen: the stars in the top row before the toggle under the
+    // text (only a row that takes the focus has a place in that order).
+    if (!rated)
+        QWidget::setTabOrder(m_stars, toggleButton());
     m_rated->setText(rated ? QStringLiteral("已评分 (我的评分: %1星)").arg(rating) : QString());
     m_rated->setVisible(rated);
 }

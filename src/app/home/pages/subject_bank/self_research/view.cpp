@@ -3,6 +3,7 @@
 #include "../bank_widgets.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
+#include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "logic.h"
 #include "rated_card.h"
@@ -79,6 +80,13 @@ void SelfResearchPage::initState()
 {
     Registry::instance().put<HeadLogic>(); // the header bar's controller
     m_logic = Registry::instance().put<SelfResearchLogic>();
+    // The keyboard starts on the first question card.
+    m_firstFocus = new FirstRowFocus(this, [this]() -> QWidget * {
+        for (const auto &card : std::as_const(m_cards))
+            if (card)
+                return card;
+        return nullptr;
+    });
     const Accent accent = UiTheme::banks().selfResearch;
 
     setAutoFillBackground(true);
@@ -325,6 +333,7 @@ void SelfResearchPage::showQuestions()
         showRatings();
         m_area->setCurrentWidget(m_scroll);
     }
+    m_firstFocus->rowsChanged();
 }
 
 void SelfResearchPage::rebuildCards(const QList<SubjectModel> &subjects, int page)

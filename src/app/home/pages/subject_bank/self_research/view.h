@@ -11,6 +11,7 @@
 
 class SelfResearchLogic;
 class RatedCard;
+class FirstRowFocus;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -64,6 +65,7 @@ private:
     QLabel *m_pageLabel = nullptr;
     // What the cards show, to update them in place when only ratings change.
     QList<QPointer<RatedCard>> m_cards;
+    FirstRowFocus *m_firstFocus = nullptr;
     QList<self_research::SubjectModel> m_shown;
     int m_shownPage = 0;
 };

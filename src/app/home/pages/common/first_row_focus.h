@@ -1,0 +1,33 @@
+#pragma once
+// Where the keyboard starts on a list screen: each time the page is shown, its
+// first row takes the focus, as soon as there is one (a list that is still loading
+// gives it when its rows arrive). Focus the student has moved somewhere on the
+// page meanwhile (into the search box) stays where it is.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+class FirstRowFocus : public QObject
+{
+public:
+    using FirstRow = std::function<QWidget *()>;
+
+    // Watches `page`; `firstRow` names the row to focus (null while there is none).
+    FirstRowFocus(QWidget *page, FirstRow firstRow);
+
+    // The rows changed: focuses the first now if the page still waits for it.
+    void rowsChanged();
+    bool isWaiting() const { return m_waiting; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setWaiting(bool waiting);
+
+    QPointer<QWidget> m_page;
+    FirstRow m_firstRow;
+    bool m_waiting = false;
+};
