@@ -98,10 +98,13 @@ TEST_P(HostileDialogue, FailsTheOrdinaryWayAndTheInterviewGoesOn)
         return;
 
     const KeptState before = kept();
+    // Built before the heartbeat starts: making 20 MB of text is the test's own work,
+    // not the window's.
+    const QString text = frame.text();
     ConsoleCapture console;
     toasts.clear();
     const Heartbeat heartbeat;
-    server.sendTextToStudents(frame.text());
+    server.sendTextToStudents(text);
 
     if (frame.closes) {
         ASSERT_TRUE(waitUntil([ws] { return !ws->service->isConnected(); }, 10000))
