@@ -52,6 +52,15 @@ inline QByteArray envelope(const json &data)
     return QByteArray::fromStdString(json({{"code", 0}, {"data", data}, {"msg", "ok"}}).dump());
 }
 
+// `count` question ids in a row, from `from`.
+inline QList<qint64> ids(qint64 from, int count)
+{
+    QList<qint64> out;
+    for (int i = 0; i < count; ++i)
+        out << from + i;
+    return out;
+}
+
 inline QByteArray listReply(const QList<qint64> &ids, json total)
 {
     json list = json::array();

@@ -1,7 +1,7 @@
 // The categorised bank from the keyboard: the focus starts on the first question
 // card, the arrow keys move between the cards, Enter and Space show and hide an
 // answer, and a question is rated from its stars as a click rates it.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "self_research_fixture.h"
 
 #include <QLabel>
@@ -10,6 +10,8 @@
 namespace {
 
 using namespace bank_test;
+
+const QByteArray kList = "/student/subject/list";
 
 struct BankKeysTest : SelfResearchTest
 {
@@ -100,6 +102,34 @@ TEST_F(BankKeysTest, StarsRateFromTheKeyboardAsAClickDoes)
     press(Qt::Key_Left);
     press(Qt::Key_Return);
     EXPECT_TRUE(expectQuiet("a second rating", [&] { return requestsTo("/student/subject/rate").size() > 1; }));
+}
+
+TEST_F(BankKeysTest, PageKeysOnThePagerTurnPagesAndKeepTheFocusThere)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), 41));
+    auto *previous = child<QPushButton>("prev_page");
+    auto *next = child<QPushButton>("next_page");
+    ASSERT_TRUE(focusOn(next));
+    const auto turn = [&](int key, Qt::KeyboardModifiers modifiers, int wanted, const QList<qint64> &reply) {
+        server.enqueueJson(listReply(reply, 41));
+        press(key, modifiers);
+        return waitUntil([&] { return logic->currentPage() == wanted && !logic->isLoading.get(); },
+                         "page " + std::to_string(wanted));
+    };
+    ASSERT_TRUE(turn(Qt::Key_PageDown, Qt::NoModifier, 2, ids(21, 20)));
+    EXPECT_EQ(child<QLabel>("page_label")->text(), "第 2 页");
+    EXPECT_TRUE(next->hasFocus());
+    // The last page greys out 下一页: the focus moves to 上一页, not out of the pager.
+    ASSERT_TRUE(turn(Qt::Key_Right, Qt::AltModifier, 3, {41}));
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_TRUE(previous->hasFocus());
+    ASSERT_TRUE(turn(Qt::Key_PageUp, Qt::NoModifier, 2, ids(21, 20)));
+    EXPECT_TRUE(previous->hasFocus());
+    EXPECT_EQ(query(requestsTo(kList).last(), "page"), "2");
+    // Page Down on the last page's greyed-out button does nothing; so does a key with Ctrl.
+    const qsizetype asked = requestsTo(kList).size();
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_TRUE(expectQuiet("a page asked for by Ctrl+Page Down", [&] { return requestsTo(kList).size() > asked; }));
 }
 
 } // namespace

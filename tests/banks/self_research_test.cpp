@@ -22,14 +22,6 @@ const QByteArray kCategories = "/student/subject/categories";
 const QByteArray kList = "/student/subject/list";
 const QByteArray kRate = "/student/subject/rate";
 
-QList<qint64> ids(qint64 from, int count)
-{
-    QList<qint64> out;
-    for (int i = 0; i < count; ++i)
-        out << from + i;
-    return out;
-}
-
 } // namespace
 
 TEST_F(SelfResearchTest, CategoriesBecomeTabsAndOnlyUnseenCategoriesAreRequested)

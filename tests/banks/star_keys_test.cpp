@@ -1,7 +1,7 @@
 // The star row from the keyboard: a Tab stop only while it can be rated, the arrow
 // keys choose, Enter or Space reports the choice as a tap would, and a screen
 // reader reads a slider with the choice as its value.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "component/star_rating/star_rating.h"
 #include "support/qstring_print.h"
 

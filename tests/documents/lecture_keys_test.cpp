@@ -1,7 +1,7 @@
 // The lecture screen from the keyboard: the focus starts on the table's first row,
 // the arrow keys move through the lectures and the chapter entries, Enter and Space
 // open what a click opens, and both read as a table and a tree to a screen reader.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "app/home/pages/lecture/directory_model.h"
 #include "lecture_fixture.h"
 

@@ -1,7 +1,7 @@
 // The question-book list from the keyboard: the focus starts on the first row, the
 // arrow keys move it, Right and Left unfold and fold, Enter and Space select a book
 // as a tap does, and each row reads its book to a screen reader.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "note_fixture.h"
 
 namespace {

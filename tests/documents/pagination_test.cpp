@@ -1,6 +1,6 @@
 // The pager: page counts from record counts, the buttons' states, next/prev with
 // their toasts, and the delayed recount-and-fetch that every build schedules.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "../support/test_util.h"
 #include "component/pagination/logic.h"
 #include "component/pagination/view.h"

@@ -2,7 +2,7 @@
 // and the landing cards in reading order, the arrow keys move between the sidebar
 // entries, Enter and Space open a page or fold the sidebar, and each control reads
 // its Chinese name, its role and its state to a screen reader.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "../support/test_util.h"
 #include "app/home/fold_handle.h"
 #include "app/home/sidebar/view.h"

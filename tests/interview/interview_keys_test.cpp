@@ -2,7 +2,7 @@
 // image, the code field and the join button; Enter joins; the timer reads as the
 // answer countdown with the time left as its value; the picker keeps the focus
 // through its draw; the question rows move with the arrow keys.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "page_fixture.h"
 
 #include <QTest>

@@ -125,3 +125,89 @@ QStringList AccessibleEventLog::namesOf(QAccessible::Event type, QAccessible::Ro
             names << e.name;
     return names;
 }
+
+QString describe(const AccessibleStop &stop)
+{
+    return QStringLiteral("%1 %2").arg(QString::fromStdString(roleName(stop.role)), stop.name);
+}
+
+QStringList describe(const QList<AccessibleStop> &stops)
+{
+    QStringList out;
+    for (const AccessibleStop &stop : stops)
+        out << describe(stop);
+    return out;
+}
+
+QAccessible::Role accessibleRole(QWidget *widget)
+{
+    return accessibleFacts(widget).role;
+}
+
+QString accessibleName(QWidget *widget)
+{
+    return accessibleFacts(widget).name;
+}
+
+QAccessible::State accessibleState(QWidget *widget)
+{
+    return accessibleFacts(widget).state;
+}
+
+QString describe(QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(no focus)");
+    return describe(AccessibleStop{accessibleRole(widget), accessibleName(widget)});
+}
+
+WaitResult activate(QWidget *widget, std::source_location where)
+{
+    QWidget *window = widget->window();
+    window->activateWindow();
+    return waitUntil([window] { return QApplication::activeWindow() == window; }, "the window to become active",
+                     kWaitMs, where);
+}
+
+WaitResult focusOn(QWidget *widget, std::source_location where)
+{
+    WaitResult active = activate(widget, where);
+    if (!active)
+        return active;
+    widget->setFocus(Qt::TabFocusReason);
+    const std::string what = "the focus on " + widget->objectName().toStdString();
+    return waitUntil([widget] { return widget->hasFocus(); }, what, kWaitMs, where);
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = focused();
+    if (!target)
+        target = QApplication::activeWindow();
+    if (target)
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+QList<QWidget *> tabWalk(QWidget *first, QWidget *scope, int limit)
+{
+    QList<QWidget *> stops;
+    if (!first || !focusOn(first))
+        return stops;
+    for (const FocusStop &stop : walkTabOrder(first->window(), false, limit - 1))
+        if (stop.widget && (!scope || stop.widget == scope || scope->isAncestorOf(stop.widget)))
+            stops << stop.widget.data();
+    return stops;
+}
+
+QStringList tabWalkText(QWidget *first, QWidget *scope, int limit)
+{
+    QStringList out;
+    for (QWidget *stop : tabWalk(first, scope, limit))
+        out << describe(stop);
+    return out;
+}

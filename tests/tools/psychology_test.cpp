@@ -1,5 +1,5 @@
 // The psychology questionnaire page and its controller against the backend.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "api/student_api.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/psyc/answer_button.h"

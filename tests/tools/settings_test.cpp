@@ -1,5 +1,5 @@
 // The work-content settings page against the backend and the login record.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "app/home/pages/settings/save_button.h"
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/settings/work_content_field.h"

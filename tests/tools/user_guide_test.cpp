@@ -1,5 +1,5 @@
 // The user guide page: fetching the address, its four views, opening the browser.
-#include "../support/keyboard_walk.h"
+#include "../support/keyboard_access.h"
 #include "app/home/pages/user_guide/logic.h"
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "app/home/pages/user_guide/url_launcher.h"

@@ -3,15 +3,14 @@
 #include "common/app_providers.h"
 #include "ex/ex_int.h"
 #include "logic.h"
+#include "page_keys.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -72,8 +71,7 @@ PaginationPage::PaginationPage(OnChange onChange, int total, QWidget *parent)
     outer->addStretch(1);
     outer->addWidget(m_row, 0, m_alignment | Qt::AlignVCenter);
 
-    m_prev->installEventFilter(this);
-    m_next->installEventFilter(this);
+    m_keys = new PageKeys(m_prev, m_next, this);
     connect(m_prev, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->prev();
@@ -96,48 +94,5 @@ void PaginationPage::redraw()
     const bool shown = count > 1;
     m_row->setVisible(shown);
     setFixedHeight(shown ? adapter().h(48) : 0);
-    // A key that turns to the first or last page disables the focused button: the
-    // focus moves to the other one instead of leaving the pager.
-    QWidget *focus = QApplication::focusWidget();
-    const bool hadFocus = focus && (focus == m_prev || focus == m_next);
-    const bool prevOn = page >= 2;
-    const bool nextOn = page < count;
-    if (prevOn)
-        m_prev->setEnabled(true);
-    if (nextOn)
-        m_next->setEnabled(true);
-    if (hadFocus && shown && !(focus == m_prev ? prevOn : nextOn)) {
-        QPushButton *other = focus == m_prev ? m_next : m_prev;
-        if (other->isEnabled())
-            other->setFocus(Qt::OtherFocusReason);
-    }
-    m_prev->setEnabled(prevOn);
-    m_next->setEnabled(nextOn);
-}
-
-QPushButton *PaginationPage::buttonForKey(const QKeyEvent *event) const
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (mods == Qt::NoModifier && event->key() == Qt::Key_PageUp)
-        return m_prev;
-    if (mods == Qt::NoModifier && event->key() == Qt::Key_PageDown)
-        return m_next;
-    if (mods == Qt::AltModifier && event->key() == Qt::Key_Left)
-        return m_prev;
-    if (mods == Qt::AltModifier && event->key() == Qt::Key_Right)
-        return m_next;
-    return nullptr;
-}
-
-bool PaginationPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_prev || watched == m_next) && event->type() == QEvent::KeyPress) {
-        if (QPushButton *button = buttonForKey(static_cast<QKeyEvent *>(event))) {
-            // As the button would: nothing while it is disabled.
-            if (button->isEnabled())
-                button->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    m_keys->setEnabled(page >= 2, page < count);
 }

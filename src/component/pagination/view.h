@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-class QKeyEvent;
+class PageKeys;
 class QPushButton;
 
 class PaginationPage : public QWidget
@@ -26,13 +26,8 @@ public:
     Qt::Alignment alignment() const { return m_alignment; }
     PaginationLogic *logic() const { return m_logic; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void redraw();
-    // The button that a page-turning key stands for; null for any other key.
-    QPushButton *buttonForKey(const QKeyEvent *event) const;
 
     QString m_tag;
     Qt::Alignment m_alignment = Qt::AlignRight;
@@ -40,4 +35,5 @@ private:
     QWidget *m_row = nullptr;
     QPushButton *m_prev = nullptr;
     QPushButton *m_next = nullptr;
+    PageKeys *m_keys = nullptr;
 };

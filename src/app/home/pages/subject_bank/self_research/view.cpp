@@ -5,6 +5,7 @@
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
+#include "component/pagination/page_keys.h"
 #include "logic.h"
 #include "rated_card.h"
 #include "theme/theme_util.h"
@@ -245,6 +246,7 @@ QWidget *SelfResearchPage::buildPager()
     m_pageLabel->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:600;")
                                    .arg(cssColor(UiTheme::banks().pageLabel))
                                    .arg(adapter().f(15)));
+    m_pageKeys = new PageKeys(m_previous, m_next, m_pager);
     connect(m_previous, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->previousPage();
@@ -396,6 +398,5 @@ void SelfResearchPage::showPager()
     const int page = m_logic->currentPage();
     m_pager->setVisible(pages > 0);
     m_pageLabel->setText(QStringLiteral("第 %1 页").arg(page));
-    m_previous->setEnabled(page >= 2);
-    m_next->setEnabled(page < pages);
+    m_pageKeys->setEnabled(page >= 2, page < pages);
 }

@@ -12,6 +12,7 @@
 class SelfResearchLogic;
 class RatedCard;
 class FirstRowFocus;
+class PageKeys;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -63,6 +64,7 @@ private:
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
     QLabel *m_pageLabel = nullptr;
+    PageKeys *m_pageKeys = nullptr;
     // What the cards show, to update them in place when only ratings change.
     QList<QPointer<RatedCard>> m_cards;
     FirstRowFocus *m_firstFocus = nullptr;
