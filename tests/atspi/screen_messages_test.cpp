@@ -1,8 +1,11 @@
 // The study pages' own live messages, seen as the platform's bridge sees them: the
-// time used when the teacher stops an answer, the user guide's snack bar and the
-// settings field's message are heard once each, named with their text.
+// time used when the teacher stops an answer, a change of the interview's connection,
+// the user guide's snack bar and the settings field's message are heard once each,
+// named with their text.
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/info_panel.h"
 #include "app/home/pages/exam/timer_panel.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/settings/work_content_field.h"
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "support/keyboard_access.h"
@@ -55,6 +58,16 @@ TEST_F(ScreenMessagesTest, EachMessageIsHeardOnceWithItsText)
              panel->showCountdown(countdown);
          },
          {QStringLiteral("本次共用时0分0秒")}},
+        {"the interview's connection",
+         [](QWidget *host) {
+             auto *panel = new InfoPanel(nullptr, host);
+             panel->show();
+             panel->showStatus(WSLogic::kNotConnected, false, true); // as the screen opens: read, not heard
+             panel->showStatus(WSLogic::kConnecting, true, true);
+             panel->showStatus(WSLogic::kConnecting, true, true); // a redraw without a change
+             panel->showStatus(WSLogic::kTeacherConnected, false, false);
+         },
+         {WSLogic::kConnecting, WSLogic::kTeacherConnected}},
         {"the guide's snack bar",
          [](QWidget *host) {
              auto *bar = new SnackBar(host);

@@ -6,6 +6,7 @@
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "timer_panel.h"
+#include "toolkit/accessible.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>
@@ -118,7 +119,12 @@ QWidget *InfoPanel::buildConnectionStatus()
 
 void InfoPanel::showStatus(const QString &status, bool connecting, bool offerConnect)
 {
+    // A change of connection (the teacher joins or leaves, the channel fails) is heard
+    // at once; the status the screen opens with is read where it stands.
+    const bool changed = !m_status->text().isEmpty() && m_status->text() != status;
     m_status->setText(status);
+    if (changed)
+        announceAlert(m_status);
     m_connect->setVisible(offerConnect);
     m_disconnect->setVisible(!offerConnect);
     m_connect->setEnabled(!connecting);
