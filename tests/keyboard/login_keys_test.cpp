@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -96,6 +97,8 @@ TEST_F(LoginKeysTest, EnterOrReturnInEitherFieldOrOnTheButtonLogsIn)
         {"login", Qt::Key_Return, Qt::NoModifier},
         {"login", Qt::Key_Space, Qt::NoModifier},
     };
+    // Every failure asks for a new captcha; each lands as a new identifier.
+    QSignalSpy newCaptchas(&logic->captchaId, &ObservableBase::changed);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.where) + " " + QKeySequence(c.key).toString().toStdString());
         // A wrong captcha: the attempt is sent and fails, the screen stays for the next case.
@@ -113,8 +116,9 @@ TEST_F(LoginKeysTest, EnterOrReturnInEitherFieldOrOnTheButtonLogsIn)
     // And with the right captcha, Enter in the password field goes home: once every
     // failure's new captcha has been asked for and has landed.
     ASSERT_TRUE(waitUntil([&] { return captchaRequests() == captchasAtOpen + int(std::size(cases)); },
-                          "the failures' new captchas"));
-    pump(100);
+                          "the failures' captcha requests"));
+    ASSERT_TRUE(waitUntil([&] { return newCaptchas.count() == int(std::size(cases)); },
+                          "the failures' new captchas on the screen"));
     run(logic->fetchCaptcha(), "a captcha of our own");
     fillIn();
     field("password")->setFocus();
