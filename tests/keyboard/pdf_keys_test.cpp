@@ -114,13 +114,17 @@ TEST_F(PdfKeysTest, PageAndArrowKeysScrollByAScreenAndByALine)
         ASSERT_TRUE(waitUntil([&] { return page() == 4; }, "page 4"));
         const int before = scroll();
         press(c.key);
-        EXPECT_EQ(scroll() - before, c.by);
+        // At once, or (right after the previous case's key) once that key's pages are drawn.
+        EXPECT_TRUE(waitUntil([&] { return scroll() - before == c.by; }, "the scroll"))
+            << "scrolled by " << scroll() - before << ", not " << c.by;
     }
     viewer->controller()->jumpToPage(1);
     ASSERT_TRUE(waitUntil([&] { return page() == 1; }, "page 1"));
+    // Presses that come while the pages the first one brought are drawn act once
+    // those are.
     for (int i = 0; i < 5 && page() == 1; ++i)
         press(Qt::Key_PageDown);
-    EXPECT_GT(page(), 1) << "Page Down reaches the next page";
+    EXPECT_TRUE(waitUntil([&] { return page() > 1; }, "Page Down to reach the next page"));
 }
 
 TEST_F(PdfKeysTest, ZoomKeysStepWithinTheViewersLimits)

@@ -1,5 +1,6 @@
 // The PDF control's page images: dropped once past a budget, without a flash of
-// blank pages and without dropping the pages on screen over and over.
+// blank pages and without dropping the pages on screen over and over; keys faster
+// than the drawing skip the pages between instead of having each one drawn.
 #include "../support/steady.h"
 #include "component/pdf_viewer/pdf_pages_view.h"
 #include "viewer_fixture.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QPdfPageRenderer>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace viewer_test;
 
@@ -96,4 +98,36 @@ TEST_F(PageCacheTest, UnderTheBudgetNothingIsDropped)
         settle();
     }
     EXPECT_EQ(view->cacheTrims(), 0);
+}
+
+TEST_F(PageCacheTest, KeysFasterThanTheDrawingSkipThePagesBetween)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        int presses;
+    };
+    const Case cases[] = {{"Right", Qt::Key_Right, 40}, {"Page Down", Qt::Key_PageDown, 40}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->controller()->jumpToPage(1);
+        settle();
+        const int renders = rendered;
+        const int barBefore = view->verticalScrollBar()->value();
+        const int step = view->verticalScrollBar()->pageStep();
+        // Back to back, one turn of the event loop each (which paints what changed),
+        // as a held key's repeats come while a page is drawn.
+        for (int i = 0; i < c.presses; ++i) {
+            QTest::keyClick(view, c.key);
+            QCoreApplication::processEvents();
+        }
+        settle();
+        if (c.key == Qt::Key_Right)
+            EXPECT_EQ(viewer->controller()->pageNumber(), 1 + c.presses) << "every press counts";
+        else
+            EXPECT_EQ(view->verticalScrollBar()->value(), barBefore + c.presses * step) << "every press counts";
+        // One drawing per press (two pages on screen) was 40 to 80 images here.
+        EXPECT_LT(rendered - renders, c.presses / 2) << "pages passed were drawn";
+    }
 }

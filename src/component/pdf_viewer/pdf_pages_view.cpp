@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 // About three pages at a full window's width, some fifteen at the lecture pane's.
@@ -17,6 +19,8 @@ namespace {
 // 40-50 MB higher for no visible gain (pages come back in tens of milliseconds).
 constexpr qint64 kCacheBudgetBytes = 32LL * 1024 * 1024;
 constexpr int kSnapshotLimitMs = 400;
+// Keys are applied at least this often even while pages are still being drawn.
+constexpr int kGatherLimitMs = 150;
 } // namespace
 
 qint64 &PdfPagesView::cacheBudgetBytes()
@@ -30,6 +34,9 @@ PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
     m_snapshotLimit.setSingleShot(true);
     m_snapshotLimit.setInterval(kSnapshotLimitMs);
     connect(&m_snapshotLimit, &QTimer::timeout, this, &PdfPagesView::dropSnapshot);
+    m_gatherLimit.setSingleShot(true);
+    m_gatherLimit.setInterval(kGatherLimitMs);
+    connect(&m_gatherLimit, &QTimer::timeout, this, &PdfPagesView::applyGatheredKeys);
     // The control's own renderer: every image it delivers lands in the control's cache.
     m_renderer = findChild<QPdfPageRenderer *>();
     if (m_renderer) {
@@ -37,6 +44,13 @@ PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
                 [this](int page, QSize, const QImage &image) { onPageRendered(page, image.sizeInBytes()); });
     }
     connect(this, &QPdfView::zoomFactorChanged, this, &PdfPagesView::forgetHeldImages);
+    // A jump replaces what is on screen anyway: the images held go first when they are
+    // half the budget, so that the new pages are not drawn beside them (after the
+    // control has moved: it listens to the same signal, and paints later).
+    connect(pageNavigator(), &QPdfPageNavigator::jumped, this, [this] {
+        if (m_heldBytes > cacheBudgetBytes() / 2)
+            dropImages(false);
+    });
 }
 
 void PdfPagesView::resizeEvent(QResizeEvent *event)
@@ -71,8 +85,10 @@ void PdfPagesView::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (count == 0 || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
         return QPdfView::keyPressEvent(event);
-    const int current = pageNavigator()->currentPage();
+    // Keys gathered while pages are drawn count from where they lead.
+    const int current = m_gatheredPage >= 0 ? m_gatheredPage : pageNavigator()->currentPage();
     int target = -1;
+    int scroll = 0;
     switch (event->key()) {
     case Qt::Key_Home:
         target = 0;
@@ -87,15 +103,65 @@ void PdfPagesView::keyPressEvent(QKeyEvent *event)
             return QPdfView::keyPressEvent(event);
         target = qBound(0, current + (event->key() == Qt::Key_Right ? 1 : -1), count - 1);
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (mods != Qt::NoModifier)
+            return QPdfView::keyPressEvent(event);
+        scroll = event->key() == Qt::Key_PageDown ? verticalScrollBar()->pageStep() : -verticalScrollBar()->pageStep();
+        break;
     default:
         return QPdfView::keyPressEvent(event);
     }
     event->accept();
-    pageNavigator()->jump(target, QPointF(), zoomFactor());
+    if (target >= 0) {
+        m_gatheredPage = target;
+        m_gatheredScroll = 0; // a page turn starts at the top of its page
+    } else {
+        m_gatheredScroll += scroll;
+    }
+    // A key acts at once; the ones after it wait while the pages it brought are drawn.
+    if (m_keyPagesDrawing && verticalScrollBar()->value() == m_keyScrollValue && drawingPagesOnScreen()) {
+        if (!m_gatherLimit.isActive())
+            m_gatherLimit.start();
+        return;
+    }
+    applyGatheredKeys();
+}
+
+void PdfPagesView::applyGatheredKeys()
+{
+    m_gatherLimit.stop();
+    const int page = std::exchange(m_gatheredPage, -1);
+    const int scroll = std::exchange(m_gatheredScroll, 0);
+    if (page >= 0)
+        pageNavigator()->jump(page, QPointF(), zoomFactor());
+    if (scroll != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + scroll);
+    m_keyPagesDrawing = drawingPagesOnScreen();
+    m_keyScrollValue = verticalScrollBar()->value();
+}
+
+bool PdfPagesView::drawingPagesOnScreen() const
+{
+    if (!isVisible())
+        return false; // nothing is drawn while the control is not on screen
+    const QSet<int> onScreen = visiblePages();
+    return std::any_of(onScreen.cbegin(), onScreen.cend(), [this](int page) { return !m_drawn.contains(page); });
 }
 
 void PdfPagesView::onPageRendered(int page, qint64 bytes)
 {
+    m_drawn.insert(page);
+    if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
+        m_keyPagesDrawing = false;
+        // The keys gathered meanwhile, now that the pages are drawn (after the control
+        // has taken this image in: it listens to the same signal).
+        if (m_gatheredPage >= 0 || m_gatheredScroll != 0)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_keyPagesDrawing)
+                    applyGatheredKeys();
+            });
+    }
     // A page drawn again after a trim is not counted: otherwise pages on screen that
     // alone pass the budget (a high zoom) would be dropped and drawn again forever.
     if (m_awaited.remove(page)) {
@@ -120,9 +186,15 @@ void PdfPagesView::trimIfOverBudget()
 
 void PdfPagesView::dropPageImages()
 {
+    dropImages(true);
+}
+
+void PdfPagesView::dropImages(bool keepScreen)
+{
     m_heldBytes = 0;
+    m_drawn.clear();
     ++m_trims;
-    const QSet<int> onScreen = isVisible() ? visiblePages() : QSet<int>();
+    const QSet<int> onScreen = keepScreen && isVisible() ? visiblePages() : QSet<int>();
     if (!onScreen.isEmpty() && m_snapshot.isNull())
         m_snapshot = viewport()->grab();
     m_awaited = onScreen;
@@ -145,6 +217,7 @@ void PdfPagesView::dropPageImages()
 void PdfPagesView::forgetHeldImages()
 {
     m_heldBytes = 0;
+    m_drawn.clear();
     m_awaited.clear();
     dropSnapshot();
 }

@@ -4,6 +4,11 @@
 // answers a reader's keys: Home and End go to the first and last page, Left and
 // Right turn a page while nothing is hidden at the sides (they scroll otherwise);
 // the arrows up and down, Page Up and Page Down scroll as in any scroll area.
+// A key that turns or scrolls pages acts at once; the keys that follow while the pages
+// it brought are still being drawn are gathered and applied together once they are (a
+// held key skips the pages between):
+// each page the control is asked for is drawn to the end, so keys faster than the
+// drawing would otherwise queue a drawing, and an image, for every page passed.
 #include <QPdfView>
 #include <QPixmap>
 #include <QSet>
@@ -42,7 +47,14 @@ protected:
 
 private:
     void onPageRendered(int page, qint64 bytes);
+    // Some page on screen has no image yet (its drawing was asked for).
+    bool drawingPagesOnScreen() const;
+    // Applies the gathered keys: the page they turned to, then what they scrolled.
+    void applyGatheredKeys();
     void trimIfOverBudget();
+    // Drops the control's page images; with `keepScreen`, the pages on screen stay as
+    // they were (a snapshot) until drawn again.
+    void dropImages(bool keepScreen);
     void dropSnapshot();
     void forgetHeldImages(); // the control dropped them itself (new zoom or size)
     QSet<int> visiblePages() const;
@@ -52,7 +64,13 @@ private:
     qint64 m_heldBytes = 0;
     bool m_trimQueued = false;
     int m_trims = 0;
-    QPixmap m_snapshot;     // what was on screen when the cache was dropped
-    QSet<int> m_awaited;    // pages on screen at the last trim, not drawn again yet
-    QTimer m_snapshotLimit; // never hold a snapshot longer than this
+    QPixmap m_snapshot;             // what was on screen when the cache was dropped
+    QSet<int> m_awaited;            // pages on screen at the last trim, not drawn again yet
+    QTimer m_snapshotLimit;         // never hold a snapshot longer than this
+    QSet<int> m_drawn;              // pages whose images the control holds, as far as is known
+    int m_gatheredPage = -1;        // the page gathered keys turned to, -1 for none
+    int m_gatheredScroll = 0;       // what gathered keys scrolled, in pixels
+    QTimer m_gatherLimit;           // never keep keys longer than this
+    bool m_keyPagesDrawing = false; // pages a key brought on screen are being drawn
+    int m_keyScrollValue = 0;       // where that key left the view (moved since: it no longer counts)
 };
