@@ -1,7 +1,8 @@
 // The client's start-up, memory and idle figures, each beside its anchor (an empty
 // Qt Widgets window) measured in the same run, in alternating separate processes.
 //
-//   client_bench [--runs N] [--memory-runs N] [--lecture-runs N] [--idle-ms N] [--startup-only | --lecture-only] [--check]
+//   client_bench [--runs N] [--memory-runs N] [--lecture-runs N] [--idle-ms N]
+//                [--startup-only | --lecture-only] [--check]
 //
 // The development backend runs in this process; the measured clients are separate
 // processes pointed at it, so their figures hold the client alone. Each process gets
@@ -374,6 +375,56 @@ int main(int argc, char **argv)
                                         : QStringLiteral("—"),
             QStringLiteral("≤ %1 MB").arg(kLectureMemoryTargetMB),
             peaks.size() == lectureRuns && peak > 0 && peak <= kLectureMemoryTargetMB};
+    }
+
+    // The full-screen page on large windows, paged through with the Right key: at a
+    // held key's repeat rate, and as fast as the event loop takes the keys.
+    struct FullScreenRun
+    {
+        const char *size;
+        int keyIntervalMs;
+    };
+    const FullScreenRun fullScreenRuns[] = {{"1920x1080", 33}, {"1920x1080", 0}, {"2560x1440", 33}, {"2560x1440", 0}};
+    for (const FullScreenRun &run : fullScreenRuns) {
+        if (startupOnly)
+            break;
+        auto probeEnv = loginEnvironment(server, env);
+        QList<double> peaks;
+        QString reading;
+        for (int i = 0; probeEnv && i < lectureRuns; ++i) {
+            probeEnv->insert(QStringLiteral("TESSARY_BENCH_LECTURE_URL"),
+                             server.ossUrl() + devserver::DevServer::longDocumentPath());
+            const Child c = runChild(dir + QStringLiteral("client_probe"),
+                                     {QStringLiteral("fullscreen"), QString::fromLatin1(run.size),
+                                      QStringLiteral("--key-interval-ms"), QString::number(run.keyIntervalMs)},
+                                     *probeEnv, 600000);
+            const auto peak = field(c.output, QStringLiteral("memory"), QStringLiteral("hwm_kib"));
+            const auto pages = field(c.output, QStringLiteral("fullscreen"), QStringLiteral("pages"));
+            const auto last = field(c.output, QStringLiteral("fullscreen"), QStringLiteral("last"));
+            if (c.ok && peak && pages && last && *last == *pages)
+                peaks << *peak * 1024 / 1e6;
+            reading = lineOf(c.output, QStringLiteral("fullscreen ")) + QStringLiteral("; at the end ")
+                + lineOf(c.output, QStringLiteral("memory "));
+        }
+        const double peak = median(peaks);
+        const QString pace = run.keyIntervalMs > 0 ? QStringLiteral("a key every %1 ms").arg(run.keyIntervalMs)
+                                                   : QStringLiteral("keys as fast as they are taken");
+        std::printf(
+            "memory after paging through the lecture full screen, window %s, %s, %d run(s): peak %.1f MB (%s)\n",
+            run.size, qPrintable(pace), lectureRuns, peak,
+            qPrintable(reading.isEmpty() ? QStringLiteral("not read") : reading));
+        std::fflush(stdout);
+        rows << Row{QStringLiteral("Peak memory after paging through the 300-page lecture on the full-screen page, "
+                                   "window %1, %2 (median of %3)")
+                        .arg(QString::fromLatin1(run.size), pace)
+                        .arg(lectureRuns),
+                    peaks.isEmpty() ? QStringLiteral("not measured") : QStringLiteral("%1 MB").arg(peak, 0, 'f', 1),
+                    emptyPeakMB > 0 ? QStringLiteral("%1 MB (empty window)").arg(emptyPeakMB, 0, 'f', 1)
+                                    : QStringLiteral("—"),
+                    emptyPeakMB > 0 && peak > 0 ? QStringLiteral("%1×").arg(peak / emptyPeakMB, 0, 'f', 2)
+                                                : QStringLiteral("—"),
+                    QStringLiteral("≤ %1 MB").arg(kLectureMemoryTargetMB),
+                    peaks.size() == lectureRuns && peak > 0 && peak <= kLectureMemoryTargetMB};
     }
 
     std::printf("\n| Measure | Figure | Anchor | Ratio | Target | Met |\n|---|---|---|---|---|---|\n");

@@ -12,6 +12,12 @@
 //       viewer is as large as the lecture screen's document pane (adaptive width
 //       820 less its spacing, 90 % of the window's height), or fills the window.
 //       --last-page stops early (to see whether memory grows with the pages read).
+//   client_probe fullscreen WIDTHxHEIGHT [--key-interval-ms N] [--settle-ms N]
+//       After the home frame, the window takes that size, the document viewer opens
+//       TESSARY_BENCH_LECTURE_URL in the lecture screen's pane, goes full screen (the full-screen page over the
+//       whole window) and is paged through with the Right key to the last page: a
+//       key every N ms (a held key repeats about every 33 ms), or with 0 as fast as
+//       the event loop takes them, nothing waited for in between. Then the peak.
 //
 // After the settle time it prints the peak and current resident memory, then the
 // processor time and the paint events of an idle stretch of event loop.
@@ -21,6 +27,7 @@
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "component/watermark/watermark_widget.h"
 #include "deploy_settings.h"
@@ -30,6 +37,7 @@
 #include "toolkit/navigator.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +124,16 @@ void measure(int settleMs, int idleMs)
     std::fflush(stdout);
 }
 
+// As large as the lecture screen's document pane: adaptive width 820 less its
+// spacing, 90 % of the window's height.
+void placeInLecturePane(QWidget *viewer, const QSize &window)
+{
+    constexpr double kPaneWidth = 820, kPaneSpacing = 16; // design units
+    const int spacing = adapter().w(kPaneSpacing);
+    viewer->setGeometry(spacing, spacing, adapter().w(kPaneWidth) - 2 * spacing,
+                        qRound(window.height() * 0.9) - 2 * spacing);
+}
+
 // Opens the lecture in the viewer as a screen of the window and pages through it.
 void readLecture(bool lecturePane, int lastPage, int settleMs)
 {
@@ -125,11 +143,7 @@ void readLecture(bool lecturePane, int lastPage, int settleMs)
         auto *screen = new QWidget;
         viewer = new CommonPdfViewer(PdfViewerConfig{&source}, screen);
         if (lecturePane) {
-            constexpr double kPaneWidth = 820, kPaneSpacing = 16; // design units
-            const QSize window = Navigator::instance().host()->size();
-            const int spacing = adapter().w(kPaneSpacing);
-            viewer->setGeometry(spacing, spacing, adapter().w(kPaneWidth) - 2 * spacing,
-                                qRound(window.height() * 0.9) - 2 * spacing);
+            placeInLecturePane(viewer, Navigator::instance().host()->size());
         } else {
             auto *fill = new QVBoxLayout(screen);
             fill->setContentsMargins(0, 0, 0, 0);
@@ -176,6 +190,66 @@ void readLecture(bool lecturePane, int lastPage, int settleMs)
     std::fflush(stdout);
 }
 
+// Opens the lecture in the viewer, goes full screen and pages through with the keys.
+void pageThroughFullScreen(QWidget *window, const QSize &size, int keyIntervalMs, int settleMs)
+{
+    window->resize(size);
+    bench::pump(50);
+    Observable<QString> source;
+    CommonPdfViewer *viewer = nullptr;
+    Navigator::instance().push([&] {
+        auto *screen = new QWidget;
+        viewer = new CommonPdfViewer(PdfViewerConfig{&source}, screen);
+        placeInLecturePane(viewer, size);
+        return screen;
+    });
+    bench::pump(50);
+    if (!viewer)
+        fail("the viewer did not open");
+    bool loaded = false;
+    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] { loaded = true; });
+    source = qEnvironmentVariable("TESSARY_BENCH_LECTURE_URL");
+    if (!bench::pumpUntil([&] { return loaded; }, 120000))
+        fail("the lecture did not open");
+    viewer->_toggleFullScreen();
+    PdfFullScreenPage *page = nullptr;
+    if (!bench::pumpUntil(
+            [&] {
+                page = qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent());
+                return page && page->controller() && page->controller()->pageCount() > 0 && page->currentPage() == 1;
+            },
+            30000))
+        fail("the full-screen page did not open on the first page");
+    bench::pump(500);
+    const qint64 openPeak = bench::statusKib("VmHWM:"), openRss = bench::statusKib("VmRSS:");
+    const int count = page->controller()->pageCount();
+    QElapsedTimer timer;
+    timer.start();
+    // Each key to the widget with the focus, as the keyboard sends it (the page itself
+    // when nothing inside it has the focus).
+    for (int i = 1; i < count; ++i) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        if (keyIntervalMs > 0)
+            bench::pump(keyIntervalMs);
+        else
+            QCoreApplication::processEvents();
+    }
+    if (!bench::pumpUntil([&] { return page->currentPage() == count; }, 60000))
+        fail("the keys did not reach the last page");
+    const qint64 readMs = timer.elapsed();
+    bench::pump(settleMs);
+    std::printf("fullscreen window=%dx%d page=%dx%d pages=%d last=%d read_ms=%lld open_hwm_kib=%lld "
+                "open_rss_kib=%lld\n",
+                window->width(), window->height(), page->width(), page->height(), count, page->currentPage(), readMs,
+                openPeak, openRss);
+    std::printf("memory hwm_kib=%lld rss_kib=%lld\n", bench::statusKib("VmHWM:"), bench::statusKib("VmRSS:"));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,8 +270,8 @@ int main(int argc, char *argv[])
         measure(settleMs, idleMs);
         std::_Exit(0);
     }
-    if (mode != QStringLiteral("home") && mode != QStringLiteral("lecture"))
-        fail("usage: client_probe home|lecture|empty WIDTHxHEIGHT [--settle-ms N] [--idle-ms N]");
+    if (mode != QStringLiteral("home") && mode != QStringLiteral("lecture") && mode != QStringLiteral("fullscreen"))
+        fail("usage: client_probe home|lecture|fullscreen|empty WIDTHxHEIGHT [--settle-ms N] [--idle-ms N]");
 
     // As main() does, with the login stored first and the backend's origin given.
     QApplication::setApplicationName(QStringLiteral("tessary"));
@@ -211,7 +285,13 @@ int main(int argc, char *argv[])
     startApplication(*window);
     waitForHome();
     std::printf("window %dx%d\n", window->width(), window->height());
-    if (mode == QStringLiteral("lecture"))
+    if (mode == QStringLiteral("fullscreen")) {
+        const QStringList size = args.value(2).split(QLatin1Char('x'));
+        if (size.size() != 2)
+            fail("fullscreen needs WIDTHxHEIGHT");
+        pageThroughFullScreen(window.get(), QSize(size[0].toInt(), size[1].toInt()),
+                              option(args, QStringLiteral("--key-interval-ms"), 33), settleMs);
+    } else if (mode == QStringLiteral("lecture"))
         readLecture(args.value(args.indexOf(QStringLiteral("--pane")) + 1) != QStringLiteral("window"),
                     option(args, QStringLiteral("--last-page"), 0), settleMs);
     else
