@@ -9,16 +9,24 @@
 //     drawn (plain copy cached), and the peak memory added (in a fresh process),
 //     against a bare QPdfView opening the same file; what the viewer takes beyond the
 //     bare control, in time and in memory, grows from 10 to 3000 pages by at most a
-//     quarter of what the bare control's own figure grows by (memory: plus 4 MiB).
+//     quarter of what the bare control's own figure grows by (memory: plus 4 MiB);
+//  3. the categorised bank given a reply of 20, 200 and 2000 records, from its request
+//     to the page drawn, against a bare list widget of the same titles fetched and
+//     parsed the same way; what the bank takes beyond the list grows by at most a
+//     quarter of what the list's own time grows by.
 // The development backend runs in a child process (this program with --serve), so
 // neither its work nor its memory is counted; the client runs here, logged in with
 // a stored login as after a restart.
 //
-//   growth_bench [--check] [--runs N] [--only download|documents]
+//   growth_bench [--check] [--runs N] [--only download|documents|bank]
+#include "app/app_hooks.h"
 #include "app/home/pages/lecture/file_view.h"
 #include "app/home/pages/lecture/logic.h"
 #include "app/home/pages/lecture/pdf_pre_view.h"
 #include "app/home/pages/lecture/view.h"
+#include "app/home/pages/subject_bank/self_research/logic.h"
+#include "app/home/pages/subject_bank/self_research/rated_card.h"
+#include "app/home/pages/subject_bank/self_research/view.h"
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
@@ -33,11 +41,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -57,6 +68,7 @@ const QSize kPane(880, 700);              // the growth table's viewer and bare 
 
 const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
+const QList<int> kBankRecords = {20, 200, 2000};
 
 // -- the backend's process ------------------------------------------------------
 
@@ -69,6 +81,12 @@ QJsonObject post(QNetworkAccessManager &net, const QString &url, const QJsonObje
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     return envelope.value(QStringLiteral("code")).toInt(-1) == 0 ? envelope.value(QStringLiteral("data")).toObject()
                                                                  : QJsonObject();
+}
+
+// The categorised bank's first tab, which it opens on.
+int bankCategory()
+{
+    return 3;
 }
 
 // Starts the backend with the benchmark's documents listed, logs the first student in
@@ -94,8 +112,45 @@ int serve()
                               .toString();
     if (token.isEmpty())
         return 2;
+    // The real records of the first category, as the service sends them (texts
+    // encrypted where the seed says so), to be repeated into replies of any length.
     std::printf("ready %s %s %s\n", qPrintable(server.origin()), qPrintable(server.ossUrl()), qPrintable(token));
     std::fflush(stdout);
+    // "bank <N>" on the standard input: the next lists of questions carry N records,
+    // with ids never sent before (so that the screen draws them anew); "ok" when set.
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QFile in;
+    in.open(0, QIODevice::ReadOnly);
+    json records = json::array();
+    qint64 nextId = 1'000'000;
+    QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
+        const QList<QByteArray> words = in.readLine().trimmed().split(' ');
+        if (words.value(0) != "bank")
+            return;
+        if (records.empty()) {
+            const QString url = server.origin()
+                + QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=100").arg(bankCategory());
+            QNetworkRequest request{QUrl(url)};
+            request.setRawHeader("X-Token", token.toUtf8());
+            std::unique_ptr<QNetworkReply> reply(net.get(request));
+            bench::waitFor([&] { return reply->isFinished(); }, 30000);
+            const json envelope = json::parse(reply->readAll().toStdString(), nullptr, false);
+            if (envelope.is_object() && envelope.contains("data") && envelope["data"].contains("list"))
+                records = envelope["data"]["list"];
+        }
+        const int count = words.value(1).toInt();
+        json list = json::array();
+        for (int i = 0; i < count && !records.empty(); ++i) {
+            json record = records[size_t(i) % records.size()];
+            record["id"] = nextId++;
+            list.push_back(record);
+        }
+        server.clearFaults();
+        server.injectFault(QStringLiteral("/student/subject/list"),
+                           {.data = json{{"total", count}, {"list", list}}, .times = -1});
+        std::printf("ok %zu\n", list.size());
+        std::fflush(stdout);
+    });
     return qApp->exec();
 }
 
@@ -351,6 +406,97 @@ qint64 peakInChild(const QString &kind, const QString &target, const QString &fo
     return words.size() >= 2 ? words[1].toLongLong() : -1;
 }
 
+// Watches paint events for any widget under `root` (or named `name`, or inside one).
+class PaintSeen : public QObject
+{
+public:
+    explicit PaintSeen(QString name) : m_name(std::move(name)) { qApp->installEventFilter(this); }
+    ~PaintSeen() override { qApp->removeEventFilter(this); }
+    bool seen = false;
+    const QElapsedTimer *timer = nullptr;
+    double ms = -1;
+    std::function<bool()> ready = [] { return true; };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || seen || !ready())
+            return false;
+        for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget()) {
+            if (w->objectName() == m_name) {
+                seen = true;
+                ms = timer ? timer->nsecsElapsed() / 1e6 : -1;
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
+// The backend's next lists of questions carry `count` records (new ids each time).
+bool setBankReply(QProcess &server, int count)
+{
+    server.write(QByteArray("bank ") + QByteArray::number(count) + '\n');
+    while (server.waitForReadyRead(30000)) {
+        const QByteArray line = server.readLine().trimmed();
+        if (line.startsWith("ok "))
+            return line.mid(3).toInt() == count;
+    }
+    return false;
+}
+
+// The categorised bank asks for its page again; until the new cards are painted.
+double bankPage(SelfResearchPage &page)
+{
+    SelfResearchLogic *logic = page.logic();
+    QElapsedTimer timer;
+    PaintSeen paint(QStringLiteral("subject_list_host"));
+    paint.timer = &timer;
+    paint.ready = [logic] { return !logic->isLoading.get(); };
+    timer.start();
+    logic->refresh();
+    if (!bench::waitFor([&] { return paint.seen; }, 120000))
+        return -1;
+    return paint.ms;
+}
+
+// The anchor: the same reply through a bare network client, parsed, its texts in a
+// plain list widget; until the list is painted.
+double bareBank(QNetworkAccessManager &net, const QString &url, const QByteArray &token, QWidget &host)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkRequest request{QUrl(url)};
+    request.setRawHeader("X-Token", token);
+    std::unique_ptr<QNetworkReply> reply(net.get(request));
+    if (!bench::waitFor([&] { return reply->isFinished(); }, 60000))
+        return -1;
+    const QJsonArray list = QJsonDocument::fromJson(reply->readAll())
+                                .object()
+                                .value(QStringLiteral("data"))
+                                .toObject()
+                                .value(QStringLiteral("list"))
+                                .toArray();
+    auto *column = new QListWidget(&host);
+    column->setObjectName(QStringLiteral("bare_list"));
+    column->setWordWrap(true);
+    for (const QJsonValue &record : list) {
+        const QJsonObject o = record.toObject();
+        const QString title = o.value(QStringLiteral("title")).toString();
+        column->addItem(title.isEmpty() ? o.value(QStringLiteral("title_encr")).toString() : title);
+    }
+    PaintSeen paint(QStringLiteral("bare_list"));
+    paint.timer = &timer;
+    column->resize(host.size());
+    column->show();
+    const bool drawn = bench::waitFor([&] { return paint.seen; }, 60000);
+    delete column;
+    return drawn && !list.isEmpty() ? paint.ms : -1;
+}
+
 double mib(qint64 bytes)
 {
     return bytes / 1048576.0;
@@ -394,6 +540,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     registerAppFonts();
+    installAppHooks(); // as at start-up: the key request for the bank's texts, the toasts' colours
     const QStringList args = app.arguments();
     const bool check = args.contains(QStringLiteral("--check"));
     const int runs = args.indexOf(QStringLiteral("--runs")) >= 0
@@ -566,6 +713,60 @@ int main(int argc, char **argv)
                                   "+%.1f MiB | — | ≤ %.2f× the bare control's + %.0f MiB | %s |",
                                   kLecturePages.first(), kLecturePages.last(), viewerGrowth, bareGrowth, kGrowthTarget,
                                   kFlatMemoryMiB, bench::metText(memoryOk));
+    }
+
+    if (only.isEmpty() || only == QStringLiteral("bank")) {
+        SelfResearchPage page;
+        page.resize(kScreen);
+        page.show();
+        SelfResearchLogic *logic = page.logic();
+        if (!logic
+            || !bench::waitFor([&] { return !logic->isLoadingCategories.get() && !logic->isLoading.get(); }, 30000)) {
+            std::fprintf(stderr, "the categorised bank did not open\n");
+            return 2;
+        }
+        QNetworkAccessManager net;
+        QWidget host;
+        host.resize(kPane);
+        host.show();
+        const QString url = ConfigUtil::fullUrl
+            + QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=%2")
+                  .arg(bankCategory())
+                  .arg(logic->pageSize);
+        QList<double> extraMs, bareMs;
+        for (int count : kBankRecords) {
+            QList<double> bare, bank;
+            for (int run = 0; run < runs; ++run) {
+                if (!setBankReply(server, count))
+                    return 2;
+                bare << bareBank(net, url, ready[3].toUtf8(), host);
+                bank << bankPage(page);
+            }
+            const int cards = int(page.findChildren<RatedCard *>().size());
+            const bench::Spread b = bench::spreadOf(bare), v = bench::spreadOf(bank);
+            const bench::Spread ratio = bench::ratiosOf(bank, bare);
+            QList<double> extra;
+            for (int i = 0; i < runs; ++i)
+                extra << (bank[i] > 0 && bare[i] > 0 ? bank[i] - bare[i] : 0);
+            std::sort(extra.begin(), extra.end());
+            extraMs << extra.value(extra.size() / 2);
+            bareMs << b.median;
+            std::printf("categorised bank, a reply of %d records (%d turns): bare list %.1f ms, bank %.1f ms = %s; "
+                        "%d cards on the page\n",
+                        count, runs, b.median, v.median, bench::ratioText(ratio).constData(), cards);
+            rows << QString::asprintf("| Categorised bank: a reply of %d records, from the request to the page drawn "
+                                      "(median of %d turns; %d cards built) | %.1f ms | %.1f ms (bare QListWidget "
+                                      "of the titles) | %s | — | — |",
+                                      count, runs, cards, v.median, b.median, bench::ratioText(ratio).constData());
+        }
+        const double extraSpan = extraMs.last() - extraMs.first(), bareSpan = bareMs.last() - bareMs.first();
+        const bool growthOk = bareSpan > 0 && extraSpan <= (kGrowthTarget - 1) * bareSpan;
+        ok = ok && growthOk;
+        rows << QString::asprintf("|   from %d to %d records: the bank's time over the bare list's %.1f → %.1f ms | "
+                                  "%+.1f ms | %+.1f ms (the bare list's own time) | %.2f× | ≤ %.2f× | %s |",
+                                  kBankRecords.first(), kBankRecords.last(), extraMs.first(), extraMs.last(), extraSpan,
+                                  bareSpan, bareSpan > 0 ? extraSpan / bareSpan : -1.0, kGrowthTarget - 1,
+                                  bench::metText(growthOk));
     }
 
     curl_global_cleanup();
