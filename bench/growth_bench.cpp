@@ -60,7 +60,7 @@
 namespace {
 
 constexpr double kDownloadTarget = 1.5;
-constexpr double kGrowthTarget = 1.25;    // ratio at the largest size over the ratio at the smallest
+constexpr double kGrowthTarget = 1.25;    // growth from the smallest size to the largest, over the anchor's
 constexpr double kFlatMemoryMiB = 4;      // memory added by a download that counts as flat whatever the size
 constexpr double kMemoryGrowthTarget = 2; // or: at 256 MiB at most this times the 54 MiB figure
 const QSize kScreen(1440, 820);           // the lecture screen as the documents tests show it
@@ -112,8 +112,6 @@ int serve()
                               .toString();
     if (token.isEmpty())
         return 2;
-    // The real records of the first category, as the service sends them (texts
-    // encrypted where the seed says so), to be repeated into replies of any length.
     std::printf("ready %s %s %s\n", qPrintable(server.origin()), qPrintable(server.ossUrl()), qPrintable(token));
     std::fflush(stdout);
     // "bank <N>" on the standard input: the next lists of questions carry N records,
@@ -124,9 +122,16 @@ int serve()
     json records = json::array();
     qint64 nextId = 1'000'000;
     QObject::connect(&input, &QSocketNotifier::activated, &input, [&] {
-        const QList<QByteArray> words = in.readLine().trimmed().split(' ');
+        const QByteArray line = in.readLine();
+        if (line.isEmpty()) { // the benchmark has gone
+            input.setEnabled(false);
+            return;
+        }
+        const QList<QByteArray> words = line.trimmed().split(' ');
         if (words.value(0) != "bank")
             return;
+        // The real records of the bank's first tab, as the service sends them (texts
+        // encrypted where the seed says so), repeated into replies of any length.
         if (records.empty()) {
             const QString url = server.origin()
                 + QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=100").arg(bankCategory());
@@ -161,8 +166,9 @@ size_t writeToFile(char *data, size_t size, size_t count, void *file)
     return std::fwrite(data, size, count, static_cast<FILE *>(file));
 }
 
-// One easy handle for every fetch, so its connection stays open between them as the
-// client's does; a fetch is timed from the call to the file closed.
+// One easy handle for every fetch, so its connection stays open between them (the
+// client opens one per document: a cost left on its side); a fetch is timed from the
+// call to the file closed.
 class Curl
 {
 public:
