@@ -163,6 +163,21 @@ QString DevServer::largeDocumentPath()
     return seed::kLargeDocumentPath;
 }
 
+QString DevServer::benchScanPath(int mib)
+{
+    return QStringLiteral("bench/scan-%1.pdf").arg(mib);
+}
+
+QString DevServer::benchLecturePath(int pages)
+{
+    return QStringLiteral("bench/lecture-%1.pdf").arg(pages);
+}
+
+void DevServer::listBenchDocuments(const QStringList &paths)
+{
+    seed::listBenchDocuments(paths);
+}
+
 QString DevServer::issueLoginCode()
 {
     return d->channel.issueCode();

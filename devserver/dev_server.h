@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -103,6 +104,11 @@ public:
     // Documents of the object store that benchmarks read (paths under ossUrl()).
     static QString longDocumentPath();  // a lecture document of 300 pages
     static QString largeDocumentPath(); // a scanned document of about 50 MiB
+    // Documents drawn on request for benchmarks: a scan of at least `mib` MiB, a
+    // lecture of `pages` pages; listBenchDocuments shows them in lecture 2's tree.
+    static QString benchScanPath(int mib);
+    static QString benchLecturePath(int pages);
+    static void listBenchDocuments(const QStringList &paths);
 
     // Teacher console operations (the console's web page calls the same through HTTP).
     QString issueLoginCode();                     // six digits, valid for ten minutes

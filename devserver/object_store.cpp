@@ -4,6 +4,7 @@
 #include "seed_data.h"
 
 #include <QHash>
+#include <map>
 
 namespace devserver {
 
@@ -17,7 +18,15 @@ const seed::Document *find(const QString &path)
             map.insert(doc.path, &doc);
         return map;
     }();
-    return index.value(path, nullptr);
+    if (const seed::Document *doc = index.value(path, nullptr))
+        return doc;
+    // Benchmark documents are described by their path; kept once asked for.
+    static std::map<QString, seed::Document> bench; // a node-based map: the pointers stay valid
+    if (const auto it = bench.find(path); it != bench.end())
+        return &it->second;
+    if (const auto doc = seed::benchDocument(path))
+        return &bench.emplace(path, *doc).first->second;
+    return nullptr;
 }
 
 // Shared by every server in the process: the files are the same for all, and

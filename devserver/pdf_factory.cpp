@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace devserver {
 
@@ -152,7 +153,9 @@ void drawScanPages(PageWriter &writer, QBuffer &buffer, const seed::Document &do
     QRandomGenerator random(doc.seed);
     int page = 1;
     // The writer streams each image out as it is drawn; the page cap is a safety net.
-    while (buffer.size() < kLargeDocumentBytes && page < 200) {
+    const qint64 size = doc.minBytes > 0 ? doc.minBytes : kLargeDocumentBytes;
+    const int maxPages = int(200 * std::max<qint64>(1, size / kLargeDocumentBytes));
+    while (buffer.size() < size && page < maxPages) {
         writer.beginPage(++page, 0);
         random.fillRange(reinterpret_cast<quint32 *>(image.bits()), image.sizeInBytes() / 4);
         p.drawImage(QRect(kMargin, 70, kPageW - 2 * kMargin, kPageH - 150), image);

@@ -61,11 +61,20 @@ struct Document
     QString subtitle;
     int pages = 1;
     quint32 seed = 0;
+    qint64 minBytes = 0; // a large scan: at least this many bytes (0: the usual size)
 };
 // Every document of the object store.
 const QList<Document> &documents();
 inline const QString kLongDocumentPath = QStringLiteral("lectures/L1/full-300.pdf");
 inline const QString kLargeDocumentPath = QStringLiteral("lectures/L2/scans-hd.pdf");
+
+// Documents only benchmarks ask for, drawn on request: "bench/scan-<MiB>.pdf" (a scan
+// of at least that many MiB, up to 1024) and "bench/lecture-<pages>.pdf" (a lecture
+// of that many pages, up to 5000). nullopt for any other path.
+std::optional<Document> benchDocument(const QString &path);
+// Lists these documents in a folder at the end of lecture 2's directory (none until
+// a benchmark asks), so that they can be clicked as a student would.
+void listBenchDocuments(const QStringList &paths);
 
 struct Book
 {

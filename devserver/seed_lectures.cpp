@@ -2,6 +2,7 @@
 #include "seed_data.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace devserver::seed {
 
@@ -209,13 +210,68 @@ const QList<Lecture> &lectures()
     return list;
 }
 
+namespace {
+
+constexpr int kBenchLecture = 2;
+constexpr int kBenchMaxMiB = 1024;
+constexpr int kBenchMaxPages = 5000;
+
+QStringList &benchListing()
+{
+    static QStringList paths;
+    return paths;
+}
+
+} // namespace
+
+std::optional<Document> benchDocument(const QString &path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^bench/(scan|lecture)-([1-9][0-9]{0,3})\\.pdf$"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int amount = match.captured(2).toInt();
+    const bool scan = match.captured(1) == QStringLiteral("scan");
+    if (amount > (scan ? kBenchMaxMiB : kBenchMaxPages))
+        return std::nullopt;
+    Document doc;
+    doc.path = path;
+    doc.seed = quint32(amount);
+    if (scan) {
+        doc.kind = DocumentKind::LargeScan;
+        doc.title = QStringLiteral("历年面试真题高清扫描合集");
+        doc.subtitle = QStringLiteral("高清扫描 %1 MiB").arg(amount);
+        doc.minBytes = qint64(amount) * 1024 * 1024;
+    } else {
+        doc.kind = DocumentKind::LongLecture;
+        doc.title = QStringLiteral("结构化面试全真题精讲");
+        doc.subtitle = QStringLiteral("全本 %1 页").arg(amount);
+        doc.pages = amount;
+    }
+    return doc;
+}
+
+void listBenchDocuments(const QStringList &paths)
+{
+    benchListing() = paths;
+}
+
 std::optional<Directory> directoryOf(int lectureId)
 {
     const auto &all = directories();
     const auto it = all.constFind(lectureId);
     if (it == all.cend())
         return std::nullopt;
-    return *it;
+    Directory dir = *it;
+    if (lectureId == kBenchLecture && !benchListing().isEmpty()) {
+        const int folder = lectureId * 100 + 50;
+        dir.entries.append({folder, std::nullopt, 1, QStringLiteral("性能测试"), {}});
+        int id = folder;
+        for (const QString &path : benchListing())
+            if (const auto doc = benchDocument(path))
+                dir.entries.append({++id, folder, 2, doc->subtitle, path});
+    }
+    return dir;
 }
 
 const QList<Document> &documents()

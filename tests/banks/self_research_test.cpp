@@ -293,3 +293,31 @@ TEST(RatedCardTest, CategoryLabels)
         EXPECT_EQ(card.findChild<QLabel *>(QStringLiteral("cate_tag"))->text(), label);
     }
 }
+
+// The page asks for 20 records; a reply with more (a service that ignores pageSize)
+// shows the first 20 only: one card per record built 2000 cards and held the window
+// for seconds.
+TEST_F(SelfResearchTest, AReplyLongerThanThePageShowsOnlyThePage)
+{
+    SelfResearchLogic *logic = open(envelope({5}), listReply(ids(1, 20), 4100));
+    const struct
+    {
+        int records;
+        int cards;
+    } cases[] = {{2000, 20}, {21, 20}, {20, 20}, {7, 7}};
+    qint64 first = 1000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.records);
+        first += 10000; // new ids: the page is drawn anew
+        server.enqueueJson(listReply(ids(first, c.records), 4100));
+        logic->refresh();
+        ASSERT_TRUE(waitUntil([&] { return !logic->isLoading.get() && logic->currentSubjects().first().id == first; },
+                              "the new page"));
+        EXPECT_EQ(logic->currentSubjects().size(), c.cards);
+        ASSERT_EQ(cards().size(), c.cards);
+        EXPECT_EQ(cards().first()->titleText(), QStringLiteral("题目%1").arg(first));
+        EXPECT_EQ(cards().last()->findChild<QLabel *>(QStringLiteral("subject_number"))->text(),
+                  QStringLiteral("第 %1 题").arg(c.cards));
+        EXPECT_EQ(logic->totalPages(), 205);
+    }
+}

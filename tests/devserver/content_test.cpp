@@ -325,3 +325,58 @@ TEST_F(ContentTest, TheLargeDocumentIsAboutFiftyMebibytesAndOpens)
     EXPECT_EQ(file.headers.value("content-length").toLongLong(), file.body.size());
     EXPECT_GE(pdfPages(file.body), 2);
 }
+
+TEST_F(ContentTest, BenchmarkDocumentsAreDrawnToTheirSizeAndListedOnlyWhenAsked)
+{
+    const QString lecture = devserver::DevServer::benchLecturePath(12);
+    const QString scan = devserver::DevServer::benchScanPath(3);
+    auto benchEntries = [&] {
+        QList<Entry> entries, bench;
+        collect(directory(2), std::nullopt, entries);
+        for (const Entry &e : entries)
+            if (e.file.startsWith(QStringLiteral("bench/")))
+                bench << e;
+        return bench;
+    };
+    EXPECT_TRUE(benchEntries().isEmpty());
+
+    const struct
+    {
+        QString path;
+        int status;
+        int pages; // at least this many when > 0
+        qint64 minBytes;
+    } cases[] = {
+        {lecture, 200, 12, 0},
+        {scan, 200, 2, 3LL * 1024 * 1024},
+        {QStringLiteral("bench/lecture-0.pdf"), 404, 0, 0},
+        {QStringLiteral("bench/lecture-5001.pdf"), 404, 0, 0},
+        {QStringLiteral("bench/scan-1025.pdf"), 404, 0, 0},
+        {QStringLiteral("bench/lecture-012.pdf"), 404, 0, 0},
+        {QStringLiteral("bench/lecture-12.pdf.bak"), 404, 0, 0},
+        {QStringLiteral("bench/book-12.pdf"), 404, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const HttpResult file = client->fetch(server.ossUrl() + c.path);
+        ASSERT_EQ(file.status, c.status);
+        if (c.status != 200)
+            continue;
+        EXPECT_GE(file.body.size(), c.minBytes);
+        if (c.path == lecture)
+            EXPECT_EQ(pdfPages(file.body), c.pages);
+        else
+            EXPECT_GE(pdfPages(file.body), c.pages);
+    }
+
+    devserver::DevServer::listBenchDocuments({lecture, scan});
+    const QList<Entry> listed = benchEntries();
+    devserver::DevServer::listBenchDocuments({});
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0].file, lecture);
+    EXPECT_EQ(listed[1].file, scan);
+    // In a folder of their own, so that the lecture's other rows stay where they were.
+    EXPECT_TRUE(listed[0].parent.has_value());
+    EXPECT_EQ(listed[0].parent, listed[1].parent);
+    EXPECT_TRUE(benchEntries().isEmpty());
+}

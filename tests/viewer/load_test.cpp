@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace viewer_test;
 
@@ -336,6 +337,51 @@ TEST_F(ViewerTest, AFileThatIsNotAPdfIsDroppedAndFetchedWhenChosenAgain)
     ASSERT_TRUE(waitDocumentShown(viewer, url));
     EXPECT_EQ(requestsFor(doc.path), 2);
     EXPECT_FALSE(isShown(viewer, "pdf_unreadable"));
+}
+
+// A download moves the percentage a hundred times; each step must repaint the text
+// alone, not lay out the screen around it (the whole lecture screen, with its
+// wrapped Chinese labels, took an eighth of the processor time of a download).
+TEST(LoadingState, ANewPercentageLaysNothingOutAgain)
+{
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    auto *wrapped = new QLabel(QStringLiteral("结构化面试全真题精讲 历年真题扫描（高清）"), &window);
+    wrapped->setWordWrap(true);
+    column->addWidget(wrapped);
+    auto *loading = new PdfLoadingState(&window);
+    column->addWidget(loading);
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    struct LayoutRequests : QObject
+    {
+        QWidget *root = nullptr;
+        QStringList seen;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (event->type() == QEvent::LayoutRequest && widget && (widget == root || root->isAncestorOf(widget)))
+                seen << (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                        : widget->objectName());
+            return false;
+        }
+    } requests;
+    requests.root = &window;
+    qApp->installEventFilter(&requests);
+    auto *text = loading->findChild<QLabel *>(QStringLiteral("pdf_loading_text"));
+    ASSERT_NE(text, nullptr);
+    for (int percent = 0; percent <= 100; ++percent) {
+        loading->setProgress((percent + 0.5) / 100.0); // shown truncated
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(loading->text(), QStringLiteral("正在加载 PDF (%1%)").arg(percent));
+        // The text is never cut: the label holds the widest percentage.
+        EXPECT_GE(text->width(), text->sizeHint().width()) << percent;
+    }
+    qApp->removeEventFilter(&requests);
+    EXPECT_TRUE(requests.seen.isEmpty()) << requests.seen.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ViewerTest, ProgressFollowsTheAnnouncedLengthOrStaysIndeterminate)

@@ -42,6 +42,10 @@ PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
     m_ring->setFixedSize(side, side);
     m_text = centredLabel(QString(), adapter().f(14), false, UiTheme::onBackground(), this);
     m_text->setObjectName(QStringLiteral("pdf_loading_text"));
+    // Sized once for the widest text: a new percentage then changes no size, so the
+    // screen around is not laid out again at every step of a download.
+    m_text->setText(QStringLiteral("正在加载 PDF (100%)"));
+    m_text->setFixedSize(m_text->sizeHint());
     column->addWidget(m_ring, 0, Qt::AlignHCenter);
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     setProgress(0);

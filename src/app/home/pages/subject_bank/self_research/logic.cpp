@@ -95,10 +95,14 @@ QCoro::Task<> SelfResearchLogic::loadSubjects(qint64 category, std::optional<int
         if (const std::optional<qint64> total = subject_bank::pageTotal(data)) {
             totalByCategory.insert(category, *total);
             pageByCategory.insert(category, wanted);
-            const std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
+            std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
             if (!parsed) {
                 subjectsByCategory.insert(category, {});
             } else {
+                // A page holds what was asked for: a longer reply would build a card per
+                // record (2000 held the window for seconds) and break the numbering.
+                if (parsed->size() > pageSize)
+                    parsed->resize(pageSize);
                 const QList<SubjectModel> records = co_await subject_bank::decryptRecords(*parsed);
                 if (!self)
                     co_return;
