@@ -315,3 +315,25 @@ TEST_F(AiBankTest, DecryptionFailuresShowTheMarkersOnTheCards)
     EXPECT_EQ(cardsOf(&page).first()->titleText(), "【题目解密失败】");
     EXPECT_EQ(cardsOf(&page).first()->answerText(), "答");
 }
+
+// A batch asks for five records; a reply with more (a service that ignores pageSize)
+// shows the first five only: one card per record would build thousands of cards.
+TEST_F(AiBankTest, AReplyLongerThanTheBatchShowsOnlyTheBatch)
+{
+    const struct
+    {
+        int records;
+        int shown;
+    } cases[] = {{2000, 5}, {6, 5}, {5, 5}, {3, 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.records);
+        Registry::instance().clear();
+        server.enqueueJson(listReply(ids(100, c.records), 9000));
+        AISubjectLogic *logic = startLogic();
+        const QStringList shown = titles(logic);
+        ASSERT_EQ(shown.size(), c.shown);
+        EXPECT_EQ(shown.first(), "题目100");
+        EXPECT_EQ(shown.last(), QStringLiteral("题目%1").arg(100 + c.shown - 1));
+        EXPECT_EQ(logic->total.get(), 9000);
+    }
+}

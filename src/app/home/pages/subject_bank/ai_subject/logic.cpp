@@ -80,7 +80,10 @@ QCoro::Task<> AISubjectLogic::_receive(int type, json data)
     // A pass that ends after the student has moved to the other type only fills
     // its own type's cache; the list on screen belongs to the type shown.
     const qint64 newTotal = *received;
-    const std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
+    std::optional<QList<SubjectModel>> parsed = subject_bank::pageRecords<SubjectModel>(data);
+    // A batch holds what was asked for: a longer reply would build a card per record.
+    if (parsed && parsed->size() > pageSize)
+        parsed->resize(pageSize);
     if (!parsed) {
         if (type == currentType.get()) {
             total = newTotal;
