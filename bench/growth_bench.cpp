@@ -330,25 +330,9 @@ ClickDownload clickDownload(LectureScreen &screen, const QString &path, const QS
     return d;
 }
 
-// A bare QPdfView opening `file`, to its first page drawn.
 double bareOpen(const QString &file)
 {
-    QWidget host;
-    host.resize(kPane);
-    host.show();
-    QElapsedTimer timer;
-    timer.start();
-    auto *view = new QPdfView(&host);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->resize(kPane);
-    QPdfDocument document;
-    view->setDocument(&document);
-    bench::FirstPage probe(view, timer);
-    document.load(file);
-    view->show();
-    bench::waitFor([&] { return probe.ms() >= 0; }, 60000);
-    view->setDocument(nullptr);
-    return probe.ms();
+    return bench::bareOpen(file, kPane, 60000);
 }
 
 // The viewer from the URL set to its first page drawn.

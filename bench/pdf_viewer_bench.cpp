@@ -56,22 +56,7 @@ const QSize kPane(880, 700); // the viewer's page comes out as wide as the bare 
 
 double bareOpen(const QString &file)
 {
-    QWidget host;
-    host.resize(kPane);
-    host.show();
-    QElapsedTimer timer;
-    timer.start();
-    auto *view = new QPdfView(&host);
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->resize(kPane);
-    QPdfDocument document;
-    view->setDocument(&document);
-    bench::FirstPage probe(view, timer);
-    document.load(file);
-    view->show();
-    bench::waitFor([&] { return probe.ms() >= 0; }, 20000);
-    view->setDocument(nullptr);
-    return probe.ms();
+    return bench::bareOpen(file, kPane, 20000);
 }
 
 // The viewer from the URL set to its first page drawn; `stallMs`, when given, takes

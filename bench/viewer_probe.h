@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QPdfDocument>
 #include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QProcess>
@@ -131,6 +132,28 @@ private:
     bool m_rendered = false;
     double m_ms = -1;
 };
+
+// A bare QPdfView of `size` opening `file`, to its first page drawn (ms, -1 when it
+// is not drawn within `timeoutMs`): the anchor of the viewer's figures.
+inline double bareOpen(const QString &file, const QSize &size, int timeoutMs)
+{
+    QWidget host;
+    host.resize(size);
+    host.show();
+    QElapsedTimer timer;
+    timer.start();
+    auto *view = new QPdfView(&host);
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->resize(size);
+    QPdfDocument document;
+    view->setDocument(&document);
+    FirstPage probe(view, timer);
+    document.load(file);
+    view->show();
+    waitFor([&] { return probe.ms() >= 0; }, timeoutMs);
+    view->setDocument(nullptr);
+    return probe.ms();
+}
 
 // `openssl enc -d -aes-256-ctr` with the document key over `in` into `out`, timed as
 // a whole process (its start and exit count), or -1. The key goes on the command
