@@ -12,6 +12,7 @@
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
+#include "probe_util.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -81,24 +82,6 @@ double evpSpeed16k()
     return bytes / (cpuSeconds() - start);
 }
 
-// Resident memory and its high-water mark, in bytes (Linux).
-qint64 statusField(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
 struct Measured
 {
     double seconds = 0;
@@ -110,14 +93,14 @@ Measured measure(F &&call, int runs)
 {
     Measured best{1e9, -1};
     for (int i = 0; i < runs; ++i) {
-        const bool peakKnown = resetPeak();
-        const qint64 before = statusField("VmRSS:");
+        const bool peakKnown = bench::resetPeak();
+        const qint64 before = bench::statusBytes("VmRSS:");
         const double start = cpuSeconds();
         call();
         const double seconds = cpuSeconds() - start;
         best.seconds = std::min(best.seconds, seconds);
         if (peakKnown && before >= 0)
-            best.extraBytes = std::max(best.extraBytes, statusField("VmHWM:") - before);
+            best.extraBytes = std::max(best.extraBytes, bench::statusBytes("VmHWM:") - before);
     }
     return best;
 }

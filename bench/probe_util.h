@@ -25,6 +25,20 @@ inline qint64 statusKib(const char *name)
     return -1;
 }
 
+// The same in bytes, or -1.
+inline qint64 statusBytes(const char *name)
+{
+    const qint64 kib = statusKib(name);
+    return kib < 0 ? -1 : kib * 1024;
+}
+
+// Starts a new peak (VmHWM) from the present resident size.
+inline bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 // User plus system processor time of the whole process (every thread), in ms.
 inline double processCpuMs()
 {

@@ -4,6 +4,7 @@
 // the peak memory of this process, and `openssl enc -d` as the decryption anchor.
 #include "common/encr_util.h"
 #include "deploy_settings.h"
+#include "probe_util.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,25 +48,6 @@ inline Spread ratiosOf(const QList<double> &subject, const QList<double> &anchor
 inline QByteArray ratioText(const Spread &s)
 {
     return s.valid() ? QString::asprintf("%.2f× / %.2f× / %.2f×", s.min, s.median, s.max).toUtf8() : QByteArray("—");
-}
-
-// A field of /proc/self/status in bytes ("VmHWM:", "VmRSS:"), or -1 (not Linux).
-inline qint64 statusBytes(const char *name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(name))
-            return line.mid(qstrlen(name)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-// Starts a new peak (VmHWM) from the present resident size.
-inline bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
