@@ -338,26 +338,7 @@ double bareOpen(const QString &file)
 // The viewer from the URL set to its first page drawn.
 double viewerOpen(const QString &url)
 {
-    QWidget host;
-    host.resize(kPane);
-    Navigator::instance().attach(&host);
-    host.show();
-    Observable<QString> source;
-    CommonPdfViewer *viewer = nullptr;
-    Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
-    QCoreApplication::processEvents();
-    std::unique_ptr<bench::FirstPage> probe;
-    QElapsedTimer timer;
-    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
-                     [&] { probe = std::make_unique<bench::FirstPage>(viewer->pdfView(), timer); });
-    timer.start();
-    source = url;
-    bench::waitFor([&] { return probe && probe->ms() >= 0; }, 60000);
-    const double ms = probe ? probe->ms() : -1;
-    Navigator::instance().reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Navigator::instance().attach(nullptr);
-    return ms;
+    return bench::viewerOpen(url, kPane);
 }
 
 // In a fresh process (`--open-peak viewer|bare <url|file> <documents folder>`): the

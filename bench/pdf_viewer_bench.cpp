@@ -59,35 +59,9 @@ double bareOpen(const QString &file)
     return bench::bareOpen(file, kPane, 20000);
 }
 
-// The viewer from the URL set to its first page drawn; `stallMs`, when given, takes
-// the longest the event loop was kept from running meanwhile.
 double viewerOpen(const QString &url, double *stallMs = nullptr)
 {
-    QWidget host;
-    host.resize(kPane);
-    Navigator::instance().attach(&host);
-    host.show();
-    Observable<QString> source;
-    CommonPdfViewer *viewer = nullptr;
-    Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
-    QCoreApplication::processEvents();
-    std::unique_ptr<bench::FirstPage> probe;
-    QElapsedTimer timer;
-    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
-                     [&] { probe = std::make_unique<bench::FirstPage>(viewer->pdfView(), timer); });
-    std::optional<bench::Heartbeat> heartbeat;
-    if (stallMs)
-        heartbeat.emplace();
-    timer.start();
-    source = url;
-    bench::waitFor([&] { return probe && probe->ms() >= 0; }, 60000);
-    const double ms = probe ? probe->ms() : -1;
-    if (stallMs)
-        *stallMs = heartbeat->longestGapMs();
-    Navigator::instance().reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Navigator::instance().attach(nullptr);
-    return ms;
+    return bench::viewerOpen(url, kPane, stallMs);
 }
 
 struct Download

@@ -3,8 +3,10 @@
 // min / median / max, the first page a PDF control draws, an event-loop heartbeat,
 // the peak memory of this process, and `openssl enc -d` as the decryption anchor.
 #include "common/encr_util.h"
+#include "component/pdf_viewer/common_pdf_viewer.h"
 #include "deploy_settings.h"
 #include "probe_util.h"
+#include "toolkit/navigator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace bench {
 
@@ -135,6 +139,38 @@ inline double bareOpen(const QString &file, const QSize &size, int timeoutMs)
     waitFor([&] { return probe.ms() >= 0; }, timeoutMs);
     view->setDocument(nullptr);
     return probe.ms();
+}
+
+// The document viewer, as a screen of a `size` window, from the URL set to its first
+// page drawn (ms, -1 when not drawn within a minute); `stallMs`, when given, takes
+// the longest the event loop was kept from running meanwhile.
+inline double viewerOpen(const QString &url, const QSize &size, double *stallMs = nullptr)
+{
+    QWidget host;
+    host.resize(size);
+    Navigator::instance().attach(&host);
+    host.show();
+    Observable<QString> source;
+    CommonPdfViewer *viewer = nullptr;
+    Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
+    QCoreApplication::processEvents();
+    std::unique_ptr<FirstPage> probe;
+    QElapsedTimer timer;
+    QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
+                     [&] { probe = std::make_unique<FirstPage>(viewer->pdfView(), timer); });
+    std::optional<Heartbeat> heartbeat;
+    if (stallMs)
+        heartbeat.emplace();
+    timer.start();
+    source = url;
+    waitFor([&] { return probe && probe->ms() >= 0; }, 60000);
+    const double ms = probe ? probe->ms() : -1;
+    if (stallMs)
+        *stallMs = heartbeat->longestGapMs();
+    Navigator::instance().reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Navigator::instance().attach(nullptr);
+    return ms;
 }
 
 // `openssl enc -d -aes-256-ctr` with the document key over `in` into `out`, timed as

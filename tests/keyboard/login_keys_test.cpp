@@ -4,6 +4,7 @@
 #include "app/login/logic.h"
 #include "support/backend_fixture.h"
 #include "support/keyboard_access.h"
+#include "support/steady.h"
 #include "support/test_util.h"
 #include "toolkit/registry.h"
 
@@ -46,7 +47,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return server.requests(QStringLiteral("/base/captcha")).size() >= 2; },
                               "both captchas of the opening screen"));
         ASSERT_TRUE(waitUntil([&] { return !logic->captchaId().isEmpty(); }, "a captcha"));
-        pump(50); // the later of the two replies lands
+        // The later of the two replies lands: the captcha shown stops changing.
+        ASSERT_TRUE(waitSteady([&] { return logic->captchaId(); }, 50, "the opening captcha to settle"));
         captchasAtOpen = captchaRequests();
     }
     int captchaRequests() const { return int(server.requests(QStringLiteral("/base/captcha")).size()); }
