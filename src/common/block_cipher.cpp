@@ -3,14 +3,14 @@
 // or a store, so this file also builds on its own (the sanitized cipher tests).
 #include "encr_util.h"
 
+#include "crypto_library.h"
 #include "deploy_settings.h"
 #include "toolkit/app_error.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <mutex>
 #include <string>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -24,18 +24,29 @@ constexpr int kKeyLength = 32;
 constexpr qsizetype kSlice = qsizetype(1) << 30;
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
-using FetchedCipher = std::unique_ptr<EVP_CIPHER, decltype(&EVP_CIPHER_free)>;
+
+const CryptoLibrary &crypto()
+{
+    return CryptoLibrary::get();
+}
 
 const EVP_CIPHER *cipherNamed(const char *name)
 {
     // Fetched once: the implicit fetch of EVP_aes_256_*() repeats a lookup per init.
-    static std::map<std::string, FetchedCipher> fetched;
-    auto it = fetched.find(name);
-    if (it == fetched.end())
-        it = fetched.emplace(name, FetchedCipher(EVP_CIPHER_fetch(nullptr, name, nullptr), &EVP_CIPHER_free)).first;
-    if (!it->second)
-        throw AppError(QStringLiteral("The cipher %1 is not available").arg(QLatin1String(name)));
-    return it->second.get();
+    // The document copies are restored on a worker thread while the window decrypts,
+    // hence the lock. The ciphers are kept for the life of the process and never
+    // freed: at exit OpenSSL's own clean-up may already have run.
+    static std::mutex lock;
+    static auto *fetched = new std::map<std::string, const EVP_CIPHER *>;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = fetched->find(name);
+    if (it == fetched->end()) {
+        const EVP_CIPHER *cipher = crypto().cipherFetch(nullptr, name, nullptr);
+        if (!cipher)
+            throw AppError(QStringLiteral("The cipher %1 is not available").arg(QLatin1String(name)));
+        it = fetched->emplace(name, cipher).first;
+    }
+    return it->second;
 }
 
 void checkKeyAndIv(const QByteArray &key, const QByteArray &iv)
@@ -49,13 +60,13 @@ void checkKeyAndIv(const QByteArray &key, const QByteArray &iv)
 CipherCtx initCipher(const char *name, const QByteArray &key, const QByteArray &iv, bool encrypt, bool padding)
 {
     checkKeyAndIv(key, iv);
-    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    CipherCtx ctx(crypto().ctxNew(), crypto().ctxFree);
     if (!ctx
-        || EVP_CipherInit_ex2(ctx.get(), cipherNamed(name), reinterpret_cast<const uchar *>(key.constData()),
-                              reinterpret_cast<const uchar *>(iv.constData()), encrypt ? 1 : 0, nullptr)
+        || crypto().cipherInit(ctx.get(), cipherNamed(name), reinterpret_cast<const uchar *>(key.constData()),
+                               reinterpret_cast<const uchar *>(iv.constData()), encrypt ? 1 : 0, nullptr)
             != 1)
         throw AppError(QStringLiteral("The cipher could not be set up"));
-    EVP_CIPHER_CTX_set_padding(ctx.get(), padding ? 1 : 0);
+    crypto().setPadding(ctx.get(), padding ? 1 : 0);
     return ctx;
 }
 
@@ -66,8 +77,8 @@ void update(EVP_CIPHER_CTX *ctx, const char *in, char *out, qsizetype length)
     while (done < length) {
         const int slice = int(std::min(kSlice, length - done));
         int written = 0;
-        if (EVP_CipherUpdate(ctx, reinterpret_cast<uchar *>(out + done), &written,
-                             reinterpret_cast<const uchar *>(in + done), slice)
+        if (crypto().cipherUpdate(ctx, reinterpret_cast<uchar *>(out + done), &written,
+                                  reinterpret_cast<const uchar *>(in + done), slice)
             != 1)
             throw AppError(QStringLiteral("The cipher failed"));
         done += slice;
@@ -137,8 +148,12 @@ const QByteArray &documentIv()
 
 void wipeBytes(QByteArray &bytes)
 {
-    if (!bytes.isEmpty())
-        OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+    if (bytes.isEmpty())
+        return;
+    // Through a volatile pointer, so the writes cannot be dropped as dead stores.
+    volatile char *p = bytes.data();
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+        p[i] = 0;
 }
 
 QByteArray decodeBase64Strict(const QByteArray &text)
@@ -168,12 +183,12 @@ QByteArray aes256::cbcEncrypt(const QByteArray &key, const QByteArray &iv, const
     CipherCtx ctx = initCipher("AES-256-CBC", key, iv, true, pkcs7);
     QByteArray out(plain.size() + kBlock, Qt::Uninitialized);
     int written = 0;
-    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
-                          reinterpret_cast<const uchar *>(plain.constData()), int(plain.size()))
+    if (crypto().encryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
+                               reinterpret_cast<const uchar *>(plain.constData()), int(plain.size()))
         != 1)
         throw AppError(QStringLiteral("The cipher failed"));
     int tail = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1)
+    if (crypto().encryptFinal(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1)
         throw AppError(QStringLiteral("The cipher failed"));
     out.truncate(written + tail);
     return out;
@@ -185,12 +200,12 @@ QByteArray aes256::cbcDecrypt(const QByteArray &key, const QByteArray &iv, const
     CipherCtx ctx = initCipher("AES-256-CBC", key, iv, false, pkcs7);
     QByteArray out(cipher.size() + kBlock, Qt::Uninitialized);
     int written = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
-                          reinterpret_cast<const uchar *>(cipher.constData()), int(cipher.size()))
+    if (crypto().decryptUpdate(ctx.get(), reinterpret_cast<uchar *>(out.data()), &written,
+                               reinterpret_cast<const uchar *>(cipher.constData()), int(cipher.size()))
         != 1)
         throw AppError(QStringLiteral("The cipher failed"));
     int tail = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1) {
+    if (crypto().decryptFinal(ctx.get(), reinterpret_cast<uchar *>(out.data()) + written, &tail) != 1) {
         wipeBytes(out);
         throw AppError(QStringLiteral("Invalid or corrupted pad block"));
     }
