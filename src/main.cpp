@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
-    registerAppFonts();
+    setUpFontFamilies(); // the bundled faces follow the first frame
 
     AppWindow window;
     startApplication(window);

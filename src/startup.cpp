@@ -12,44 +12,11 @@
 #include "state.h"
 #include "theme/my_theme.h"
 #include "toolkit/console.h"
-#include "toolkit/delay.h"
+#include "toolkit/first_frame.h"
+#include "toolkit/fonts.h"
 #include "toolkit/number_format.h"
 
-#include <QEvent>
 #include <QPointer>
-
-namespace {
-
-// Runs `action` once, on the turn of the event loop after `widget` was first painted.
-class FirstPaintHook : public QObject
-{
-public:
-    FirstPaintHook(QWidget *widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            runLater(0, m_action);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
-void afterFirstPaint(QWidget *widget, std::function<void()> action)
-{
-    new FirstPaintHook(widget, std::move(action));
-}
-
-} // namespace
 
 QCoro::Task<> startApplication(AppWindow &window)
 {
@@ -76,14 +43,16 @@ QCoro::Task<> startApplication(AppWindow &window)
         co_return;
 
     window.prepare(QSize(qRound(chosen.width), qRound(chosen.height)));
-    ConfigUtil::initialize(); // not awaited
     // The launch screen is in place before the first frame is painted.
     MyApp::run();
     window.show();
     window.raise();
     window.activateWindow();
     window.setFocus();
-    afterFirstPaint(&window, [] {
+    // What the launch screen does not show waits for its first frame.
+    afterFirstFrame(&window, [] {
+        registerBundledFaces();
+        ConfigUtil::initialize(); // not awaited
         SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
         // Plain documents a crashed run left readable on disk go before any is shown.
         PdfFileCache::sweepPlainCopies();

@@ -10,6 +10,7 @@
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/first_frame.h"
 #include "toolkit/navigator.h"
 
 #include <QLabel>
@@ -31,7 +32,9 @@ LaunchPage::LaunchPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("LaunchPage"));
     build();
-    _initialize();
+    // The checks start once the screen is up: their requests need not hold up its
+    // first frame.
+    afterFirstFrame(this, [this] { _initialize(); });
 }
 
 void LaunchPage::paintEvent(QPaintEvent *)
