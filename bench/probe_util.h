@@ -1,17 +1,50 @@
 #pragma once
-// Small helpers the probes share: the process's memory and processor time, a
-// paint counter, and running the event loop for a while or until something holds.
+// Small helpers the probes share: ratios taken in turns (min / median / max), the
+// process's memory and processor time, a paint counter, and running the event loop
+// for a while or until something holds.
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <sys/resource.h>
 
 namespace bench {
+
+// min / median / max of a list of figures (ratios or times).
+struct Spread
+{
+    double min = -1, median = -1, max = -1;
+    bool valid() const { return min > 0; }
+};
+
+inline Spread spreadOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty() || values.first() <= 0)
+        return {};
+    return {values.first(), values.at(values.size() / 2), values.last()};
+}
+
+// Each subject's figure over the anchor's of the same turn.
+inline Spread ratiosOf(const QList<double> &subject, const QList<double> &anchor)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < std::min(subject.size(), anchor.size()); ++i)
+        ratios << (subject[i] > 0 && anchor[i] > 0 ? subject[i] / anchor[i] : -1);
+    return spreadOf(ratios);
+}
+
+inline QByteArray ratioText(const Spread &s)
+{
+    return s.valid() ? QString::asprintf("%.2f× / %.2f× / %.2f×", s.min, s.median, s.max).toUtf8() : QByteArray("—");
+}
 
 // A field of /proc/self/status in KiB ("VmHWM:", "VmRSS:"), or -1.
 inline qint64 statusKib(const char *name)
