@@ -3,6 +3,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "app/launch/launch_logo.h"
 #include "toolkit/icons.h"
 
 // Every picture a screen names is compiled in and decodes.
@@ -19,6 +20,19 @@ TEST(Assets, EveryNamedPictureLoadsFromTheResources)
         const QImage image(QStringLiteral(":/assets/images/") + QString::fromLatin1(name));
         EXPECT_FALSE(image.isNull()) << name;
     }
+}
+
+// The launch screen draws its logo from pixels compiled in at build time: they must be
+// the picture's own, colour for colour, not a stale or byte-swapped copy.
+TEST(Assets, TheCompiledInLaunchLogoIsTheLogoPicture)
+{
+    const QImage asset =
+        QImage(QStringLiteral(":/assets/images/app_logo.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage compiled = LaunchLogo::picture();
+    ASSERT_FALSE(asset.isNull());
+    EXPECT_EQ(compiled.size(), asset.size());
+    EXPECT_EQ(compiled.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(compiled == asset);
 }
 
 TEST(Assets, IconFontAndDesignedFamiliesResolve)

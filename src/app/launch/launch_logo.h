@@ -1,5 +1,7 @@
 #pragma once
-// The program's logo: its picture when the program carries one, else a drawn mark.
+// The program's logo on the launch screen. Its pixels are compiled into the program
+// (generated from assets/images/app_logo.png at build time), so the first frame
+// draws them straight from memory.
 #include <QImage>
 #include <QWidget>
 
@@ -7,13 +9,14 @@ class LaunchLogo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LaunchLogo(const QString &asset, QWidget *parent = nullptr);
+    explicit LaunchLogo(QWidget *parent = nullptr);
     bool hasPicture() const { return !m_picture.isNull(); }
+    // The compiled-in picture, sharing its memory.
+    static QImage picture();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void paintMark(QPainter &p, const QRectF &box) const;
     QImage m_picture;
 };

@@ -51,7 +51,7 @@ void LaunchPage::build()
     column->setSpacing(0);
     column->addStretch();
 
-    auto *logo = new LaunchLogo(kLogoAsset, this);
+    auto *logo = new LaunchLogo(this);
     logo->setObjectName(QStringLiteral("launch_logo"));
     logo->setFixedSize(a.w(kLogoSize), a.w(kLogoSize));
     column->addWidget(logo, 0, Qt::AlignHCenter);

@@ -19,9 +19,6 @@ public:
     QCoro::Task<> _validateToken();
     void _navigateToHome();
 
-    // The logo picture the screen shows when the program carries one.
-    static inline const QString kLogoAsset = QStringLiteral(":/assets/images/app_logo.png");
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
