@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QPdfView>
 #include <QScrollBar>
+#include <utility>
 
 CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
     : QWidget(parent), m_config(std::move(config)), m_pdfController(new PdfViewController(this))
@@ -64,6 +65,9 @@ void CommonPdfViewer::_closeDocument()
     delete m_view;
     delete m_document;
     m_document = nullptr;
+    // Controls still finishing a page stop now, each with its document.
+    for (const QPointer<PdfPagesView> &view : std::exchange(m_retired, {}))
+        delete view.data();
 }
 
 void CommonPdfViewer::_onAppQuit()
@@ -115,6 +119,11 @@ QCoro::Task<> CommonPdfViewer::_subscription(QString url)
         co_return;
     if (!m_currentUrl.isNull() && m_isDocumentLoaded)
         m_savedPages.insert(m_currentUrl, m_pdfController->pageNumber());
+    // Another document gets a control of its own, so the one on show goes before the
+    // zoom returns to 1.0: set on it, that would lay all its pages out again for
+    // nothing and wait for the page it is drawing, holding back the new request.
+    if (!url.isEmpty() && url != m_currentUrl)
+        _dropPdfViewer();
     _setZoom(1.0);
     // A document that the control could not open (its copies are gone) is fetched
     // afresh when it is chosen again.

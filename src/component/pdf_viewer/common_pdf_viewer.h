@@ -13,7 +13,6 @@
 #include <qcoro/qcorotask.h>
 
 class PdfLoad;
-class PdfLoad;
 class PdfLoadingState;
 class PdfViewController;
 class QPdfDocument;
@@ -120,6 +119,8 @@ private:
     QWidget *m_pagesFrame = nullptr;
     ZoomPanel *m_controls = nullptr;
     QPointer<PdfPagesView> m_view;
+    // Controls of earlier documents still finishing a page (PdfPagesView::retire).
+    QList<QPointer<PdfPagesView>> m_retired;
     QPdfDocument *m_document = nullptr;
     QWidget *m_failureState = nullptr;
     QString m_viewKey; // "pdf_{currentUrl}" of the control on show

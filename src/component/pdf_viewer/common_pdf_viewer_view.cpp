@@ -186,16 +186,12 @@ void CommonPdfViewer::_dropPdfViewer()
     // Its scroll bar's last events (while the control is half destroyed) are not ours.
     m_view->verticalScrollBar()->removeEventFilter(this);
     // Deferred: this may run inside a signal of the control (a page change that moved
-    // to the next chapter). The document is let go before either goes.
-    m_view->setDocument(nullptr);
-    m_view->hide();
-    m_view->setParent(nullptr);
-    m_view->deleteLater();
+    // to the next chapter), and the page it may be drawing is not waited for here.
+    m_retired.removeAll(nullptr);
+    m_retired.append(m_view);
+    m_view->retire(m_document);
     m_view = nullptr;
-    if (m_document) {
-        m_document->deleteLater();
-        m_document = nullptr;
-    }
+    m_document = nullptr;
 }
 
 void CommonPdfViewer::_placeControls()

@@ -4,6 +4,7 @@
 #include "toolkit/app_error.h"
 #include "toolkit/timings.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -27,16 +28,32 @@ qint64 &PdfDownload::maxBytes()
     return bytes;
 }
 
+namespace {
+
+// One client for every document (not the REST client's), made at the first download,
+// so a document chosen after another does not wait for a new client and its network
+// thread to start.
+QNetworkAccessManager *documentClient()
+{
+    static QPointer<QNetworkAccessManager> client;
+    if (!client)
+        client = new QNetworkAccessManager(QCoreApplication::instance());
+    return client;
+}
+
+} // namespace
+
 QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> sink)
 {
-    // A client of its own, closed when this returns or throws. This coroutine resumes
-    // inside the reply's own signals, and the network code still uses both objects
-    // after they return: they may only be deleted from the event loop.
-    const QScopedPointer<QNetworkAccessManager, QScopedPointerDeleteLater> client(new QNetworkAccessManager);
+    // This coroutine resumes inside the reply's own signals, and the network code still
+    // uses the reply after they return: it may only be deleted from the event loop.
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timings().viewer.downloadIdleMs);
-    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(client->get(request));
+    // A connection of its own all the same: on one kept open, large documents after the
+    // first two arrived at a third of the speed (256 MiB: 0.2 s, then 0.6-0.7 s).
+    request.setRawHeader("Connection", "close");
+    const QScopedPointer<QNetworkReply, QScopedPointerDeleteLater> reply(documentClient()->get(request));
     reply->setReadBufferSize(kPieceBytes);
     m_reply = reply.data();
     if (m_cancelled)

@@ -1,6 +1,6 @@
 #pragma once
-// One streamed GET of a document with a client of its own (not the REST client: no
-// login token, no extra headers). The body is never gathered: each piece goes to the
+// One streamed GET of a document with the documents' own client (not the REST client:
+// no login token, no extra headers). The body is never gathered: each piece goes to the
 // caller from one small buffer used over and over, so a large document costs no
 // memory of its size (fresh pages to fault in cost more than the transfer itself).
 #include <QNetworkReply>

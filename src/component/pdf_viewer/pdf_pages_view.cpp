@@ -31,6 +31,7 @@ qint64 &PdfPagesView::cacheBudgetBytes()
 
 PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
 {
+    m_clock.start();
     m_snapshotLimit.setSingleShot(true);
     m_snapshotLimit.setInterval(kSnapshotLimitMs);
     connect(&m_snapshotLimit, &QTimer::timeout, this, &PdfPagesView::dropSnapshot);
@@ -53,6 +54,13 @@ PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
     });
 }
 
+PdfPagesView::~PdfPagesView()
+{
+    // A retired control owns its document, which must not go while the control (half
+    // destroyed by then) still shows it.
+    setDocument(nullptr);
+}
+
 void PdfPagesView::resizeEvent(QResizeEvent *event)
 {
     dropSnapshot(); // the control keeps its images until the zoom is fitted anew
@@ -65,6 +73,8 @@ void PdfPagesView::resizeEvent(QResizeEvent *event)
 
 void PdfPagesView::paintEvent(QPaintEvent *event)
 {
+    m_paintMayAsk = !std::exchange(m_imageSincePaint, false);
+    m_lastPaintMs = m_clock.elapsed();
     QPdfView::paintEvent(event);
     if (!m_snapshot.isNull()) {
         QPainter painter(viewport());
@@ -149,8 +159,48 @@ bool PdfPagesView::drawingPagesOnScreen() const
     return std::any_of(onScreen.cbegin(), onScreen.cend(), [this](int page) { return !m_drawn.contains(page); });
 }
 
+void PdfPagesView::retire(QPdfDocument *doc)
+{
+    // Nothing here asks the document: while a page is drawn, every question to it
+    // waits (the PDF library takes one lock for both).
+    const bool drawing = mayBeDrawing();
+    hide();
+    setParent(nullptr);
+    if (doc)
+        doc->setParent(this); // goes with the control, after its renderer has stopped
+    m_retiring = true;
+    if (!drawing || !m_renderer) {
+        finishRetiring();
+        return;
+    }
+    QTimer::singleShot(kRetireLimitMs, this, &PdfPagesView::finishRetiring);
+}
+
+bool PdfPagesView::mayBeDrawing() const
+{
+    // The control asks for the pages it lacks when it paints, and paints again once
+    // an image arrives: a paint right after an image asks for nothing new unless more
+    // than one page lacked one.
+    return m_paintMayAsk && m_lastPaintMs >= 0 && m_clock.elapsed() - m_lastPaintMs < kRetireLimitMs;
+}
+
+void PdfPagesView::finishRetiring()
+{
+    if (!m_retiring)
+        return;
+    m_retiring = false;
+    setDocument(nullptr);
+    deleteLater();
+}
+
 void PdfPagesView::onPageRendered(int page, qint64 bytes)
 {
+    m_imageSincePaint = true;
+    if (m_retiring) {
+        // The renderer has just handed its page over and holds none now.
+        finishRetiring();
+        return;
+    }
     m_drawn.insert(page);
     if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
         m_keyPagesDrawing = false;

@@ -9,6 +9,7 @@
 // held key skips the pages between):
 // each page the control is asked for is drawn to the end, so keys faster than the
 // drawing would otherwise queue a drawing, and an image, for every page passed.
+#include <QElapsedTimer>
 #include <QPdfView>
 #include <QPixmap>
 #include <QSet>
@@ -22,6 +23,7 @@ class PdfPagesView : public QPdfView
     Q_OBJECT
 public:
     explicit PdfPagesView(QWidget *parent = nullptr);
+    ~PdfPagesView() override;
 
     // Run before the control lays its pages out for a new size (the zoom is fitted
     // again first); page changes while it does so come from the layout.
@@ -39,6 +41,16 @@ public:
     // Trims so far (for tests and measurements).
     int cacheTrims() const { return m_trims; }
 
+    // Takes the control off screen at once and deletes it, with `document` (which it
+    // shows), once its renderer has no page in hand: letting go of the document waits
+    // for the page being drawn, 10 ms and more for a scanned page, and the reader who
+    // chose another document would wait with it. A page may be in hand when the last
+    // paint came without a new image before it (it may have asked for pages) less than
+    // kRetireLimitMs ago; the control then waits for the next image, at most that long.
+    // It has no parent meanwhile; deleting it earlier is safe.
+    static constexpr int kRetireLimitMs = 100;
+    void retire(QPdfDocument *document);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -47,6 +59,8 @@ protected:
 
 private:
     void onPageRendered(int page, qint64 bytes);
+    void finishRetiring();
+    bool mayBeDrawing() const;
     // Some page on screen has no image yet (its drawing was asked for).
     bool drawingPagesOnScreen() const;
     // Applies the gathered keys: the page they turned to, then what they scrolled.
@@ -60,6 +74,11 @@ private:
     QSet<int> visiblePages() const;
 
     bool m_resizing = false;
+    bool m_retiring = false;
+    QElapsedTimer m_clock;     // since the control was made
+    qint64 m_lastPaintMs = -1; // on m_clock
+    bool m_imageSincePaint = false;
+    bool m_paintMayAsk = false; // the last paint came without a new image before it
     QPdfPageRenderer *m_renderer = nullptr;
     qint64 m_heldBytes = 0;
     bool m_trimQueued = false;
