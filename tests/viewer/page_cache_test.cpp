@@ -116,11 +116,14 @@ TEST_F(PageCacheTest, KeysFasterThanTheDrawingSkipThePagesBetween)
         const int renders = rendered;
         const int barBefore = view->verticalScrollBar()->value();
         const int step = view->verticalScrollBar()->pageStep();
-        // Back to back, one turn of the event loop each (which paints what changed),
-        // as a held key's repeats come while a page is drawn.
+        // Back to back, each followed by a paint (which asks for the pages on
+        // screen) but not by a turn of the event loop, so no page asked for can come
+        // back between two presses: a held key's repeats while pages take longer to
+        // draw than a repeat. (With a turn of the loop each, a busy machine sometimes
+        // drew the pages between presses, and then there was nothing to skip.)
         for (int i = 0; i < c.presses; ++i) {
             QTest::keyClick(view, c.key);
-            QCoreApplication::processEvents();
+            view->viewport()->repaint();
         }
         settle();
         if (c.key == Qt::Key_Right)
