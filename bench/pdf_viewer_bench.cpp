@@ -73,14 +73,8 @@ struct Download
 
 Download viewerDownload(const QString &url)
 {
-    QWidget host;
-    host.resize(kPane);
-    Navigator::instance().attach(&host);
-    host.show();
-    Observable<QString> source;
-    CommonPdfViewer *viewer = nullptr;
-    Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
-    QCoreApplication::processEvents();
+    bench::ViewerScreen screen(kPane);
+    CommonPdfViewer *viewer = screen.viewer;
     const bool peakKnown = bench::resetPeak();
     const qint64 before = bench::statusBytes("VmRSS:");
     QElapsedTimer timer;
@@ -90,16 +84,13 @@ Download viewerDownload(const QString &url)
     // the viewer opens the document it wrote.
     PdfLoad *load = PdfLoad::start(url);
     QObject::connect(load, &PdfLoad::finished, load, [&] { d.written = timer.nsecsElapsed() / 1e6; });
-    source = url;
+    screen.source = url;
     bench::waitFor([&] { return !viewer->pdfPath().isEmpty() && !viewer->isLoading.get(); }, 120000);
     d.shown = timer.nsecsElapsed() / 1e6;
     if (peakKnown && before >= 0)
         d.extraBytes = bench::statusBytes("VmHWM:") - before;
     if (viewer->pdfPath().isEmpty())
         d.written = d.shown = -1;
-    Navigator::instance().reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Navigator::instance().attach(nullptr);
     return d;
 }
 

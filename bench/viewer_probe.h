@@ -112,19 +112,37 @@ inline double bareOpen(const QString &file, const QSize &size, int timeoutMs)
     return probe.ms();
 }
 
+// The document viewer as the one screen of a `size` window, as the program shows it.
+// The screen and the window go with this object.
+struct ViewerScreen
+{
+    QWidget host;
+    Observable<QString> source;
+    CommonPdfViewer *viewer = nullptr;
+
+    explicit ViewerScreen(const QSize &size)
+    {
+        host.resize(size);
+        Navigator::instance().attach(&host);
+        host.show();
+        Navigator::instance().push([this] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
+        QCoreApplication::processEvents();
+    }
+    ~ViewerScreen()
+    {
+        Navigator::instance().reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Navigator::instance().attach(nullptr);
+    }
+};
+
 // The document viewer, as a screen of a `size` window, from the URL set to its first
 // page drawn (ms, -1 when not drawn within a minute); `stallMs`, when given, takes
 // the longest the event loop was kept from running meanwhile.
 inline double viewerOpen(const QString &url, const QSize &size, double *stallMs = nullptr)
 {
-    QWidget host;
-    host.resize(size);
-    Navigator::instance().attach(&host);
-    host.show();
-    Observable<QString> source;
-    CommonPdfViewer *viewer = nullptr;
-    Navigator::instance().push([&] { return viewer = new CommonPdfViewer(PdfViewerConfig{&source}); });
-    QCoreApplication::processEvents();
+    ViewerScreen screen(size);
+    CommonPdfViewer *viewer = screen.viewer;
     std::unique_ptr<FirstPage> probe;
     QElapsedTimer timer;
     QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer,
@@ -133,14 +151,11 @@ inline double viewerOpen(const QString &url, const QSize &size, double *stallMs 
     if (stallMs)
         heartbeat.emplace();
     timer.start();
-    source = url;
+    screen.source = url;
     waitFor([&] { return probe && probe->ms() >= 0; }, 60000);
     const double ms = probe ? probe->ms() : -1;
     if (stallMs)
         *stallMs = heartbeat->longestGapMs();
-    Navigator::instance().reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Navigator::instance().attach(nullptr);
     return ms;
 }
 
