@@ -41,6 +41,8 @@ public:
     int pageCount() const { return m_layout.count(); }
     // Every page's size is known (or read as far as it is read ahead): laidOut() came.
     bool isLaidOut() const { return m_laidOut; }
+    // Pages whose size has been read (the rest are laid out as large as the first).
+    int measuredPages() const { return m_layout.knownCount(); }
 
     // One point is one pixel at 72 dpi at factor 1.
     qreal zoomFactor() const { return m_zoom; }
