@@ -13,12 +13,16 @@
 //  3. the categorised bank given a reply of 20, 200 and 2000 records, from its request
 //     to the page drawn, against a bare list widget of the same titles fetched and
 //     parsed the same way; what the bank takes beyond the list grows by at most a
-//     quarter of what the list's own time grows by.
+//     quarter of what the list's own time grows by;
+//  4. a document of 200,000 small pages from the URL set to the first page drawn, in a
+//     fresh process each turn: the event loop is never kept from running more than
+//     50 ms and the peak memory added stays within three times the file's size (a
+//     bare QPdfView opening it once, for reference, stands still for tens of seconds).
 // The development backend runs in a child process (this program with --serve), so
 // neither its work nor its memory is counted; the client runs here, logged in with
 // a stored login as after a restart.
 //
-//   growth_bench [--check] [--runs N] [--only download|documents|bank]
+//   growth_bench [--check] [--runs N] [--only download|documents|huge|bank]
 #include "app/app_hooks.h"
 #include "app/home/pages/lecture/file_view.h"
 #include "app/home/pages/lecture/logic.h"
@@ -69,6 +73,9 @@ const QSize kPane(880, 700);              // the growth table's viewer and bare 
 const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
 const QList<int> kBankRecords = {20, 200, 2000};
+constexpr int kHugePages = 200'000;     // small pages: the document that froze the window
+constexpr double kStallTarget = 50;      // ms the event loop may be kept from running while it opens
+constexpr double kHugeMemoryTarget = 3; // peak memory added, times the file's size
 
 // -- the backend's process ------------------------------------------------------
 
@@ -356,25 +363,49 @@ int openPeak(const QStringList &args)
     QCoreApplication::processEvents();
     const bool peakKnown = bench::resetPeak();
     const qint64 before = bench::statusBytes("VmRSS:");
-    const double ms = kind == QStringLiteral("bare") ? bareOpen(target) : viewerOpen(target);
+    double stall = -1;
+    double ms = -1;
+    if (kind == QStringLiteral("bare")) {
+        const bench::Heartbeat heartbeat;
+        ms = bareOpen(target);
+        stall = heartbeat.longestGapMs();
+    } else {
+        ms = bench::viewerOpen(target, kPane, &stall);
+    }
     const qint64 peak = bench::statusBytes("VmHWM:");
-    std::printf("peak %lld %.1f\n", peakKnown && before >= 0 && peak >= 0 && ms > 0 ? peak - before : -1LL, ms);
+    std::printf("peak %lld %.1f %.1f\n", peakKnown && before >= 0 && peak >= 0 && ms > 0 ? peak - before : -1LL, ms,
+                stall);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
-qint64 peakInChild(const QString &kind, const QString &target, const QString &folder)
+// What a fresh process printed: the peak added (bytes), the time to the first page and
+// the event loop's longest stall meanwhile (ms); -1 for what it could not tell.
+struct ChildOpening
+{
+    qint64 bytes = -1;
+    double ms = -1, stallMs = -1;
+};
+
+ChildOpening openInChild(const QString &kind, const QString &target, const QString &folder)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-peak"), kind, target, folder});
     if (!child.waitForFinished(120000))
-        return -1;
+        return {};
     const QStringList words = QString::fromUtf8(child.readAllStandardOutput())
                                   .split(QLatin1Char('\n'))
                                   .filter(QStringLiteral("peak "))
                                   .value(0)
                                   .split(QLatin1Char(' '));
-    return words.size() >= 2 ? words[1].toLongLong() : -1;
+    if (words.size() < 4)
+        return {};
+    return {words[1].toLongLong(), words[2].toDouble(), words[3].toDouble()};
+}
+
+qint64 peakInChild(const QString &kind, const QString &target, const QString &folder)
+{
+    return openInChild(kind, target, folder).bytes;
 }
 
 // Watches paint events for any widget under `root` (or named `name`, or inside one).
@@ -684,6 +715,49 @@ int main(int argc, char **argv)
                                   "+%.1f MiB | — | ≤ %.2f× the bare control's + %.0f MiB | %s |",
                                   kLecturePages.first(), kLecturePages.last(), viewerGrowth, bareGrowth, kGrowthTarget,
                                   kFlatMemoryMiB, bench::metText(memoryOk));
+    }
+
+    if (only.isEmpty() || only == QStringLiteral("huge")) {
+        // The viewer in turns (each a fresh process: its peak and its stall), the bare
+        // control once for reference (it reads every page's size: tens of seconds).
+        Curl curl;
+        const QString url = oss + devserver::DevServer::benchSmallPagesPath(kHugePages);
+        const QString file = scratch.filePath(QStringLiteral("pages-%1.pdf").arg(kHugePages));
+        const QString documents = scratch.filePath(QStringLiteral("documents"));
+        if (curl.fetch(url, file) < 0) {
+            std::fprintf(stderr, "cannot fetch %s\n", qPrintable(url));
+            return 2;
+        }
+        const QByteArray bytes = PdfFileCache::readAll(file);
+        const QString plainCopy = PdfFileCache::_getDecryptedFilePath(url);
+        QList<double> ms, stalls, added;
+        for (int run = 0; run < runs; ++run) {
+            PdfFileCache::writeReplacing(plainCopy, bytes);
+            const ChildOpening v = openInChild(QStringLiteral("viewer"), url, documents);
+            ms << v.ms;
+            stalls << v.stallMs;
+            added << (v.bytes >= 0 ? mib(v.bytes) : -1);
+        }
+        QFile::remove(plainCopy);
+        const ChildOpening bare = openInChild(QStringLiteral("bare"), file, documents);
+        const bench::Spread t = bench::spreadOf(ms), st = bench::spreadOf(stalls), m = bench::spreadOf(added);
+        const double fileMiB = mib(QFileInfo(file).size());
+        const bool met = t.valid() && st.valid() && m.valid() && st.max <= kStallTarget
+            && m.max <= kHugeMemoryTarget * fileMiB;
+        ok = ok && met;
+        std::printf("%d-page document (%.1f MiB), URL set to first page drawn (%d turns): viewer %.1f ms, stall "
+                    "%.1f / %.1f / %.1f ms, %.1f MiB added; bare control %.1f ms, stall %.1f ms, %.1f MiB added\n",
+                    kHugePages, fileMiB, runs, t.median, st.min, st.median, st.max, m.max, bare.ms, bare.stallMs,
+                    bare.bytes >= 0 ? mib(bare.bytes) : -1.0);
+        rows << QString::asprintf(
+            "| Document viewer: %d small pages (%.1f MiB) from the plain copy, URL set to first page drawn, each "
+            "turn a fresh process (median of %d turns; the event loop's longest stall min / median / max; the "
+            "largest peak memory added) | %.1f ms; stall %.1f / %.1f / %.1f ms; %.1f MiB | %.1f ms; stall %.1f "
+            "ms; %.1f MiB (bare QPdfView, one turn) | %.3f× | stall ≤ %.0f ms in every turn, memory ≤ %.0f× "
+            "the file | %s |",
+            kHugePages, fileMiB, runs, t.median, st.min, st.median, st.max, m.max, bare.ms, bare.stallMs,
+            bare.bytes >= 0 ? mib(bare.bytes) : -1.0, bare.ms > 0 && t.valid() ? t.median / bare.ms : -1.0,
+            kStallTarget, kHugeMemoryTarget, bench::metText(met));
     }
 
     if (only.isEmpty() || only == QStringLiteral("bank")) {
