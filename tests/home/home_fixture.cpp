@@ -10,10 +10,10 @@
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "state.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 #include <QLabel>
 #include <QTest>

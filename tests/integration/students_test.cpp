@@ -18,10 +18,10 @@
 #include "common/student_session.h"
 #include "common/websocket_service.h"
 #include "component/watermark/watermark_widget.h"
+#include "gui/navigator.h"
 #include "support/backend_fixture.h"
 #include "support/steady.h"
 #include "support/test_util.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 

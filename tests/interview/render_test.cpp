@@ -7,10 +7,10 @@
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "page_fixture.h"
 #include "state.h"
-#include "toolkit/navigator.h"
-#include "toolkit/toast.h"
 
 #include <QDir>
 #include <QElapsedTimer>

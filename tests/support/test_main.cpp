@@ -7,7 +7,7 @@
 #ifdef TESSARY_TESTS_WITH_DEVSERVER
 #include "devserver/draws.h"
 #endif
-#include "toolkit/fonts.h"
+#include "gui/fonts.h"
 
 #include <QApplication>
 #include <QStandardPaths>

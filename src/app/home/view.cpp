@@ -4,6 +4,7 @@
 #include "component/watermark/watermark_widget.h"
 #include "ex/ex_anim.h"
 #include "fold_handle.h"
+#include "gui/navigator.h"
 #include "logic.h"
 #include "sidebar/view.h"
 #include "state.h"
@@ -12,7 +13,6 @@
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "window_resize.h"
 

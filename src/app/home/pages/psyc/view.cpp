@@ -7,11 +7,11 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "centred_column.h"
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QApplication>

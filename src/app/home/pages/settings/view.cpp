@@ -4,12 +4,12 @@
 #include "app/home/head/view.h"
 #include "common/app_data.h"
 #include "common/student_session.h"
-#include "ex/ex_hint.h"
 #include "models/student_info.h"
 #include "save_button.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/hint.h"
 #include "work_content_field.h"
 
 #include <QLabel>

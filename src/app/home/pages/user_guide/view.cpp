@@ -3,13 +3,13 @@
 #include "app/home/head/view.h"
 #include "app/home/pages/common/app_bar.h"
 #include "common/app_providers.h"
+#include "gui/elided_label.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "snack_bar.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/console.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QGraphicsDropShadowEffect>

@@ -3,9 +3,9 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "app/home/sidebar/entries.h"
 #include "app/home/tab_bar/logic.h"
+#include "gui/elided_label.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/icons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

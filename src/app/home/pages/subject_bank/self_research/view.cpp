@@ -6,10 +6,10 @@
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "component/pagination/page_keys.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "rated_card.h"
 #include "theme/theme_util.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
