@@ -66,13 +66,4 @@ void installAppHooks()
     HeadLogic::openMenu = &openHeadMenu;
     TabBarLogic::landingEntry = &AnalysisPage::newThis;
     WSLogic::showAlert = &showAlertDialog;
-
-    // The sidebar's entries keep their pages (and the sidebar its rows) from one home
-    // frame to the next. Another student gets new ones, bound to the controllers of
-    // the next frame: the kept pages still show what the previous student typed and
-    // received.
-    QObject::connect(&StudentSession::instance(), &StudentSession::studentChanged, &http, [] {
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
-    });
 }

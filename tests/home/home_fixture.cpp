@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "app/home/home_session.h"
 
 #include "../support/test_util.h"
 #include "app/home/pages/common/placeholder_page.h"
@@ -47,8 +48,7 @@ void HomeFrameTest::closeAll()
 {
     Navigator::instance().reset();
     window.reset();
-    HomePage::disposeSharedSidebar();
-    SidebarLogic::resetClassState();
+    HomeSession::end();
     Registry::instance().clear();
     Toast::instance().closeAll();
     AppState &state = appState();
@@ -131,7 +131,7 @@ void HomeFrameTest::clickRow(const QString &name)
 
 TabBarLogic *HomeFrameTest::tabs() const
 {
-    return Registry::instance().find<TabBarLogic>();
+    return (HomeSession::existing() ? HomeSession::existing()->tabBar() : nullptr);
 }
 
 QStringList HomeFrameTest::tabNames() const

@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
@@ -73,7 +75,7 @@ ExamPage::~ExamPage()
 
 SidebarTreePtr ExamPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage);
+    return newFeatureEntry(FeatureId::Exam);
 }
 
 void ExamPage::initState()

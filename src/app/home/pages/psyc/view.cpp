@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "answer_button.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
@@ -268,5 +270,5 @@ void PsychologyPage::paintEvent(QPaintEvent *)
 
 SidebarTreePtr PsychologyPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage);
+    return newFeatureEntry(FeatureId::Psychology);
 }

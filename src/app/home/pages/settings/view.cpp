@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "api/student_api.h"
 #include "app/home/head/view.h"
 #include "common/app_data.h"
@@ -202,5 +204,5 @@ QCoro::Task<> SettingsPage::_saveWorkContent()
 
 SidebarTreePtr SettingsPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage);
+    return newFeatureEntry(FeatureId::Settings);
 }

@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/view.h"
 #include "app/home/pages/common/app_bar.h"
 #include "common/app_providers.h"
@@ -260,5 +262,5 @@ void UserGuidePage::openGuide()
 
 SidebarTreePtr UserGuidePage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage);
+    return newFeatureEntry(FeatureId::UserGuide);
 }

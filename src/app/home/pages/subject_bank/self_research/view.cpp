@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "../bank_widgets.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
@@ -73,8 +75,7 @@ SelfResearchPage::SelfResearchPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr SelfResearchPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
-                           UiTheme::home().entries.selfResearch);
+    return newFeatureEntry(FeatureId::SelfResearch);
 }
 
 void SelfResearchPage::initState()
