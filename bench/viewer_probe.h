@@ -6,8 +6,8 @@
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_pages_view.h"
 #include "deploy_settings.h"
+#include "gui/navigator.h"
 #include "probe_util.h"
-#include "toolkit/navigator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
