@@ -14,7 +14,11 @@
 //     to the page drawn, against a bare list widget of the same titles fetched and
 //     parsed the same way; what the bank takes beyond the list grows by at most a
 //     quarter of what the list's own time grows by;
-//  4. a document of 200,000 small pages from the URL set to the first page drawn, in a
+//  4. from the click on a document's row in the lecture screen to its first page drawn
+//     (10, 300 and 3000 pages and the 54 MiB scan, from the plain and from the
+//     encrypted copy), against a bare QPdfView window of the pane's size (and
+//     `openssl enc -d`): first_page_rows.h; meant for Xvfb (scripts/with-xvfb);
+//  5. a document of 200,000 small pages from the URL set to the first page drawn, in a
 //     fresh process each turn: the event loop is never kept from running more than
 //     50 ms and the peak memory added stays within three times the file's size (a
 //     bare QPdfView opening it once, for reference, stands still for tens of seconds).
@@ -22,7 +26,7 @@
 // neither its work nor its memory is counted; the client runs here, logged in with
 // a stored login as after a restart.
 //
-//   growth_bench [--check] [--runs N] [--only download|documents|huge|bank]
+//   growth_bench [--check] [--runs N] [--only download|documents|firstpage|huge|bank]
 #include "app/app_hooks.h"
 #include "app/home/pages/lecture/file_view.h"
 #include "app/home/pages/lecture/logic.h"
@@ -40,6 +44,8 @@
 #include "devserver/dev_server.h"
 #include "gui/fonts.h"
 #include "gui/navigator.h"
+#include "first_page_rows.h"
+#include "lecture_screen.h"
 #include "viewer_probe.h"
 
 #include <QApplication>
@@ -224,67 +230,6 @@ void storeLogin(const QString &token)
     bench::waitFor([&] { return done; }, 15000);
 }
 
-// The lecture screen with lecture 2 (the scans, and the benchmark's documents)
-// clicked open, as a student has it.
-class LectureScreen
-{
-public:
-    bool open()
-    {
-        m_page = std::make_unique<LecturePage>();
-        m_page->resize(kScreen);
-        m_page->show();
-        auto *table = m_page->findChild<DataTable *>(QStringLiteral("lecture_table"));
-        if (!table
-            || !bench::waitFor([&] { return table->model()->rowCount() > 1 && !m_page->logic()->isLoading(); }, 30000))
-            return false;
-        // The pager loads the list a second time once its total is known; a click that
-        // this swallows is made again.
-        bool opened = false;
-        for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
-            const QRect cell = table->visualRect(table->model()->index(1, 1));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-            opened = bench::waitFor([&] { return !m_page->logic()->directoryTree.get().isEmpty(); }, 1000);
-        }
-        if (!opened)
-            return false;
-        // The lecture opens its first document (the 54 MiB scan): a warm-up.
-        return bench::waitFor([&] { return viewer() && !viewer()->pdfPath().isEmpty() && !viewer()->isLoading.get(); },
-                              120000);
-    }
-    CommonPdfViewer *viewer() const { return m_page->preview()->viewer(); }
-    QString url() const { return m_page->logic()->pdfUrl(); }
-    // Clicks the tree's row of `path`; false when it is not on screen.
-    bool click(const QString &path)
-    {
-        for (const DirectoryNodePtr &node : LectureLogic::getAllNodes(m_page->logic()->directoryTree.get())) {
-            if (node->filePath.value_or(QString()) != path)
-                continue;
-            const QRect rect = m_page->fileView()->rowRect(node.get());
-            if (!rect.isValid())
-                return false;
-            QTest::mouseClick(m_page->fileView()->tree()->viewport(), Qt::LeftButton, {}, rect.center());
-            return true;
-        }
-        return false;
-    }
-    // Clicks `path` and waits for its document on show.
-    bool show(const QString &path)
-    {
-        const QString url = ConfigUtil::ossUrl + path;
-        return click(path)
-            && bench::waitFor(
-                   [&] {
-                       return m_page->logic()->pdfUrl() == url && !viewer()->pdfPath().isEmpty()
-                           && !viewer()->isLoading.get();
-                   },
-                   120000);
-    }
-
-private:
-    std::unique_ptr<LecturePage> m_page;
-};
-
 struct ClickDownload
 {
     double ms = -1;         // both copies in place and the first page drawn
@@ -296,7 +241,7 @@ struct ClickDownload
 
 // From the click on `path`'s row (its copies removed first) until both copies are
 // in place and its first page has been drawn.
-ClickDownload clickDownload(LectureScreen &screen, const QString &path, const QString &between)
+ClickDownload clickDownload(bench::LectureScreen &screen, const QString &path, const QString &between)
 {
     ClickDownload d;
     if (!screen.show(between)) // another document on show, so that the click opens this one anew
@@ -579,7 +524,7 @@ int main(int argc, char **argv)
 
     if (only.isEmpty() || only == QStringLiteral("download")) {
         Curl curl;
-        LectureScreen screen;
+        bench::LectureScreen screen(kScreen);
         const QString between = QStringLiteral("lectures/L2/readme.pdf");
         QStringList paths;
         for (int size : kScanSizes)
@@ -715,6 +660,21 @@ int main(int argc, char **argv)
                                   "+%.1f MiB | — | ≤ %.2f× the bare control's + %.0f MiB | %s |",
                                   kLecturePages.first(), kLecturePages.last(), viewerGrowth, bareGrowth, kGrowthTarget,
                                   kFlatMemoryMiB, bench::metText(memoryOk));
+    }
+
+    if (only.isEmpty() || only == QStringLiteral("firstpage")) {
+        bench::LectureScreen screen(kScreen);
+        if (!screen.open()) {
+            std::fprintf(stderr, "the lecture screen did not open lecture 2\n");
+            return 2;
+        }
+        const QStringList paths{devserver::DevServer::benchLecturePath(10), devserver::DevServer::benchLecturePath(300),
+                                devserver::DevServer::benchLecturePath(3000),
+                                devserver::DevServer::largeDocumentPath()};
+        const bench::FirstPageRows first =
+            bench::firstPageRows(screen, paths, QStringLiteral("lectures/L2/readme.pdf"), runs, scratch.path());
+        ok = ok && first.met;
+        rows << first.rows;
     }
 
     if (only.isEmpty() || only == QStringLiteral("huge")) {

@@ -7,6 +7,7 @@
 #include "toolkit/app_error.h"
 #include "toolkit/delay.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -15,6 +16,10 @@
 #include <qcoro/qcorosignal.h>
 
 namespace {
+
+// A PDF of text pages this large has some ten thousand pages at most, whose table the
+// PDF library reads in about 20 ms.
+constexpr qint64 kOpenHereBytes = 2LL * 1024 * 1024;
 
 // The load each URL joins.
 QHash<QString, QPointer<PdfLoad>> &running()
@@ -148,6 +153,17 @@ QCoro::Task<OpenedPdf> openPdfDocument(QString path)
         OpenedPdf opened;
     };
     auto result = std::make_shared<Result>();
+    // A small file opens at once, here: the hand-over to a worker would cost more than
+    // its table of pages takes to read.
+    if (QFileInfo(path).size() <= kOpenHereBytes) {
+        auto *doc = new QPdfDocument;
+        result->opened.error = doc->load(path);
+        if (result->opened.error == QPdfDocument::Error::None)
+            result->opened.document = doc;
+        else
+            delete doc;
+        co_return result->opened;
+    }
     PdfOpening opening;
     QThread *home = QThread::currentThread();
     QPointer<PdfOpening> waiting(&opening);

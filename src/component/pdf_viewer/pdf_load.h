@@ -70,6 +70,7 @@ struct OpenedPdf
 
 // Opens the PDF file at `path` on a worker thread and hands it to the calling thread:
 // reading the table of pages of a document of many pages takes the PDF library
-// hundreds of milliseconds, which the window would otherwise stand still for. The
-// document has no parent; when it could not be opened it is null and the error says why.
+// hundreds of milliseconds, which the window would otherwise stand still for (a small
+// file opens on the calling thread). The document has no parent; when it could not be
+// opened it is null and the error says why.
 QCoro::Task<OpenedPdf> openPdfDocument(QString path);

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPdfDocument>
+#include <QThreadPool>
 #include <algorithm>
 
 PdfPageSizes::PdfPageSizes(QObject *parent) : QObject(parent) { }
@@ -22,7 +23,9 @@ void PdfPageSizes::start(QPdfDocument *document, int pageCount)
     }
     auto stopFlag = std::make_shared<std::atomic<bool>>(false);
     m_stop = stopFlag;
-    m_thread = std::thread([this, document, end, stopFlag] {
+    auto ended = std::make_shared<std::promise<void>>();
+    m_running = ended->get_future();
+    QThreadPool::globalInstance()->start([this, document, end, stopFlag, ended] {
         for (int first = 1; first < end && !*stopFlag; first += kBatchPages) {
             QVector<QSizeF> sizes;
             const int last = std::min(end, first + kBatchPages);
@@ -43,6 +46,7 @@ void PdfPageSizes::start(QPdfDocument *document, int pageCount)
                 },
                 Qt::QueuedConnection);
         }
+        ended->set_value();
     });
 }
 
@@ -50,8 +54,9 @@ void PdfPageSizes::stop()
 {
     if (m_stop)
         *m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_running.valid())
+        m_running.wait();
+    m_running = {};
     m_stop.reset();
     m_done = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Reads the point sizes of a document's pages on a thread of its own and hands them
+// Reads the point sizes of a document's pages on a worker thread and hands them
 // to the view's thread in batches: the PDF library takes about 0.1 ms and a few KiB per
 // page for it, seconds for a document of a hundred thousand pages. Only the first
 // kMeasuredPages are read; the pages after them are measured when they are shown.
@@ -7,8 +7,8 @@
 #include <QSizeF>
 #include <QVector>
 #include <atomic>
+#include <future>
 #include <memory>
-#include <thread>
 
 class QPdfDocument;
 
@@ -26,7 +26,7 @@ public:
     void start(QPdfDocument *document, int pageCount);
     // Stops the reading and waits for the page in hand (one page's size).
     void stop();
-    bool isRunning() const { return m_thread.joinable() && !m_done; }
+    bool isRunning() const { return m_running.valid() && !m_done; }
 
 signals:
     // Sizes of pages `first`, `first + 1`... on the view's thread.
@@ -34,7 +34,7 @@ signals:
     void finished();
 
 private:
-    std::thread m_thread;
+    std::future<void> m_running; // ready once the worker has let go of the document
     std::shared_ptr<std::atomic<bool>> m_stop;
     bool m_done = true;
 };

@@ -59,7 +59,8 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     connect(m_sizes, &PdfPageSizes::finished, this, [this] {
         if (m_layout.count() > 0 && !m_laidOut) {
             m_laidOut = true;
-            emit laidOut();
+            if (hasLaidOutPages())
+                emit laidOut();
         }
     });
     connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
@@ -115,12 +116,12 @@ void PdfPagesView::layOutDocument()
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    if (count > 0) {
-        m_sizes->start(doc, count);
-        // Page 1 at once rather than at the first paint, once the view has its size.
-        if (isVisible())
-            requestShownPages();
-    }
+    m_sizesStarted = false;
+    // Page 1 at once rather than at the first paint, once the view has its size. The
+    // other pages' sizes are read once it is drawn: the PDF library serves one caller
+    // at a time, and page 1 comes first.
+    if (count > 0 && isVisible())
+        requestShownPages();
     viewport()->update();
 }
 
@@ -280,6 +281,10 @@ void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, qui
     // An image of an old size is kept only while its page shows nothing better.
     if (size != renderSize(page) && (!shown || !m_images.find(page).isNull()))
         return;
+    if (!m_sizesStarted) {
+        m_sizesStarted = true;
+        m_sizes->start(m_document, m_layout.count());
+    }
     QImage drawn = image;
     drawn.setDevicePixelRatio(devicePixelRatioF());
     m_images.insert(page, drawn);
@@ -356,6 +361,13 @@ void PdfPagesView::resizeEvent(QResizeEvent *event)
         beforeResize();
     updateScrollBars();
     m_resizing = false;
+    if (hasLaidOutPages())
+        emit laidOut();
+}
+
+bool PdfPagesView::hasLaidOutPages() const
+{
+    return m_laidOut && m_layout.count() > 0 && !viewport()->size().isEmpty() && isVisible();
 }
 
 bool PdfPagesView::viewportEvent(QEvent *event)

@@ -39,8 +39,10 @@ public:
     // Pages, with the current one; a jump on it scrolls the view to that page.
     QPdfPageNavigator *pageNavigator() const { return m_navigator; }
     int pageCount() const { return m_layout.count(); }
-    // Every page's size is known (or read as far as it is read ahead): laidOut() came.
+    // Every page's size is known (or read as far as it is read ahead).
     bool isLaidOut() const { return m_laidOut; }
+    // ...and the pages are laid out for a real viewport size on screen.
+    bool hasLaidOutPages() const;
     // Pages whose size has been read (the rest are laid out as large as the first).
     int measuredPages() const { return m_layout.knownCount(); }
 
@@ -84,7 +86,8 @@ public:
 
 signals:
     void zoomFactorChanged(qreal factor);
-    // Every page's place is known (sizes read) for the document now shown.
+    // The pages are laid out for the document now shown (their sizes read), or again
+    // for a new viewport size: hasLaidOutPages() holds (a saved page waits for it).
     void laidOut();
     // A page's image has come in and is shown (0-based).
     void pageDrawn(int page);
@@ -124,6 +127,7 @@ private:
     QColor m_background{Qt::darkGray};
     qreal m_zoom = 1;
     bool m_laidOut = false;
+    bool m_sizesStarted = false; // once the first page is drawn
     bool m_resizing = false;
     bool m_retiring = false;
     bool m_settingPage = false;    // the navigator is told of a scroll, not asked to jump
