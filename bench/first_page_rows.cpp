@@ -24,11 +24,20 @@ double clickToFirstPage(LectureScreen &screen, const QString &path, const QStrin
     if (!screen.show(between))
         return -1;
     CommonPdfViewer *viewer = screen.viewer();
+    // The document shown before has its first page drawn and nothing in hand: the click
+    // meets a settled pane, as the bare window meets nothing.
+    waitFor([&] { return viewer->pdfView() && viewer->pdfView()->heldImageBytes() > 0; }, 10000);
+    const QElapsedTimer settle = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    waitFor([&] { return settle.elapsed() > 100; }, 1000);
     std::unique_ptr<FirstPage> probe;
     QElapsedTimer timer;
-    const QMetaObject::Connection loaded = QObject::connect(
-        viewer, &CommonPdfViewer::documentLoaded, viewer,
-        [&] { probe = std::make_unique<FirstPage>(viewer->pdfView(), timer); });
+    const QMetaObject::Connection loaded = QObject::connect(viewer, &CommonPdfViewer::documentLoaded, viewer, [&] {
+        probe = std::make_unique<FirstPage>(viewer->pdfView(), timer);
+    });
     QCoreApplication::processEvents();
     timer.start();
     if (!screen.click(path)) {
@@ -50,6 +59,7 @@ FirstPageRows firstPageRows(LectureScreen &screen, const QStringList &paths, con
         const QString url = ConfigUtil::ossUrl + path;
         // Both copies from one opening (a download), kept aside to be put back.
         if (!screen.show(path) || !screen.show(between)) {
+            std::fprintf(stderr, "%s: not shown\n", qPrintable(path));
             out.met = false;
             continue;
         }
@@ -67,6 +77,7 @@ FirstPageRows firstPageRows(LectureScreen &screen, const QStringList &paths, con
             5000);
         const QSize pane = screen.viewer()->pdfView() ? screen.viewer()->pdfView()->size() : QSize();
         if (pane.width() <= 200) {
+            std::fprintf(stderr, "%s: no pane\n", qPrintable(path));
             out.met = false;
             continue;
         }

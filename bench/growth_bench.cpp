@@ -42,9 +42,9 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "component/table/data_table.h"
 #include "devserver/dev_server.h"
+#include "first_page_rows.h"
 #include "gui/fonts.h"
 #include "gui/navigator.h"
-#include "first_page_rows.h"
 #include "lecture_screen.h"
 #include "viewer_probe.h"
 
@@ -80,7 +80,7 @@ const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
 const QList<int> kBankRecords = {20, 200, 2000};
 constexpr int kHugePages = 200'000;     // small pages: the document that froze the window
-constexpr double kStallTarget = 50;      // ms the event loop may be kept from running while it opens
+constexpr double kStallTarget = 50;     // ms the event loop may be kept from running while it opens
 constexpr double kHugeMemoryTarget = 3; // peak memory added, times the file's size
 
 // -- the backend's process ------------------------------------------------------
@@ -702,8 +702,8 @@ int main(int argc, char **argv)
         const ChildOpening bare = openInChild(QStringLiteral("bare"), file, documents);
         const bench::Spread t = bench::spreadOf(ms), st = bench::spreadOf(stalls), m = bench::spreadOf(added);
         const double fileMiB = mib(QFileInfo(file).size());
-        const bool met = t.valid() && st.valid() && m.valid() && st.max <= kStallTarget
-            && m.max <= kHugeMemoryTarget * fileMiB;
+        const bool met =
+            t.valid() && st.valid() && m.valid() && st.max <= kStallTarget && m.max <= kHugeMemoryTarget * fileMiB;
         ok = ok && met;
         std::printf("%d-page document (%.1f MiB), URL set to first page drawn (%d turns): viewer %.1f ms, stall "
                     "%.1f / %.1f / %.1f ms, %.1f MiB added; bare control %.1f ms, stall %.1f ms, %.1f MiB added\n",

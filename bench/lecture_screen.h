@@ -81,5 +81,4 @@ private:
     std::unique_ptr<LecturePage> m_page;
 };
 
-
 } // namespace bench

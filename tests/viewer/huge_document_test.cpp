@@ -31,9 +31,7 @@ TEST_F(ViewerTest, TwoHundredThousandPagesOpenOffTheWindowsThreadAndReadToTheLas
     EXPECT_LE(view->measuredPages(), PdfPageSizes::kMeasuredPages) << "every page's size was read";
 
     int lastDrawn = 0;
-    QObject::connect(view, &PdfPagesView::pageDrawn, view, [&](int page) {
-        lastDrawn += page == kPages - 1 ? 1 : 0;
-    });
+    QObject::connect(view, &PdfPagesView::pageDrawn, view, [&](int page) { lastDrawn += page == kPages - 1 ? 1 : 0; });
     viewer->controller()->jumpToPage(kPages);
     EXPECT_TRUE(waitUntil([&] { return viewer->controller()->pageNumber() == kPages; }, "the last page"));
     EXPECT_TRUE(waitUntil([&] { return lastDrawn > 0; }, "the last page drawn"));

@@ -117,11 +117,14 @@ void PdfPagesView::layOutDocument()
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     m_sizesStarted = false;
-    // Page 1 at once rather than at the first paint, once the view has its size. The
-    // other pages' sizes are read once it is drawn: the PDF library serves one caller
-    // at a time, and page 1 comes first.
-    if (count > 0 && isVisible())
-        requestShownPages();
+    // A view already on screen asks for page 1 before its next paint, after the turn of
+    // the event loop that shows or hides the scroll bar and once the owner has fitted
+    // the zoom. A new one waits for its first paint, when its layout has given it its
+    // size: a page asked for at a passing size is drawn to the end before the right
+    // one. The other pages' sizes are read once page 1 is drawn: the PDF library serves
+    // one caller at a time, and page 1 comes first.
+    if (count > 0 && isVisible() && m_painted)
+        QMetaObject::invokeMethod(this, &PdfPagesView::requestShownPages, Qt::QueuedConnection);
     viewport()->update();
 }
 
@@ -332,6 +335,7 @@ void PdfPagesView::dropPageImages()
 
 void PdfPagesView::paintEvent(QPaintEvent *event)
 {
+    m_painted = true;
     QPainter painter(viewport());
     painter.fillRect(event->rect(), m_background);
     measureShownPages(shownPages());

@@ -128,6 +128,7 @@ private:
     qreal m_zoom = 1;
     bool m_laidOut = false;
     bool m_sizesStarted = false; // once the first page is drawn
+    bool m_painted = false;      // on screen at its laid-out size once
     bool m_resizing = false;
     bool m_retiring = false;
     bool m_settingPage = false;    // the navigator is told of a scroll, not asked to jump
