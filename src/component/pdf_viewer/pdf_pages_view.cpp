@@ -112,10 +112,15 @@ void PdfPagesView::layOutDocument()
     QPdfDocument *doc = m_document;
     const int count = doc && doc->status() == QPdfDocument::Status::Ready ? doc->pageCount() : 0;
     m_layout.reset(count, count > 0 ? doc->pagePointSize(0) : QSizeF());
+    // Back to the top before the page is read from the scroll, which still holds the
+    // last document's place: a passing page would be the navigator's first entry.
     m_navigator->clear();
+    m_settingPage = true;
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    m_settingPage = false;
+    updateCurrentPage();
     m_sizesStarted = false;
     // A view already on screen asks for page 1 before its next paint, after the turn of
     // the event loop that shows or hides the scroll bar and once the owner has fitted
@@ -292,10 +297,12 @@ void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, qui
     drawn.setDevicePixelRatio(devicePixelRatioF());
     m_images.insert(page, drawn);
     if (m_images.bytes() > cacheBudgetBytes()) {
+        // Past the budget all but the pages on screen go, not just enough to get under
+        // it: a reader moving on holds half the budget on average rather than all of it.
         QSet<int> kept;
         for (int p = first; p <= last; ++p)
             kept.insert(p);
-        m_images.trim(cacheBudgetBytes(), kept);
+        m_images.trim(0, kept);
     }
     if (shown)
         viewport()->update(pageRectInViewport(page).toAlignedRect());
@@ -397,7 +404,8 @@ void PdfPagesView::updateCurrentPage()
     if (page == m_navigator->currentPage())
         return;
     m_settingPage = true;
-    m_navigator->update(page, QPointF(), m_zoom);
+    // No zoom in the entry: a jump (which carries it) to the page shown is still a jump.
+    m_navigator->update(page, QPointF(), 0);
     m_settingPage = false;
 }
 

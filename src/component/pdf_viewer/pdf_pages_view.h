@@ -67,8 +67,8 @@ public:
     std::function<void()> beforeResize;
     bool isResizing() const { return m_resizing; }
 
-    // The images the control holds pass this many bytes at most, besides those of the
-    // pages on screen: the least recently shown go first.
+    // The images the control holds pass this many bytes at most: past it, all but
+    // those of the pages on screen go (which alone may pass it at a high zoom).
     static qint64 &cacheBudgetBytes();
     // Drops the page images now; the pages on screen stay as they were until drawn again.
     void dropPageImages();
