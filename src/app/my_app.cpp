@@ -1,6 +1,6 @@
 #include "my_app.h"
 
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 void MyApp::registerRoutes()
 {
