@@ -1,7 +1,7 @@
 #include "sidebar_tree.h"
 
 SidebarTree::SidebarTree(QString iconName, QString label, QWidget *content, QColor tint)
-    : name(std::move(label)), icon(std::move(iconName)), page(content), color(std::move(tint))
+    : name(std::move(label)), icon(std::move(iconName)), page(content), color(tint)
 {
 }
 
