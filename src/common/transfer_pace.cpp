@@ -5,17 +5,21 @@ TransferPace::TransferPace(int windowMs, qint64 minBytesPerSecond, std::function
 {
     m_timer.setInterval(windowMs);
     connect(&m_timer, &QTimer::timeout, this, &TransferPace::check);
-    m_timer.start();
-    m_window.start();
 }
 
 void TransferPace::received(qint64 total)
 {
+    if (!m_started) {
+        m_started = true;
+        m_timer.start();
+        m_window.start();
+    }
     m_total = qMax(m_total, total);
 }
 
 void TransferPace::stop()
 {
+    m_started = true; // and never again
     m_timer.stop();
 }
 
