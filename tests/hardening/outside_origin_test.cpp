@@ -76,7 +76,8 @@ TEST_F(OutsideOriginTest, ARestRedirectKeepsTheTokenWithinTheBackend)
         EXPECT_EQ(failureOf(HttpUtil::instance().get(path)), c.failure);
         EXPECT_TRUE(elsewhere.requests().isEmpty()) << "a request reached another origin";
         if (c.failure.isEmpty()) {
-            ASSERT_EQ(server.requests(path).size(), 2);
+            // The redirect, then where it led (Qt may send a GET again on a fresh connection).
+            ASSERT_GE(server.requests(path).size(), 2);
             EXPECT_EQ(server.requests(path).last().headers.value(QStringLiteral("x-token")), token);
         } else {
             EXPECT_EQ(console.matching(QStringLiteral("Refused a redirect to another origin: ")).size(), 1)
