@@ -1,8 +1,8 @@
 #include "app/app_window.h"
 #include "common/single_instance.h"
 #include "deploy_settings.h"
+#include "gui/fonts.h"
 #include "startup.h"
-#include "toolkit/fonts.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "hardening_fixture.h"
 #include "support/viewer_page.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QDateTime>
 #include <QDir>

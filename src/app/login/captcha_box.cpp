@@ -2,9 +2,9 @@
 
 #include "common/bounded_input.h"
 #include "common/http_util.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -4,7 +4,7 @@
 // A click, or Enter or Space while it has focus, asks for a new captcha. An address is
 // loaded through the REST client's picture path (capped in size and time); a
 // picture over kMaxPictureBytes, however it came, is a broken one.
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 #include <QImage>
 #include <QUrl>
 
