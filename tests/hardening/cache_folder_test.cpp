@@ -3,9 +3,9 @@
 // sweep removes only names the client makes, encrypted copies past their week among
 // them.
 #include "component/pdf_viewer/pdf_file_cache.h"
+#include "gui/navigator.h"
 #include "hardening_fixture.h"
 #include "support/viewer_page.h"
-#include "gui/navigator.h"
 
 #include <QDateTime>
 #include <QDir>
