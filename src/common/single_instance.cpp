@@ -4,7 +4,9 @@
 #include "toolkit/timings.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -60,7 +62,19 @@ bool SingleInstance::claim()
     m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(kLockName));
     // Stale only when its process is gone, however old: a copy may run for days.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    qint64 pid = 0;
+    QString host, app;
+    if (!locked && m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &app)) {
+        // A lock without its owner written in: a copy that died between making the
+        // file and writing it (or not yet written, if it is young).
+        const QFileInfo info(QDir(m_folder).filePath(kLockName));
+        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnwrittenLockAgeMs) {
+            m_lock->removeStaleLockFile();
+            locked = m_lock->tryLock(0);
+        }
+    }
+    if (!locked) {
         if (m_lock->error() == QLockFile::LockFailedError) {
             console(QStringLiteral("Another copy of the program is running; it is brought to the front"));
             askRunningCopy();

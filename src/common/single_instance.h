@@ -26,6 +26,8 @@ public:
     // when another copy runs: it has been asked to come to the front.
     bool claim();
 
+    // A lock file older than this with no owner in it was left half made.
+    static constexpr qint64 kUnwrittenLockAgeMs = 5000;
     static inline const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 signals:

@@ -4,6 +4,7 @@
 #include "common/single_instance.h"
 #include "support/test_util.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,4 +77,27 @@ TEST_F(SingleCopyTest, ASecondStartBringsTheRunningCopyForwardAndACrashedOneDoes
     EXPECT_EQ(second->exitCode(), 0);
     ASSERT_TRUE(waitUntil([&] { return raised == 1; }, "the running copy asked to come forward"));
     EXPECT_TRUE(QFileInfo::exists(plainCopy())) << "the second copy swept the running one's working file";
+}
+
+// A lock file without its owner written in: a copy that died between making the
+// file and writing it. Taken over once it is old; a young one may still be written.
+TEST_F(SingleCopyTest, AnUnwrittenLockIsTakenOverOnlyOnceItIsOld)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 ageMs;
+        bool claims;
+    };
+    for (const Case &c : {Case{"a minute old", 60'000, true}, Case{"just made", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QFile lock(folder.filePath(QStringLiteral("running.lock")));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(
+            lock.setFileTime(QDateTime::currentDateTime().addMSecs(-c.ageMs), QFileDevice::FileModificationTime));
+        lock.close();
+        SingleInstance copy(folder.path());
+        EXPECT_EQ(copy.claim(), c.claims);
+    }
 }
