@@ -64,8 +64,13 @@ PdfPagesView::PdfPagesView(QWidget *parent)
         }
     });
     connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
-        if (!m_settingPage)
-            scrollToPage(link.page(), link.location());
+        if (m_settingPage)
+            return;
+        // A jump replaces what is on screen: past half the budget the images held go
+        // first, so that the new pages are not drawn beside them.
+        if (m_images.bytes() > cacheBudgetBytes() / 2)
+            m_images.trim(-1, {});
+        scrollToPage(link.page(), link.location());
     });
     verticalScrollBar()->setSingleStep(kLineStep);
     horizontalScrollBar()->setSingleStep(kLineStep);
