@@ -154,7 +154,7 @@ void LoginPage::applySizes()
     m_captchaBox->setFixedSize(a.w(kCaptchaWidth), a.h(kCaptchaHeight));
 
     QFont noticeFont = m_notice->font();
-    noticeFont.setPixelSize(a.f(13));
+    noticeFont.setPixelSize(a.text(13));
     m_notice->setFont(noticeFont);
     m_notice->setContentsMargins(0, a.h(12), 0, 0);
     QPalette noticePalette = m_notice->palette();
