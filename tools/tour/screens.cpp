@@ -5,6 +5,7 @@ QList<TourScreen> bankTourScreens();
 QList<TourScreen> toolTourScreens();
 QList<TourScreen> examTourScreens();
 QList<TourScreen> documentTourScreens();
+QList<TourScreen> stateTourScreens();
 
 QList<TourScreen> tourScreens()
 {
@@ -13,5 +14,6 @@ QList<TourScreen> tourScreens()
     all << bankTourScreens();
     all << toolTourScreens();
     all << documentTourScreens();
+    all << stateTourScreens();
     return all;
 }
