@@ -54,19 +54,13 @@ CommonPdfViewer::~CommonPdfViewer()
 
 void CommonPdfViewer::_closeDocument()
 {
-    // The controller and its control go first, then the document. Deleting the
-    // control stops its render thread, which may be drawing a page right now.
+    // The controller goes first, then the control with the documents it owns (its
+    // renderers stop first, which may be drawing a page right now).
     m_pdfController->attach(nullptr);
-    if (m_view) {
+    if (m_view)
         m_view->verticalScrollBar()->removeEventFilter(this);
-        m_view->setDocument(nullptr);
-    }
     delete m_view;
-    delete m_document;
     m_document = nullptr;
-    // Controls still finishing a page stop now, each with its document.
-    for (const QPointer<PdfPagesView> &view : std::exchange(m_retired, {}))
-        delete view.data();
 }
 
 void CommonPdfViewer::_onAppQuit()

@@ -118,10 +118,8 @@ private:
     QWidget *m_documentArea = nullptr;
     QWidget *m_pagesFrame = nullptr;
     ZoomPanel *m_controls = nullptr;
-    QPointer<PdfPagesView> m_view;
-    // Controls of earlier documents still finishing a page (PdfPagesView::retire).
-    QList<QPointer<PdfPagesView>> m_retired;
-    QPdfDocument *m_document = nullptr;
+    QPointer<PdfPagesView> m_view;      // one for every document, made once
+    QPdfDocument *m_document = nullptr; // shown, owned by the control
     QWidget *m_failureState = nullptr;
     QString m_viewKey;      // "pdf_{currentUrl}" of the control on show
     bool m_opening = false; // its document is being opened

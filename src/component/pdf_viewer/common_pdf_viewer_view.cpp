@@ -133,9 +133,9 @@ void CommonPdfViewer::_buildLoadingState()
 void CommonPdfViewer::_buildPdfContent()
 {
     m_stack->setCurrentWidget(m_documentArea);
-    // The control is keyed by its URL: a new document always gets a fresh one.
+    // The control's document is keyed by its URL: a new document is opened afresh.
     const QString key = QStringLiteral("pdf_") + m_currentUrl;
-    if (m_viewKey != key || (!m_view && m_unreadableKey != key)) {
+    if (m_viewKey != key || (m_failureState && m_unreadableKey != key)) {
         _dropPdfViewer();
         m_viewKey = key;
         _buildPdfViewer();
@@ -152,13 +152,20 @@ void CommonPdfViewer::_buildPdfViewer()
                                              UiTheme::document().onBackdrop, QStringLiteral("无法打开此文档"),
                                              QStringLiteral("请稍后重新选择该文件"), m_pagesFrame);
         m_pagesFrame->layout()->addWidget(m_failureState);
+        if (m_view)
+            m_view->hide();
         return;
     }
-    m_view = makePdfView(m_config.backgroundColor, m_pagesFrame);
-    m_pagesFrame->layout()->addWidget(m_view);
-    m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
-    // Read in the order seen: the pages, then the panel at their corner.
-    m_controls->placeAfterInTabOrder(m_view);
+    // One control for every document: made once, laid out and on screen when the next
+    // document comes, so that its page 1 is asked for as soon as it is open.
+    if (!m_view) {
+        m_view = makePdfView(m_config.backgroundColor, m_pagesFrame);
+        m_pagesFrame->layout()->addWidget(m_view);
+        m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
+        // Read in the order seen: the pages, then the panel at their corner.
+        m_controls->placeAfterInTabOrder(m_view);
+    }
+    m_view->show();
     m_pdfController->attach(m_view);
     _openDocument(m_viewKey, m_pdfPath);
 }
@@ -190,9 +197,8 @@ QCoro::Task<> CommonPdfViewer::_openDocument(QString key, QString path)
         co_return;
     }
     m_document = opened.document;
-    m_document->setParent(this);
-    m_view->setDocument(m_document);
-    m_pdfController->attach(m_view); // again, now that there are pages to fit
+    m_view->showDocument(m_document); // the control owns it from now on
+    m_pdfController->attach(m_view);  // again, now that there are pages to fit
     _onDocumentLoaded();
 }
 
@@ -208,15 +214,10 @@ void CommonPdfViewer::_dropPdfViewer()
     if (!m_view)
         return;
     m_pdfController->attach(nullptr);
-    // Its scroll bar's last events (while the control is half destroyed) are not ours.
-    m_view->verticalScrollBar()->removeEventFilter(this);
-    // Deferred: this may run inside a signal of the control (a page change that moved
-    // to the next chapter), and the page it may be drawing is not waited for here.
-    m_retired.removeAll(nullptr);
-    m_retired.append(m_view);
-    m_view->retire(m_document);
-    m_view = nullptr;
+    // The control stays; its document goes, without waiting for the page it may be
+    // drawing (PdfPagesView::showDocument).
     m_document = nullptr;
+    m_view->showDocument(nullptr);
 }
 
 void CommonPdfViewer::_placeControls()

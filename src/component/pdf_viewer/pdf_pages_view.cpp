@@ -44,17 +44,12 @@ qint64 &PdfPagesView::cacheBudgetBytes()
 PdfPagesView::PdfPagesView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_navigator(new QPdfPageNavigator(this))
-    , m_renderer(new QPdfPageRenderer(this))
+    , m_renderer(makeRenderer())
     , m_sizes(new PdfPageSizes(this))
 {
     // Every pixel of the viewport is painted here: nothing behind it is drawn first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
-    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
-    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
-            [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
-                onPageRendered(page, size, image, id);
-            });
     connect(m_sizes, &PdfPageSizes::measured, this, &PdfPagesView::onMeasured);
     connect(m_sizes, &PdfPageSizes::finished, this, [this] {
         if (m_layout.count() > 0 && !m_laidOut) {
@@ -88,6 +83,65 @@ PdfPagesView::~PdfPagesView()
     m_renderer->setDocument(nullptr);
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
+    // Renderers of earlier documents stop now, each with its document.
+    for (const QPointer<QPdfPageRenderer> &renderer : std::exchange(m_retiredRenderers, {}))
+        delete renderer.data();
+}
+
+QPdfPageRenderer *PdfPagesView::makeRenderer()
+{
+    auto *renderer = new QPdfPageRenderer(this);
+    renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(renderer, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
+                onPageRendered(page, size, image, id);
+            });
+    return renderer;
+}
+
+void PdfPagesView::showDocument(QPdfDocument *doc)
+{
+    QPdfDocument *old = m_document;
+    if (doc == old)
+        return;
+    const bool owned = old && old->parent() == this;
+    if (doc)
+        doc->setParent(this);
+    if (owned && !m_pending.isEmpty()) {
+        retireRenderer(old); // the new document gets a renderer of its own
+        old = nullptr;
+    }
+    setDocument(doc);
+    if (owned && old)
+        delete old; // nothing of it in hand
+}
+
+void PdfPagesView::retireRenderer(QPdfDocument *doc)
+{
+    QPdfPageRenderer *renderer = m_renderer;
+    disconnect(renderer, nullptr, this, nullptr);
+    renderer->setParent(nullptr);
+    // A child of its renderer: it goes after the renderer's thread has stopped.
+    disconnect(doc, nullptr, this, nullptr);
+    doc->setParent(renderer);
+    auto left = std::make_shared<int>(int(m_pending.size()));
+    connect(renderer, &QPdfPageRenderer::pageRendered, renderer, [renderer, left] {
+        if (--*left == 0)
+            renderer->deleteLater();
+    });
+    QTimer::singleShot(kRetireLimitMs, renderer, [renderer] { renderer->deleteLater(); });
+    m_retiredRenderers.removeAll(nullptr);
+    m_retiredRenderers.append(renderer);
+    m_pending.clear();
+    m_asked.clear();
+    m_document = nullptr;
+    m_renderer = makeRenderer();
+}
+
+int PdfPagesView::retiringRenderers() const
+{
+    return int(std::count_if(m_retiredRenderers.cbegin(), m_retiredRenderers.cend(),
+                             [](const QPointer<QPdfPageRenderer> &r) { return !r.isNull(); }));
 }
 
 void PdfPagesView::setDocument(QPdfDocument *doc)

@@ -33,8 +33,15 @@ public:
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
-    // The document shown (a loaded one, or none). Page 1 is asked for at once.
+    // The document shown (a loaded one, or none); the caller keeps it.
     void setDocument(QPdfDocument *document);
+    // Shows `document` (or none) and owns it. The document this control owned before
+    // goes once its renderer has no page of it in hand, at most kRetireLimitMs later
+    // (letting go of a document waits for the page being drawn), and at once when it
+    // has none; the control itself stays, laid out, for the next one.
+    void showDocument(QPdfDocument *document);
+    // Renderers of earlier documents still finishing a page (tests).
+    int retiringRenderers() const;
     QPdfDocument *document() const { return m_document; }
     // Pages, with the current one; a jump on it scrolls the view to that page.
     QPdfPageNavigator *pageNavigator() const { return m_navigator; }
@@ -108,6 +115,9 @@ private:
     void measureShownPages(std::pair<int, int> pages);
     void requestShownPages();
     void onPageRendered(int page, QSize size, const QImage &image, quint64 requestId);
+    QPdfPageRenderer *makeRenderer();
+    // The renderer goes with `document` once the pages it has in hand are drawn.
+    void retireRenderer(QPdfDocument *document);
     void updateCurrentPage();
     void scrollToPage(int page, QPointF location);
     void finishRetiring();
@@ -131,7 +141,8 @@ private:
     bool m_painted = false;      // on screen at its laid-out size once
     bool m_resizing = false;
     bool m_retiring = false;
-    bool m_settingPage = false;    // the navigator is told of a scroll, not asked to jump
+    bool m_settingPage = false; // the navigator is told of a scroll, not asked to jump
+    QList<QPointer<QPdfPageRenderer>> m_retiredRenderers;
     QHash<quint64, int> m_pending; // request id -> page, asked for and not back yet
     QSet<qint64> m_asked;          // page << 32 | height, so a page is asked for once per size
     int m_gatheredPage = -1;       // the page gathered keys turned to, -1 for none
