@@ -345,13 +345,15 @@ void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, qui
         return;
     const auto [first, last] = shownPages();
     const bool shown = page >= first && page <= last;
-    // An image of an old size is kept only while its page shows nothing better.
-    if (size != renderSize(page) && (!shown || !m_images.find(page).isNull()))
-        return;
     if (!m_sizesStarted) {
         m_sizesStarted = true;
         m_sizes->start(m_document, m_layout.count());
     }
+    // A page passed while it was drawn (keys faster than the drawing) is not kept: at a
+    // full window's width its image alone is as large as the budget. An image of an
+    // old size is kept only while its page shows nothing better.
+    if (!shown || (size != renderSize(page) && !m_images.find(page).isNull()))
+        return;
     QImage drawn = image;
     drawn.setDevicePixelRatio(devicePixelRatioF());
     m_images.insert(page, drawn);
