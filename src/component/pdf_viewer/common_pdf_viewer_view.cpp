@@ -74,7 +74,7 @@ ZoomPanel *CommonPdfViewer::_buildControls(QWidget *parent)
 {
     ZoomPanelStyle style;
     style.iconSize = adapter().icon(22);
-    style.labelPixelSize = adapter().f(12);
+    style.labelPixelSize = adapter().text(12);
     style.radius = adapter().w(12);
     style.padding = adapter().w(4);
     style.maxZoom = kMaxZoom;
