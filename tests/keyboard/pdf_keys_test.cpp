@@ -37,7 +37,7 @@ struct PdfKeysTest : ViewerTest
         }
         viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
-        ASSERT_TRUE(waitDocumentShown(viewer, url));
+        ASSERT_TRUE(waitDocumentReady(viewer, url));
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
         viewer->pdfView()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return viewer->pdfView()->hasFocus(); }, "the pages to take focus"));

@@ -50,8 +50,11 @@ WaitResult waitDocumentReady(CommonPdfViewer *viewer, const QString &url, int ti
         return shown;
     flushLayouts();
     QPointer<CommonPdfViewer> guard(viewer);
-    WaitResult onScreen = waitUntil([&] { return guard && guard->pdfView() && guard->pdfView()->isVisible(); },
-                                    "the page control on screen", kWaitMs, where);
+    // On screen, and every page in its place: the sizes of the pages after the first
+    // are read after page 1 is drawn, and the pages below one that differs move then.
+    WaitResult onScreen = waitUntil(
+        [&] { return guard && guard->pdfView() && guard->pdfView()->isVisible() && guard->pdfView()->isLaidOut(); },
+        "the page control on screen with its pages laid out", kWaitMs, where);
     if (!onScreen || !guard->savedPages().contains(url))
         return onScreen;
     // A document read before goes back to its saved page a moment after it loaded,

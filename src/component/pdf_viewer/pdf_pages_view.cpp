@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <utility>
 
@@ -32,6 +35,18 @@ constexpr double kCurrentLine = 0.4;
 qint64 askKey(int page, QSize size)
 {
     return qint64(page) << 32 | qint64(size.height());
+}
+} // namespace
+
+namespace {
+// Page images a full window wide are just under the allocator's largest threshold for
+// mapping a block of its own: once the first is freed, the next come from the heap of
+// the thread that drew them, and what they leave when dropped stays with the process.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 } // namespace
 
@@ -63,8 +78,10 @@ PdfPagesView::PdfPagesView(QWidget *parent)
             return;
         // A jump replaces what is on screen: past half the budget the images held go
         // first, so that the new pages are not drawn beside them.
-        if (m_images.bytes() > cacheBudgetBytes() / 2)
+        if (m_images.bytes() > cacheBudgetBytes() / 2) {
             m_images.trim(-1, {});
+            giveBackFreedMemory();
+        }
         scrollToPage(link.page(), link.location());
     });
     verticalScrollBar()->setSingleStep(kLineStep);
@@ -444,9 +461,17 @@ bool PdfPagesView::hasLaidOutPages() const
 
 bool PdfPagesView::viewportEvent(QEvent *event)
 {
-    // The viewport's own size is what the pages are laid out for.
-    if (event->type() == QEvent::Resize)
+    // The viewport's own size is what the pages are laid out for; it changes without
+    // the control's when a scroll bar comes or goes, and the zoom is fitted again then
+    // too (a page fitted to the width before the vertical bar came would otherwise be
+    // wider than the room left, and bring a horizontal bar).
+    if (event->type() == QEvent::Resize) {
+        const bool nested = std::exchange(m_resizing, true);
+        if (beforeResize && !nested)
+            beforeResize();
         updateScrollBars();
+        m_resizing = nested;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
