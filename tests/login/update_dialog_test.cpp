@@ -48,7 +48,7 @@ TEST_F(UpdateDialogTest, FailuresShowTheirToastAndLeaveNoFile)
     {
         const char *name;
         QString address;
-        RouteReply reply;
+        StubReply reply;
         QString toast; // a trailing "*" checks the prefix only
     };
     const Case cases[] = {
