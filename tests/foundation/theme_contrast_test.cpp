@@ -11,15 +11,17 @@ namespace {
 
 QColor over(const QColor &top, const QColor &ground)
 {
-    const double a = top.alphaF();
-    return QColor::fromRgbF(float(top.redF() * a + ground.redF() * (1 - a)),
-                            float(top.greenF() * a + ground.greenF() * (1 - a)),
-                            float(top.blueF() * a + ground.blueF() * (1 - a)));
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + ground.redF() * (1 - a), top.greenF() * a + ground.greenF() * (1 - a),
+                            top.blueF() * a + ground.blueF() * (1 - a));
 }
 
 double luminance(const QColor &c)
 {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const auto channel = [](float f) {
+        const double v = static_cast<double>(f);
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 

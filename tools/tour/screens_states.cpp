@@ -4,9 +4,9 @@
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/user_guide/logic.h"
 #include "common/app_data.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 #include "tour.h"
 
 #include <QAbstractItemView>

@@ -5,7 +5,7 @@
 #include "app/login/logic.h"
 #include "app/my_app.h"
 #include "common/screen_adapter.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "toolkit/registry.h"
 
 #include <QAbstractButton>

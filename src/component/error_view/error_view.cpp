@@ -1,9 +1,9 @@
 #include "error_view.h"
 
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QLabel>
 #include <QPushButton>
