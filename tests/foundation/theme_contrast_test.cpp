@@ -11,18 +11,17 @@ namespace {
 
 QColor over(const QColor &top, const QColor &ground)
 {
-    const float a = top.alphaF();
-    return QColor::fromRgbF(top.redF() * a + ground.redF() * (1 - a), top.greenF() * a + ground.greenF() * (1 - a),
-                            top.blueF() * a + ground.blueF() * (1 - a));
+    const double a = top.alphaF();
+    const auto mix = [a](float t, float g) { return float(double(t) * a + double(g) * (1 - a)); };
+    return QColor::fromRgbF(mix(top.redF(), ground.redF()), mix(top.greenF(), ground.greenF()),
+                            mix(top.blueF(), ground.blueF()));
 }
 
 double luminance(const QColor &c)
 {
-    const auto channel = [](float f) {
-        const double v = static_cast<double>(f);
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(double(c.redF())) + 0.7152 * channel(double(c.greenF()))
+        + 0.0722 * channel(double(c.blueF()));
 }
 
 double contrast(const QColor &text, const QColor &ground)
