@@ -49,7 +49,6 @@ struct Timings
 
     struct Viewer
     {
-        int savedPageJumpMs = 300;   // a reopened document goes to its saved page
         int exitRestoreMs = 100;     // page and zoom back from full screen
         int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
         int downloadIdleMs = 60'000; // no bytes this long ends a download (the service's own limit is longer)

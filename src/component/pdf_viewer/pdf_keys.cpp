@@ -18,6 +18,8 @@ PdfKey pdfKeyOf(const QKeyEvent *event)
         return PdfKey::ZoomOut;
     case Qt::Key_0:
         return PdfKey::ZoomReset;
+    case Qt::Key_G:
+        return PdfKey::GoToPage;
     default:
         return PdfKey::None;
     }

@@ -69,7 +69,18 @@ void PdfPagesView::resizeEvent(QResizeEvent *event)
         beforeResize();
     QPdfView::resizeEvent(event);
     m_resizing = false;
+    if (hasLaidOutPages())
+        emit laidOut();
 }
+
+// --- Added for the reader (laid-out report): carry over as it is. ---
+bool PdfPagesView::hasLaidOutPages() const
+{
+    const QPdfDocument *doc = document();
+    return doc && doc->status() == QPdfDocument::Status::Ready && doc->pageCount() > 0 && !viewport()->size().isEmpty()
+        && isVisible();
+}
+// --- End of the reader's block. ---
 
 void PdfPagesView::paintEvent(QPaintEvent *event)
 {

@@ -51,6 +51,14 @@ public:
     static constexpr int kRetireLimitMs = 100;
     void retire(QPdfDocument *document);
 
+    // --- Added for the reader (laid-out report): carry over as it is. ---
+    // The document is open and the pages are laid out for a real viewport size.
+    bool hasLaidOutPages() const;
+signals:
+    // The pages were laid out for a new viewport size (a saved page waits for it).
+    void laidOut();
+    // --- End of the reader's block. ---
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

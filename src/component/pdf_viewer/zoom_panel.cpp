@@ -1,5 +1,6 @@
 #include "zoom_panel.h"
 
+#include "document_session.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 #include "toolkit/icons.h"
@@ -122,5 +123,10 @@ QString ZoomPanel::percentText(double zoom)
 
 double ZoomPanel::step(double zoom, double delta, double max)
 {
-    return qBound(1.0, std::round((zoom + delta) * 100) / 100, max);
+    return DocumentSession::stepZoom(zoom, delta, max);
+}
+
+QWidget *ZoomPanel::lastButton() const
+{
+    return m_reset;
 }

@@ -31,6 +31,8 @@ public:
     void setTopAction(const QString &icon, const QString &tooltip);
     // Tab goes from `before` through the panel's buttons, top to bottom.
     void placeAfterInTabOrder(QWidget *before);
+    // The last of its Tab stops.
+    QWidget *lastButton() const;
     // Label and the buttons' enabled states for this zoom.
     void setZoom(double zoom);
 
