@@ -30,7 +30,7 @@ PageField::PageField(const QString &objectName, int pixelSize, QWidget *parent) 
     setFixedWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("00000 / 00000")) + 12);
     connect(this, &QLineEdit::returnPressed, this, [this] {
         const int wanted = typedPage(text());
-        if (wanted > 0)
+        if (wanted >= 0)
             emit pageRequested(wanted);
         else
             showCounter();
@@ -43,7 +43,7 @@ int PageField::typedPage(const QString &text)
     const QString number = text.section(QLatin1Char('/'), 0, 0).trimmed();
     bool ok = false;
     const int page = number.toInt(&ok);
-    return ok && page > 0 ? page : 0;
+    return ok && page >= 0 ? page : -1;
 }
 
 void PageField::setPage(int page, int count)
@@ -65,7 +65,10 @@ void PageField::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     // The number alone, selected, so that typing replaces it.
     setText(m_count > 0 ? QString::number(m_page) : QString());
-    QTimer::singleShot(0, this, [this] { selectAll(); });
+    selectAll();
+    // A click places the cursor after this: select again once it has.
+    if (event->reason() == Qt::MouseFocusReason)
+        QTimer::singleShot(0, this, [this] { selectAll(); });
 }
 
 void PageField::focusOutEvent(QFocusEvent *event)

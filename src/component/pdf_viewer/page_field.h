@@ -14,7 +14,7 @@ public:
     void setPage(int page, int count);
     int page() const { return m_page; }
     int count() const { return m_count; }
-    // The number typed (leading digits before any "/"), 0 when there is none.
+    // The number typed (before any "/"), -1 when there is none.
     static int typedPage(const QString &text);
 
 signals:
