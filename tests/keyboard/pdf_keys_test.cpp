@@ -243,6 +243,7 @@ TEST_F(PdfKeysTest, TabGoesFromThePagesThroughThePanelWithChineseNames)
         {"pdf_fullscreen", QAccessible::Button, QStringLiteral("全屏")},
         {"pdf_zoom_in", QAccessible::Button, QStringLiteral("放大")},
         {"pdf_zoom_reset", QAccessible::Button, QStringLiteral("重置缩放")},
+        {"pdf_find", QAccessible::Button, QStringLiteral("查找")},
         {"pdf_page_field", QAccessible::EditableText, QStringLiteral("页码")},
     };
     const std::vector<FocusStop> stops = walkTabOrder(host.get());

@@ -4,6 +4,9 @@
 #include "component/watermark/watermark_widget.h"
 #include "document_session.h"
 #include "ex/ex_hint.h"
+#include "find_bar.h"
+#include "find_highlights.h"
+#include "outline_view.h"
 #include "page_field.h"
 #include "pdf_keys.h"
 #include "pdf_pane_states.h"
@@ -72,12 +75,34 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
             focusPages();
     });
     connect(m_pageField, &PageField::cancelled, this, &DocumentPane::focusPages);
+    m_findBar = new FindBar(prefix, m_style.panel.labelPixelSize + 2, this);
+    m_outline = new OutlineView(prefix + QStringLiteral("_outline_tree"), this);
+    m_outline->hide();
+    connect(m_outline, &OutlineView::pageChosen, this, [this](int page) {
+        m_controller->jumpToPage(page);
+        focusPages();
+    });
+    connect(m_panel, &ZoomPanel::outlineClicked, this, [this] { setOutlineShown(!m_outlineShown); });
+    connect(m_panel, &ZoomPanel::findClicked, this, &DocumentPane::openFind);
+    connect(m_findBar, &FindBar::termChanged, this, &DocumentPane::startFind);
+    connect(m_findBar, &FindBar::nextWanted, m_session->find(), &DocumentFind::next);
+    connect(m_findBar, &FindBar::previousWanted, m_session->find(), &DocumentFind::previous);
+    connect(m_findBar, &FindBar::closeWanted, this, &DocumentPane::closeFind);
+    DocumentFind *find = m_session->find();
+    connect(find, &DocumentFind::hitsFound, this, &DocumentPane::updateFindCount);
+    connect(find, &DocumentFind::finished, this, &DocumentPane::updateFindCount);
+    connect(find, &DocumentFind::currentChanged, this, [this] {
+        updateFindCount();
+        showCurrentHit();
+    });
     onChange(*m_zoom, this, [this] { applyZoom(); });
     bindNow(*m_zoom, m_panel, [this] { m_panel->setZoom(m_zoom->get()); });
     connect(m_controller, &PdfViewController::pageChanged, this, [this](int page) {
         updateCounter();
+        if (m_outlineShown)
+            m_outline->markPage(page);
         if (onPageChanged)
-            onPageChanged(page, m_controller->isRelayouting());
+            onPageChanged(page, m_controller->isRelayouting() || m_movingToHit);
     });
     updateCounter();
 }
@@ -107,6 +132,7 @@ void DocumentPane::showDocument()
         }
         m_panel->setVisible(false);
         m_pageField->setVisible(false);
+        m_findBar->hide();
         return;
     }
     buildView();
@@ -125,11 +151,19 @@ void DocumentPane::buildView()
     QWidget::setTabOrder(m_panel->lastButton(), m_pageField);
     m_controller->setZoomLevel(m_zoomApplied ? m_zoom->get() : 1.0, QPointF(0, 0));
     m_controller->attach(m_view);
+    m_highlights = new FindHighlights(m_view, m_session->find());
+    m_outline->setDocument(m_session->document());
+    m_panel->setOutlineAvailable(m_outline->hasEntries());
+    if (!m_outline->hasEntries())
+        setOutlineShown(false);
+    else if (m_outlineShown)
+        m_outline->markPage(m_controller->pageNumber());
     m_panel->setVisible(true);
     m_pageField->setVisible(true);
     placeChildren();
     m_panel->raise();
     m_pageField->raise();
+    m_findBar->raise();
     updateCounter();
     if (std::exchange(m_focusWanted, false) || hasFocus())
         m_view->setFocus(Qt::OtherFocusReason);
@@ -265,9 +299,84 @@ void DocumentPane::updateCounter()
     m_pageField->setPage(count > 0 ? m_controller->pageNumber() : 0, count);
 }
 
+void DocumentPane::openFind()
+{
+    if (!m_view)
+        return;
+    const bool wasOpen = m_findBar->isVisible();
+    placeChildren();
+    m_findBar->open();
+    if (!wasOpen && !m_findBar->term().isEmpty())
+        startFind(m_findBar->term());
+}
+
+void DocumentPane::setOutlineShown(bool shown)
+{
+    shown = shown && m_view && m_outline->hasEntries();
+    m_outlineShown = shown;
+    m_panel->setOutlineShown(shown);
+    m_outline->setVisible(shown);
+    placeChildren();
+    if (shown) {
+        m_outline->markPage(m_controller->pageNumber());
+        m_outline->setFocus(Qt::OtherFocusReason);
+    } else if (m_outline->hasFocus()) {
+        focusPages();
+    }
+}
+
+void DocumentPane::closeFind()
+{
+    if (!m_findBar->isVisible())
+        return;
+    m_findBar->hide();
+    m_session->find()->clear();
+    focusPages();
+}
+
+void DocumentPane::startFind(const QString &term)
+{
+    // From the page the reader is on; a new term cancels the search before it.
+    m_session->find()->start(m_view ? m_session->document() : nullptr, term, qMax(0, m_controller->pageNumber() - 1));
+    updateFindCount();
+}
+
+void DocumentPane::updateFindCount()
+{
+    const DocumentFind *find = m_session->find();
+    m_findBar->setCount(find->currentIndex(), find->count(), find->isRunning());
+}
+
+void DocumentPane::showCurrentHit()
+{
+    const FindHit *hit = m_session->find()->current();
+    if (!hit || !m_view || !m_highlights || !m_findBar->isVisible() || hit->rects.isEmpty())
+        return;
+    const QRectF at = m_highlights->toViewport(hit->page, hit->rects.first());
+    if (m_view->viewport()->rect().contains(at.toAlignedRect()))
+        return; // in view already
+    m_movingToHit = true;
+    m_view->verticalScrollBar()->setValue(m_highlights->scrollTo(hit->page, hit->rects.first()));
+    m_movingToHit = false;
+}
+
 void DocumentPane::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F3 && m_view) {
+        const bool back = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+        if (!m_findBar->isVisible())
+            openFind();
+        else if (back)
+            m_session->find()->previous();
+        else
+            m_session->find()->next();
+        event->accept();
+        return;
+    }
     switch (pdfKeyOf(event)) {
+    case PdfKey::Find:
+        openFind();
+        break;
     case PdfKey::ZoomIn:
         zoomBy(0.1);
         break;
@@ -335,16 +444,29 @@ void DocumentPane::placeChildren()
         const QSize box(qRound(width() * kBoxShare), qRound(height() * kBoxShare));
         m_box->setGeometry(QRect(QPoint((width() - box.width()) / 2, (height() - box.height()) / 2), box));
         const int side = adapter().w(kSideSpace);
-        m_pages->setGeometry(side, 0, qMax(0, box.width() - 2 * side), box.height());
+        QRect pages(side, 0, qMax(0, box.width() - 2 * side), box.height());
+        if (m_outlineShown) {
+            const int w = outlineWidth(pages.width());
+            m_outline->setGeometry(m_box->x() + pages.x(), m_box->y(), w, box.height());
+            pages.setLeft(pages.left() + w);
+        }
+        m_pages->setGeometry(pages);
         m_watermark->setGeometry(rect());
         const QRect p(width() - kFullPanelInset - panel.width(), kFullPanelInset, panel.width(), panel.height());
         m_panel->setGeometry(p);
         m_pageField->setGeometry(p.left() - kFieldGap - m_pageField->width(), p.top(), m_pageField->width(),
                                  field.height());
+        placeFindBar();
         return;
     }
     const int x = adapter().w(kInsetX), y = adapter().h(kInsetY);
-    m_pages->setGeometry(x, y, qMax(0, width() - 2 * x), qMax(0, height() - 2 * y));
+    QRect pages(x, y, qMax(0, width() - 2 * x), qMax(0, height() - 2 * y));
+    if (m_outlineShown) {
+        const int w = outlineWidth(pages.width());
+        m_outline->setGeometry(pages.x(), pages.y(), w, pages.height());
+        pages.setLeft(pages.left() + w + x / 2);
+    }
+    m_pages->setGeometry(pages);
     // Measured from the pages' edge: the panel leaves the scroll bar free to grab.
     QScrollBar *bar = m_view ? m_view->verticalScrollBar() : nullptr;
     const int barWidth = bar && bar->isVisible() ? bar->width() : 0;
@@ -353,4 +475,23 @@ void DocumentPane::placeChildren()
     m_panel->setGeometry(p);
     m_pageField->setGeometry(p.left() - kFieldGap - m_pageField->width(), p.bottom() + 1 - field.height(),
                              m_pageField->width(), field.height());
+    placeFindBar();
+}
+
+int DocumentPane::outlineWidth(int room) const
+{
+    // A third of the room, within a readable width.
+    return qBound(qMin(room / 2, adapter().w(160)), room / 3, adapter().w(280));
+}
+
+void DocumentPane::placeFindBar()
+{
+    // Over the pages' top right corner, clear of the scroll bar.
+    const QRect pages(m_pages->mapTo(this, QPoint(0, 0)), m_pages->size());
+    QScrollBar *bar = m_view ? m_view->verticalScrollBar() : nullptr;
+    const int barWidth = bar && bar->isVisible() ? bar->width() : 0;
+    const QSize size = m_findBar->sizeHint();
+    const int width = qMin(size.width(), qMax(0, pages.width() - barWidth - 2 * kFieldGap));
+    m_findBar->setGeometry(pages.right() + 1 - barWidth - kFieldGap - width, pages.top() + kFieldGap, width,
+                           size.height());
 }

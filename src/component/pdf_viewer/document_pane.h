@@ -16,6 +16,9 @@
 #include <optional>
 
 class DocumentSession;
+class FindBar;
+class FindHighlights;
+class OutlineView;
 class PageField;
 class PdfViewController;
 class WatermarkWidget;
@@ -41,6 +44,16 @@ public:
     PdfViewController *controller() const { return m_controller; }
     ZoomPanel *panel() const { return m_panel; }
     PageField *pageField() const { return m_pageField; }
+    FindBar *findBar() const { return m_findBar; }
+
+    // The find bar over the pages, with the cursor in it; closing it clears the hits
+    // and gives the pages the keys again.
+    void openFind();
+    void closeFind();
+    // The outline beside the pages (only for a document that has one).
+    void setOutlineShown(bool shown);
+    bool isOutlineShown() const { return m_outlineShown; }
+    OutlineView *outline() const { return m_outline; }
 
     // Shows the session's document: a control of its own for each document, or why
     // it cannot be opened.
@@ -83,8 +96,13 @@ private:
     void buildView();
     void retireView(bool takeDocument);
     void placeChildren();
+    void placeFindBar();
+    int outlineWidth(int room) const;
     void applyZoom();
     void updateCounter();
+    void startFind(const QString &term);
+    void updateFindCount();
+    void showCurrentHit();
 
     DocumentSession *m_session;
     Observable<double> *m_zoom;
@@ -99,6 +117,11 @@ private:
     WatermarkWidget *m_watermark = nullptr;
     ZoomPanel *m_panel;
     PageField *m_pageField;
+    FindBar *m_findBar;
+    OutlineView *m_outline;
+    bool m_outlineShown = false;
+    QPointer<FindHighlights> m_highlights;
+    bool m_movingToHit = false; // the pages move to a hit, not the reader
     std::optional<QPointF> m_zoomAnchor;
     bool m_zoomApplied = true;
     bool m_focusWanted = false; // the pages had the keys when their control went

@@ -20,6 +20,7 @@
 DocumentSession::DocumentSession(Observable<QString> *pdfUrl, bool enableChapterNavigation,
                                  std::shared_ptr<DocumentNeighbours> neighbours, QObject *parent)
     : QObject(parent)
+    , m_find(new DocumentFind(this))
     , m_pdfUrl(pdfUrl)
     , m_enableChapterNavigation(enableChapterNavigation)
     , m_neighbours(std::move(neighbours))
@@ -69,6 +70,7 @@ void DocumentSession::_dropDocument(bool now)
 {
     // Panes let their controls go first, the one that shows it taking the document
     // along (its control may be drawing one of its pages).
+    m_find->clear();
     m_closing = true;
     emit documentClosing(now);
     m_closing = false;

@@ -4,6 +4,7 @@
 // page the reader is on, the pane's zoom, the pages where documents were left (for
 // this session, and across restarts per student) and the chapter rule of lectures.
 // The document pane and the full-screen page both show one session.
+#include "document_find.h"
 #include "document_neighbours.h"
 #include "toolkit/observable.h"
 
@@ -75,6 +76,8 @@ public:
     // `page` is one of the open document's (1-based).
     bool hasPage(int page) const { return m_isDocumentLoaded && page >= 1 && page <= pageCount(); }
 
+    // Find in the open document (its hits go with the document).
+    DocumentFind *find() const { return m_find; }
     // True while documentClosing is being told.
     bool isClosingDocument() const { return m_closing; }
     // Takes the document from the session: the pane lets it go with its control
@@ -116,6 +119,7 @@ private:
     int pageOnShow() const;
     void savePage();
 
+    DocumentFind *m_find;
     Observable<QString> *m_pdfUrl;
     bool m_enableChapterNavigation;
     std::shared_ptr<DocumentNeighbours> m_neighbours;

@@ -20,6 +20,8 @@ PdfKey pdfKeyOf(const QKeyEvent *event)
         return PdfKey::ZoomReset;
     case Qt::Key_G:
         return PdfKey::GoToPage;
+    case Qt::Key_F:
+        return PdfKey::Find;
     default:
         return PdfKey::None;
     }
