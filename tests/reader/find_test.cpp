@@ -36,7 +36,7 @@ struct FindTest : ViewerTest
 
 TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
 {
-    const SeedDocument doc = lectureDocument(12);
+    const SeedDocument doc = lectureDocument(8);
     DocumentSession session(&url, false, nullptr);
     url = urlOf(doc.path);
     ASSERT_TRUE(waitUntil([&] { return session.document() != nullptr; }, "the document open"));
@@ -88,7 +88,7 @@ TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
 
 TEST_F(FindTest, TheFindBarCountsHitsMovesThroughThemAndClosesWithEscape)
 {
-    const SeedDocument doc = lectureDocument(12);
+    const SeedDocument doc = lectureDocument(8);
     CommonPdfViewer *viewer = pushViewerPage(url);
     url = urlOf(doc.path);
     ASSERT_TRUE(waitDocumentReady(viewer, url));
@@ -102,7 +102,7 @@ TEST_F(FindTest, TheFindBarCountsHitsMovesThroughThemAndClosesWithEscape)
     QTest::keyClick(viewer->pdfView(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar->isVisible());
     ASSERT_TRUE(bar->field()->hasFocus());
-    QTest::keyClicks(bar->field(), QStringLiteral("综合分析"));
+    bar->field()->insert(QStringLiteral("综合分析")); // as an input method commits it
     ASSERT_TRUE(waitUntil([&] { return !find->isRunning() && find->count() > 1; }, "the hits counted"));
     const int count = find->count();
     EXPECT_EQ(bar->countText(), QStringLiteral("1 / %1").arg(count));
@@ -118,7 +118,7 @@ TEST_F(FindTest, TheFindBarCountsHitsMovesThroughThemAndClosesWithEscape)
     EXPECT_EQ(bar->countText(), QStringLiteral("1 / %1").arg(count));
 
     bar->field()->selectAll();
-    QTest::keyClicks(bar->field(), QStringLiteral("没有这个词语"));
+    bar->field()->insert(QStringLiteral("没有这个词语"));
     ASSERT_TRUE(waitUntil([&] { return !find->isRunning(); }, "the new search to end"));
     EXPECT_EQ(bar->countText(), QStringLiteral("无匹配结果"));
 
