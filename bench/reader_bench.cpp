@@ -22,7 +22,7 @@
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "component/pdf_viewer/reading_positions.h"
 #include "devserver/dev_server.h"
-#include "toolkit/fonts.h"
+#include "gui/fonts.h"
 #include "viewer_probe.h"
 
 #include <QApplication>

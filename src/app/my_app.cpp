@@ -1,9 +1,6 @@
 #include "my_app.h"
 
-#include "toolkit/navigator.h"
-
-// Screens of the route table; each screen's own module provides its builder.
-void registerAppRoutes();
+#include "gui/navigator.h"
 
 void MyApp::registerRoutes()
 {

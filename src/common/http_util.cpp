@@ -157,7 +157,7 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         console(QStringLiteral("The reply is not a JSON object: %1").arg(refused));
         throw AppError(kDamagedReply);
     }
-    const auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
+    auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
     if (!decoded || !decoded->is_object())
         throw AppError(kDamagedReply);
     co_return co_await verify(std::move(*decoded));

@@ -1,4 +1,6 @@
 #include "home_fixture.h"
+#include "../support/harness.h"
+#include "app/home/home_session.h"
 
 #include "../support/test_util.h"
 #include "app/home/pages/common/placeholder_page.h"
@@ -10,10 +12,10 @@
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "state.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 #include <QLabel>
 #include <QTest>
@@ -45,17 +47,8 @@ void HomeFrameTest::TearDown()
 
 void HomeFrameTest::closeAll()
 {
-    Navigator::instance().reset();
+    resetProgram();
     window.reset();
-    HomePage::disposeSharedSidebar();
-    SidebarLogic::resetClassState();
-    Registry::instance().clear();
-    Toast::instance().closeAll();
-    AppState &state = appState();
-    state.waterMark.set(true);
-    state.sidebarExpanded.set(true);
-    state.sidebarShow.set(true);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void HomeFrameTest::storeRecord(const QString &user, const QString &examCode, qint64 classId)
@@ -131,7 +124,7 @@ void HomeFrameTest::clickRow(const QString &name)
 
 TabBarLogic *HomeFrameTest::tabs() const
 {
-    return Registry::instance().find<TabBarLogic>();
+    return (HomeSession::existing() ? HomeSession::existing()->tabBar() : nullptr);
 }
 
 QStringList HomeFrameTest::tabNames() const

@@ -4,8 +4,8 @@
 #include "../support/test_neighbours.h"
 #include "../viewer/viewer_fixture.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "gui/navigator.h"
 #include "support/keyboard_access.h"
-#include "toolkit/navigator.h"
 
 #include <QApplication>
 #include <QLabel>

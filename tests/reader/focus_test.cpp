@@ -3,7 +3,7 @@
 #include "../support/test_neighbours.h"
 #include "../viewer/viewer_fixture.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QApplication>
 #include <QPdfView>

@@ -5,7 +5,7 @@
 #include "component/pdf_viewer/document_pane.h"
 #include "component/pdf_viewer/page_field.h"
 #include "component/pdf_viewer/pdf_view_controller.h"
-#include "toolkit/toast.h"
+#include "gui/toast.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Moving on to the next chapter at a document's last page and back at its first two.
 #include "../support/test_neighbours.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 
 #include <QPdfView>

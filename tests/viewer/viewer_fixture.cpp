@@ -1,10 +1,11 @@
 #include "viewer_fixture.h"
+#include "../support/harness.h"
 
 #include "common/config_util.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -22,8 +23,7 @@ void ViewerTest::SetUp()
 {
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(documents.isValid());
-    ConfigUtil::fullUrl = server.origin();
-    ConfigUtil::ossUrl = server.ossUrl();
+    useBackend(server);
     PdfFileCache::setDocumentsFolder(documents.path());
     timing->viewer.exitRestoreMs = 20;
     timing->viewer.fullScreenJumpMs = 30;

@@ -12,7 +12,7 @@
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
 #include "devserver/seed_data.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "toolkit/registry.h"
 #include "tour.h"
 

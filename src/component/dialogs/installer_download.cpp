@@ -50,7 +50,7 @@ InstallerDownload::~InstallerDownload()
 
 QUrl InstallerDownload::parseAddress(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         throw AppError(QStringLiteral("无效的下载链接"));
     return url;
@@ -60,7 +60,7 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
 {
     const QString encodedPath = url.path(QUrl::FullyEncoded);
     const QString segment = encodedPath.mid(encodedPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
+    QString name = QUrl::fromPercentEncoding(segment.toUtf8());
     bool unsafe =
         name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) || windowsChangesName(name);
     for (const QChar c : name)

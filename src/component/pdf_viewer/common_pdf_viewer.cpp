@@ -1,11 +1,11 @@
 #include "common_pdf_viewer.h"
 
 #include "document_pane.h"
+#include "gui/navigator.h"
 #include "pdf_error_dialog.h"
 #include "pdf_full_screen_page.h"
 #include "pdf_view_controller.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 
 #include <utility>

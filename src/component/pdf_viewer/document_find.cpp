@@ -84,11 +84,13 @@ void DocumentFind::runSlice()
     }
     QElapsedTimer clock;
     clock.start();
-    // At least one page a slice, however slow a page is.
+    // At least one page a slice, however slow a page is; the first hit ends its slice
+    // at once, so that it is drawn before the search goes on.
+    bool firstHit = false;
     do {
-        searchPage((m_from + m_done) % m_pageCount);
+        firstHit = searchPage((m_from + m_done) % m_pageCount);
         ++m_done;
-    } while (m_done < m_pageCount && clock.elapsed() < kSliceMs);
+    } while (!firstHit && m_done < m_pageCount && clock.elapsed() < kSliceMs);
     if (m_done >= m_pageCount) {
         m_running = false;
         emit finished();
@@ -101,7 +103,7 @@ void DocumentFind::runSlice()
     });
 }
 
-void DocumentFind::searchPage(int page)
+bool DocumentFind::searchPage(int page)
 {
     const QString text = foldedText(m_document->getAllText(page).text());
     QList<FindHit> hits;
@@ -116,7 +118,7 @@ void DocumentFind::searchPage(int page)
         hits << hit;
     }
     if (hits.isEmpty())
-        return;
+        return false;
     m_count += int(hits.size());
     m_pages.insert(page, hits);
     const bool first = m_currentPage < 0;
@@ -127,6 +129,7 @@ void DocumentFind::searchPage(int page)
     emit hitsFound(page);
     if (first)
         emit currentChanged();
+    return first;
 }
 
 int DocumentFind::currentIndex() const

@@ -62,7 +62,8 @@ signals:
 
 private:
     void runSlice();
-    void searchPage(int page);
+    // True when this page gave the first hit of the search.
+    bool searchPage(int page);
     void step(int delta);
 
     QPointer<QPdfDocument> m_document;

@@ -3,7 +3,6 @@
 #include "common/app_providers.h"
 #include "component/watermark/watermark_widget.h"
 #include "document_session.h"
-#include "ex/ex_hint.h"
 #include "find_bar.h"
 #include "find_highlights.h"
 #include "outline_view.h"
@@ -13,6 +12,7 @@
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
+#include "toolkit/hint.h"
 
 #include <QApplication>
 #include <QKeyEvent>

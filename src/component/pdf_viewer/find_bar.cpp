@@ -1,8 +1,8 @@
 #include "find_bar.h"
 
+#include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

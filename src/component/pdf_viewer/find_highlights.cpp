@@ -10,6 +10,7 @@
 #include <QPdfView>
 #include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 FindHighlights::FindHighlights(QPdfView *view, DocumentFind *find)
     : QWidget(view->viewport()), m_view(view), m_find(find)
@@ -41,27 +42,39 @@ double FindHighlights::scale() const
     return QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0 * m_view->zoomFactor();
 }
 
-QRectF FindHighlights::pageRect(int page) const
+const QList<QRectF> &FindHighlights::layout() const
 {
-    // The multi-page layout: pages one below the other, each centred across the
-    // wider of the widest page and the viewport.
     const QPdfDocument *doc = m_view->document();
     const double s = scale();
+    const int width = m_view->viewport()->width();
+    if (doc == m_layoutDocument && qFuzzyCompare(s, m_layoutScale) && width == m_layoutWidth
+        && m_layout.size() == doc->pageCount())
+        return m_layout;
+    // The multi-page layout: pages one below the other, each centred across the
+    // wider of the widest page and the viewport.
+    m_layoutDocument = doc;
+    m_layoutScale = s;
+    m_layoutWidth = width;
+    m_layout.clear();
     const QMargins margins = m_view->documentMargins();
+    QList<QSize> sizes;
     int widest = 0;
-    int y = margins.top();
-    QSize size;
     for (int p = 0; p < doc->pageCount(); ++p) {
-        const QSize here = (doc->pagePointSize(p) * s).toSize();
-        widest = qMax(widest, here.width());
-        if (p < page)
-            y += here.height() + m_view->pageSpacing();
-        else if (p == page)
-            size = here;
+        sizes << (doc->pagePointSize(p) * s).toSize();
+        widest = qMax(widest, sizes.last().width());
     }
-    const int total = widest + margins.left() + margins.right();
-    const int x = (qMax(total, m_view->viewport()->width()) - size.width()) / 2;
-    return QRectF(x, y, size.width(), size.height());
+    const int total = qMax(widest + margins.left() + margins.right(), width);
+    int y = margins.top();
+    for (const QSize &size : std::as_const(sizes)) {
+        m_layout << QRectF((total - size.width()) / 2, y, size.width(), size.height());
+        y += size.height() + m_view->pageSpacing();
+    }
+    return m_layout;
+}
+
+QRectF FindHighlights::pageRect(int page) const
+{
+    return layout().value(page);
 }
 
 QRectF FindHighlights::toViewport(int page, const QRectF &rect) const
@@ -88,19 +101,17 @@ void FindHighlights::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     const FindHit *current = m_find->current();
     const int top = m_view->verticalScrollBar()->value(), bottom = top + height();
-    // Only the pages in view are looked at.
-    const double s = scale();
-    int y = m_view->documentMargins().top();
-    for (int page = 0; page < doc->pageCount() && y < bottom; ++page) {
-        const int h = (doc->pagePointSize(page) * s).toSize().height();
-        if (y + h > top) {
-            for (const FindHit &hit : m_find->hitsOnPage(page)) {
-                const bool marked = current && current->page == hit.page && current->index == hit.index;
-                painter.setBrush(marked ? UiTheme::document().findCurrent : UiTheme::document().findHit);
-                for (const QRectF &r : hit.rects)
-                    painter.drawRect(toViewport(page, r).adjusted(-1, -1, 1, 1));
-            }
+    // Only the pages in view are looked at: the first whose bottom is below the top.
+    const QList<QRectF> &pages = layout();
+    auto it =
+        std::lower_bound(pages.cbegin(), pages.cend(), top, [](const QRectF &r, int y) { return r.bottom() < y; });
+    for (; it != pages.cend() && it->top() < bottom; ++it) {
+        const int page = int(it - pages.cbegin());
+        for (const FindHit &hit : m_find->hitsOnPage(page)) {
+            const bool marked = current && current->page == hit.page && current->index == hit.index;
+            painter.setBrush(marked ? UiTheme::document().findCurrent : UiTheme::document().findHit);
+            for (const QRectF &r : hit.rects)
+                painter.drawRect(toViewport(page, r).adjusted(-1, -1, 1, 1));
         }
-        y += h + m_view->pageSpacing();
     }
 }

@@ -27,7 +27,14 @@ private:
     // Page `page`'s rectangle in document (scrolled-content) pixels.
     QRectF pageRect(int page) const;
     double scale() const;
+    // Every page's rectangle, worked out again when the zoom, the width or the
+    // document changed (asking the document for each page's size takes its lock).
+    const QList<QRectF> &layout() const;
 
     QPdfView *m_view;
     DocumentFind *m_find;
+    mutable QList<QRectF> m_layout;
+    mutable const void *m_layoutDocument = nullptr;
+    mutable double m_layoutScale = 0;
+    mutable int m_layoutWidth = -1;
 };

@@ -2,10 +2,10 @@
 
 #include "document_pane.h"
 #include "document_session.h"
+#include "gui/navigator.h"
 #include "pdf_view_controller.h"
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 

@@ -1,9 +1,9 @@
 #include "zoom_panel.h"
 
 #include "document_session.h"
+#include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -1,16 +1,14 @@
 #include "star_rating.h"
 
+#include "gui/focus_ring.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
-#include "toolkit/icons.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
-
-void installStarRatingAccessibility(); // star_rating_accessible.cpp
 
 StarRating::StarRating(double rating, double size, std::function<void(int)> onTap, QWidget *parent)
     : QWidget(parent), m_rating(rating), m_size(size), m_clippers(kStarCount), m_clips(kStarCount)

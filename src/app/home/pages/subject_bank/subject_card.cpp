@@ -1,10 +1,10 @@
 #include "subject_card.h"
 
 #include "common/app_providers.h"
+#include "gui/elided_label.h"
+#include "gui/icons.h"
+#include "gui/row_keys.h"
 #include "theme/theme_util.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/icons.h"
-#include "toolkit/row_keys.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -14,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace subject_bank {
-
-void installSubjectCardAccessibility(); // subject_card_accessible.cpp
 
 namespace {
 
