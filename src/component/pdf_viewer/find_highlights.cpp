@@ -66,7 +66,8 @@ const QList<QRectF> &FindHighlights::layout() const
     const int total = qMax(widest + margins.left() + margins.right(), width);
     int y = margins.top();
     for (const QSize &size : std::as_const(sizes)) {
-        m_layout << QRectF((total - size.width()) / 2, y, size.width(), size.height());
+        const int x = (total - size.width()) / 2; // in whole pixels, as the control places it
+        m_layout << QRectF(x, y, size.width(), size.height());
         y += size.height() + m_view->pageSpacing();
     }
     return m_layout;
