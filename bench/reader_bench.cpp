@@ -29,7 +29,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPdfDocument>
-#include <QPdfPageRenderer>
 #include <QPdfSelection>
 #include <QProcess>
 #include <QTcpServer>
@@ -158,11 +157,10 @@ double openAt(const QString &url, int page)
             ms = clock.nsecsElapsed() / 1e6;
     };
     QObject::connect(screen.viewer, &CommonPdfViewer::documentLoaded, screen.viewer, [&] {
-        QPdfView *view = screen.viewer->pdfView();
-        if (auto *renderer = view->findChild<QPdfPageRenderer *>())
-            QObject::connect(renderer, &QPdfPageRenderer::pageRendered, &probe, [&, page](int p) {
-                rendered = rendered || (p == page - 1 && screen.viewer->controller()->pageNumber() == page);
-            });
+        PdfPagesView *view = screen.viewer->pdfView();
+        QObject::connect(view, &PdfPagesView::pageDrawn, &probe, [&, page](int p) {
+            rendered = rendered || (p == page - 1 && screen.viewer->controller()->pageNumber() == page);
+        });
         view->viewport()->installEventFilter(&probe);
     });
     clock.start();

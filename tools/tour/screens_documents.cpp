@@ -16,11 +16,11 @@
 #include "toolkit/registry.h"
 #include "tour.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -32,7 +32,7 @@ bool documentShown(Tour &t)
     QWidget *pane = t.find(QStringLiteral("pdf_review"));
     if (!pane)
         return false;
-    for (QPdfView *view : pane->findChildren<QPdfView *>())
+    for (PdfPagesView *view : pane->findChildren<PdfPagesView *>())
         if (view->isVisible() && view->document() && view->document()->status() == QPdfDocument::Status::Ready)
             return true;
     return false;

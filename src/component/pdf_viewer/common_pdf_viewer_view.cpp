@@ -7,6 +7,8 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/delay.h"
+#include "toolkit/timings.h"
 #include "zoom_panel.h"
 
 #include <QApplication>
@@ -47,7 +49,7 @@ void CommonPdfViewer::_buildMainContent()
     style.background = m_config.backgroundColor;
     style.panel = ZoomPanelStyle();
     style.panel.iconSize = adapter().icon(22);
-    style.panel.labelPixelSize = adapter().f(12);
+    style.panel.labelPixelSize = adapter().text(12);
     style.panel.radius = adapter().w(12);
     style.panel.padding = adapter().w(4);
     style.panel.maxZoom = kMaxZoom;
@@ -89,6 +91,17 @@ void CommonPdfViewer::_redraw()
     const bool unreadable = m_session->isUnreadable();
     const bool haveCopy = !pdfPath().isEmpty() && QFileInfo::exists(pdfPath());
     if (!isLoading.get() && (haveCopy || unreadable)) {
+        if (m_session->isOpening()) {
+            // Most documents open in a few milliseconds, behind the pages' backdrop;
+            // one that takes longer shows the loading state meanwhile.
+            m_pane->dropView();
+            _showState(m_pane);
+            runLater(timings().viewer.openingStateMs, this, [this] {
+                if (m_session->isOpening() && m_stack->currentWidget() == m_pane)
+                    _buildLoadingState();
+            });
+            return;
+        }
         _buildPdfContent();
         return;
     }

@@ -71,6 +71,8 @@ void DocumentSession::_dropDocument(bool now)
     // Panes let their controls go first, the one that shows it taking the document
     // along (its control may be drawing one of its pages).
     m_find->clear();
+    m_opening = false;
+    ++m_openRequest; // an opening still under way is not wanted any more
     m_closing = true;
     emit documentClosing(now);
     m_closing = false;
@@ -187,6 +189,7 @@ QCoro::Task<> DocumentSession::_loadPdf(QString url)
         if (self && request == m_request) {
             _releaseLoad();
             _updatePdfPath(url, path);
+            _openDocument(); // runs on while the load ends: the copy is there, the pages follow
         }
     } catch (const std::exception &e) {
         error = errorText(e);
@@ -208,10 +211,8 @@ QCoro::Task<> DocumentSession::_loadPdf(QString url)
     emit errorRaised(QStringLiteral("PDF 加载失败：%1").arg(pdfFailureText(cause)));
     // The document shown before stays on show, open again at the page it was left.
     const bool earlier = !m_currentUrl.isNull() && !m_pdfPath.isEmpty() && QFileInfo::exists(m_pdfPath);
-    if (earlier && !m_document && self)
+    if (earlier && !m_document)
         _openDocument();
-    if (!self)
-        co_return;
     isLoading = false;
     // ...and the host's selection goes back to it, so list and pane agree (choosing
     // the failed entry again then retries).
@@ -224,21 +225,29 @@ void DocumentSession::_updatePdfPath(const QString &url, const QString &path)
     m_currentUrl = url;
     m_pdfPath = path;
     m_studentId = LoginData::readStored().id;
-    _openDocument();
 }
 
-void DocumentSession::_openDocument()
+QCoro::Task<> DocumentSession::_openDocument()
 {
     if (m_document)
         _dropDocument(false);
     m_unreadable = false;
-    auto *doc = new QPdfDocument(this);
-    const QPdfDocument::Error error = doc->load(m_pdfPath);
-    if (error != QPdfDocument::Error::None) {
-        delete doc;
-        _onLoadFailed(pdfErrorText(int(error), m_pdfPath));
+    // Opened off this thread (a huge document never holds the window).
+    const QString path = m_pdfPath;
+    const quint64 request = ++m_openRequest;
+    QPointer<DocumentSession> self(this);
+    m_opening = true;
+    const OpenedPdf opened = co_await openPdfDocument(path);
+    if (!self || request != m_openRequest || path != m_pdfPath) {
+        delete opened.document; // another document was chosen meanwhile
+        co_return;
+    }
+    m_opening = false;
+    if (!opened.document) {
+        _onLoadFailed(pdfErrorText(int(opened.error), path));
     } else {
-        m_document = doc;
+        m_document = opened.document;
+        m_document->setParent(this);
     }
     emit documentChanged();
 }

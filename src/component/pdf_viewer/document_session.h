@@ -78,6 +78,8 @@ public:
 
     // Find in the open document (its hits go with the document).
     DocumentFind *find() const { return m_find; }
+    // The plain copy is there and its document is being opened.
+    bool isOpening() const { return m_opening; }
     // True while documentClosing is being told.
     bool isClosingDocument() const { return m_closing; }
     // Takes the document from the session: the pane lets it go with its control
@@ -105,7 +107,7 @@ private:
     QCoro::Task<> _subscription(QString url);
     QCoro::Task<> _loadPdf(QString url);
     void _updatePdfPath(const QString &url, const QString &path);
-    void _openDocument();
+    QCoro::Task<> _openDocument();
     void _onLoadFailed(const QString &error);
     void _tryNavigateToNextChapter();
     void _tryNavigateToPreviousChapter();
@@ -133,6 +135,8 @@ private:
     bool m_unreadable = false;
     bool m_loadFailed = false;
     bool m_closing = false;
+    bool m_opening = false;
+    quint64 m_openRequest = 0; // the latest opening; an earlier one is dropped
     // The page (and zoom) to go to once the pages are laid out; 0: none.
     int m_pendingPage = 0;
     double m_pendingZoom = 0;

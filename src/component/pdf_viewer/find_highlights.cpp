@@ -1,18 +1,22 @@
 #include "find_highlights.h"
 
 #include "document_find.h"
+#include "pdf_pages_view.h"
 #include "theme/ui_theme.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfView>
-#include <QScreen>
+#include <QPdfPageNavigator>
 #include <QScrollBar>
-#include <algorithm>
 
-FindHighlights::FindHighlights(QPdfView *view, DocumentFind *find)
+namespace {
+// Pages looked at around the current one: more than a screen ever shows.
+constexpr int kPagesBefore = 3;
+constexpr int kPagesAfter = 6;
+} // namespace
+
+FindHighlights::FindHighlights(PdfPagesView *view, DocumentFind *find)
     : QWidget(view->viewport()), m_view(view), m_find(find)
 {
     setObjectName(QStringLiteral("pdf_find_highlights"));
@@ -26,7 +30,8 @@ FindHighlights::FindHighlights(QPdfView *view, DocumentFind *find)
     connect(find, &DocumentFind::finished, this, repaint);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(view, &QPdfView::zoomFactorChanged, this, repaint);
+    connect(view, &PdfPagesView::zoomFactorChanged, this, repaint);
+    connect(view, &PdfPagesView::laidOut, this, repaint);
     show();
 }
 
@@ -37,60 +42,34 @@ bool FindHighlights::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-double FindHighlights::scale() const
-{
-    return QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0 * m_view->zoomFactor();
-}
-
-const QList<QRectF> &FindHighlights::layout() const
+QSizeF FindHighlights::pointSize(int page) const
 {
     const QPdfDocument *doc = m_view->document();
-    const double s = scale();
-    const int width = m_view->viewport()->width();
-    if (doc == m_layoutDocument && qFuzzyCompare(s, m_layoutScale) && width == m_layoutWidth
-        && m_layout.size() == doc->pageCount())
-        return m_layout;
-    // The multi-page layout: pages one below the other, each centred across the
-    // wider of the widest page and the viewport.
-    m_layoutDocument = doc;
-    m_layoutScale = s;
-    m_layoutWidth = width;
-    m_layout.clear();
-    const QMargins margins = m_view->documentMargins();
-    QList<QSize> sizes;
-    int widest = 0;
-    for (int p = 0; p < doc->pageCount(); ++p) {
-        sizes << (doc->pagePointSize(p) * s).toSize();
-        widest = qMax(widest, sizes.last().width());
+    if (doc != m_sizesDocument) {
+        m_sizes.clear();
+        m_sizesDocument = doc;
     }
-    const int total = qMax(widest + margins.left() + margins.right(), width);
-    int y = margins.top();
-    for (const QSize &size : std::as_const(sizes)) {
-        const int x = (total - size.width()) / 2; // in whole pixels, as the control places it
-        m_layout << QRectF(x, y, size.width(), size.height());
-        y += size.height() + m_view->pageSpacing();
-    }
-    return m_layout;
-}
-
-QRectF FindHighlights::pageRect(int page) const
-{
-    return layout().value(page);
+    auto it = m_sizes.constFind(page);
+    if (it == m_sizes.cend())
+        it = m_sizes.insert(page, doc ? doc->pagePointSize(page) : QSizeF());
+    return it.value();
 }
 
 QRectF FindHighlights::toViewport(int page, const QRectF &rect) const
 {
-    const QRectF onPage = pageRect(page);
-    const double s = scale();
-    return QRectF(onPage.left() + rect.left() * s - m_view->horizontalScrollBar()->value(),
-                  onPage.top() + rect.top() * s - m_view->verticalScrollBar()->value(), rect.width() * s,
+    const QRectF onScreen = m_view->pageRectInViewport(page);
+    const QSizeF points = pointSize(page);
+    if (onScreen.isEmpty() || points.width() <= 0)
+        return {};
+    const double s = onScreen.width() / points.width();
+    return QRectF(onScreen.left() + rect.left() * s, onScreen.top() + rect.top() * s, rect.width() * s,
                   rect.height() * s);
 }
 
 int FindHighlights::scrollTo(int page, const QRectF &rect) const
 {
-    const QRectF onPage = pageRect(page);
-    return qRound(onPage.top() + rect.top() * scale() - m_view->viewport()->height() / 3.0);
+    const QRectF at = toViewport(page, rect);
+    return m_view->verticalScrollBar()->value() + qRound(at.top() - m_view->viewport()->height() / 3.0);
 }
 
 void FindHighlights::paintEvent(QPaintEvent *)
@@ -101,13 +80,11 @@ void FindHighlights::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
     const FindHit *current = m_find->current();
-    const int top = m_view->verticalScrollBar()->value(), bottom = top + height();
-    // Only the pages in view are looked at: the first whose bottom is below the top.
-    const QList<QRectF> &pages = layout();
-    auto it =
-        std::lower_bound(pages.cbegin(), pages.cend(), top, [](const QRectF &r, int y) { return r.bottom() < y; });
-    for (; it != pages.cend() && it->top() < bottom; ++it) {
-        const int page = int(it - pages.cbegin());
+    const int here = m_view->pageNavigator()->currentPage();
+    const int last = qMin(m_view->pageCount() - 1, here + kPagesAfter);
+    for (int page = qMax(0, here - kPagesBefore); page <= last; ++page) {
+        if (!m_view->pageRectInViewport(page).intersects(rect()))
+            continue;
         for (const FindHit &hit : m_find->hitsOnPage(page)) {
             const bool marked = current && current->page == hit.page && current->index == hit.index;
             painter.setBrush(marked ? UiTheme::document().findCurrent : UiTheme::document().findHit);

@@ -1,18 +1,20 @@
 #pragma once
 // The find hits over the pages: a layer on the control's viewport that paints every
-// hit of the pages in view, the current one marked. It works out where each page
-// lies from the control's public layout settings (margins, spacing, zoom, scroll).
+// hit of the pages in view, the current one marked. Where each page lies comes from
+// the control (pageRectInViewport), the hits' places from the document, in points.
+#include <QHash>
 #include <QRectF>
+#include <QSizeF>
 #include <QWidget>
 
 class DocumentFind;
-class QPdfView;
+class PdfPagesView;
 
 class FindHighlights : public QWidget
 {
     Q_OBJECT
 public:
-    FindHighlights(QPdfView *view, DocumentFind *find);
+    FindHighlights(PdfPagesView *view, DocumentFind *find);
 
     // Where `rect` (page points of `page`, 0-based) lies in the viewport.
     QRectF toViewport(int page, const QRectF &rect) const;
@@ -24,17 +26,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Page `page`'s rectangle in document (scrolled-content) pixels.
-    QRectF pageRect(int page) const;
-    double scale() const;
-    // Every page's rectangle, worked out again when the zoom, the width or the
-    // document changed (asking the document for each page's size takes its lock).
-    const QList<QRectF> &layout() const;
+    QSizeF pointSize(int page) const;
 
-    QPdfView *m_view;
+    PdfPagesView *m_view;
     DocumentFind *m_find;
-    mutable QList<QRectF> m_layout;
-    mutable const void *m_layoutDocument = nullptr;
-    mutable double m_layoutScale = 0;
-    mutable int m_layoutWidth = -1;
+    // Page sizes asked once each (asking the document takes its lock).
+    mutable QHash<int, QSizeF> m_sizes;
+    mutable const void *m_sizesDocument = nullptr;
 };

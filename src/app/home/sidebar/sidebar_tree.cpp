@@ -6,7 +6,7 @@ SidebarTree::SidebarTree(QString iconName, QString label, QWidget *content, QCol
 }
 
 SidebarTree::SidebarTree(QString iconName, QString label, PageFactory makePage, QColor tint)
-    : name(std::move(label)), icon(std::move(iconName)), color(std::move(tint)), m_makePage(std::move(makePage))
+    : name(std::move(label)), icon(std::move(iconName)), color(tint), m_makePage(std::move(makePage))
 {
 }
 
