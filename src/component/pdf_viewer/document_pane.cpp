@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPdfDocument>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -152,12 +153,20 @@ void DocumentPane::buildView()
     m_controller->setZoomLevel(m_zoomApplied ? m_zoom->get() : 1.0, QPointF(0, 0));
     m_controller->attach(m_view);
     m_highlights = new FindHighlights(m_view, m_session->find());
-    m_outline->setDocument(m_session->document());
-    m_panel->setOutlineAvailable(m_outline->hasEntries());
-    if (!m_outline->hasEntries())
-        setOutlineShown(false);
-    else if (m_outlineShown)
-        m_outline->markPage(m_controller->pageNumber());
+    // The outline is read once page 1 is drawn: the PDF library finds each entry's
+    // page by walking the pages, half a second for a lecture of 3000 pages, which
+    // page 1 would otherwise wait for.
+    m_outline->setDocument(nullptr);
+    m_panel->setOutlineAvailable(false);
+    connect(
+        m_view, &PdfPagesView::pageDrawn, this,
+        [this, view = m_view] {
+            QTimer::singleShot(0, this, [this, view] {
+                if (view == m_view)
+                    readOutline();
+            });
+        },
+        Qt::SingleShotConnection);
     m_panel->setVisible(true);
     m_pageField->setVisible(true);
     placeChildren();
@@ -168,6 +177,16 @@ void DocumentPane::buildView()
     if (std::exchange(m_focusWanted, false) || hasFocus())
         m_view->setFocus(Qt::OtherFocusReason);
     emit viewShown();
+}
+
+void DocumentPane::readOutline()
+{
+    m_outline->setDocument(m_session->document());
+    m_panel->setOutlineAvailable(m_outline->hasEntries());
+    if (!m_outline->hasEntries())
+        setOutlineShown(false);
+    else if (m_outlineShown)
+        m_outline->markPage(m_controller->pageNumber());
 }
 
 void DocumentPane::dropView()

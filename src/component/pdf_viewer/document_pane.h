@@ -94,6 +94,7 @@ protected:
 
 private:
     void buildView();
+    void readOutline();
     void retireView(bool takeDocument);
     void placeChildren();
     void placeFindBar();

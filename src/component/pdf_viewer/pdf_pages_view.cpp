@@ -66,13 +66,7 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     connect(m_sizes, &PdfPageSizes::measured, this, &PdfPagesView::onMeasured);
-    connect(m_sizes, &PdfPageSizes::finished, this, [this] {
-        if (m_layout.count() > 0 && !m_laidOut) {
-            m_laidOut = true;
-            if (hasLaidOutPages())
-                emit laidOut();
-        }
-    });
+    connect(m_sizes, &PdfPageSizes::finished, this, [this] { m_sizesRead = m_layout.count() > 0; });
     connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
         if (m_settingPage)
             return;
@@ -181,7 +175,7 @@ void PdfPagesView::layOutDocument()
     m_images.clear();
     m_pending.clear(); // what comes back for them is not shown
     m_asked.clear();
-    m_laidOut = false;
+    m_sizesRead = false;
     m_gatheredPage = -1;
     m_gatheredScroll = 0;
     m_keyPagesDrawing = false;
@@ -207,6 +201,9 @@ void PdfPagesView::layOutDocument()
     if (count > 0 && isVisible() && m_painted)
         QMetaObject::invokeMethod(this, &PdfPagesView::requestShownPages, Qt::QueuedConnection);
     viewport()->update();
+    m_laidOut = count > 0;
+    if (hasLaidOutPages())
+        emit laidOut();
 }
 
 void PdfPagesView::setZoomFactor(qreal factor)
@@ -450,6 +447,13 @@ void PdfPagesView::resizeEvent(QResizeEvent *event)
         beforeResize();
     updateScrollBars();
     m_resizing = false;
+    if (hasLaidOutPages())
+        emit laidOut();
+}
+
+void PdfPagesView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
     if (hasLaidOutPages())
         emit laidOut();
 }

@@ -46,9 +46,12 @@ public:
     // Pages, with the current one; a jump on it scrolls the view to that page.
     QPdfPageNavigator *pageNavigator() const { return m_navigator; }
     int pageCount() const { return m_layout.count(); }
-    // Every page's size is known (or read as far as it is read ahead).
-    bool isLaidOut() const { return m_laidOut; }
-    // ...and the pages are laid out for a real viewport size on screen.
+    // Every page's size is read (as far as sizes are read ahead): no page moves any
+    // more but for those measured as they are shown.
+    bool isLaidOut() const { return m_sizesRead; }
+    // The document's pages are laid out for a real viewport size on screen (pages
+    // whose size is not read yet as large as the first; the page at the top stays
+    // where it is when those above turn out otherwise).
     bool hasLaidOutPages() const;
     // Pages whose size has been read (the rest are laid out as large as the first).
     int measuredPages() const { return m_layout.knownCount(); }
@@ -93,14 +96,15 @@ public:
 
 signals:
     void zoomFactorChanged(qreal factor);
-    // The pages are laid out for the document now shown (their sizes read), or again
-    // for a new viewport size: hasLaidOutPages() holds (a saved page waits for it).
+    // The pages are laid out for the document now shown, or again for a new viewport
+    // size: hasLaidOutPages() holds (a saved page waits for it).
     void laidOut();
     // A page's image has come in and is shown (0-based).
     void pageDrawn(int page);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -136,7 +140,8 @@ private:
     PdfPageImages m_images;
     QColor m_background{Qt::darkGray};
     qreal m_zoom = 1;
-    bool m_laidOut = false;
+    bool m_laidOut = false;      // the document's pages have places
+    bool m_sizesRead = false;    // ...from their own sizes
     bool m_sizesStarted = false; // once the first page is drawn
     bool m_painted = false;      // on screen at its laid-out size once
     bool m_resizing = false;
