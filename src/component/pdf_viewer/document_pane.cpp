@@ -13,6 +13,7 @@
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 #include "toolkit/hint.h"
+#include "toolkit/timings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -161,7 +162,7 @@ void DocumentPane::buildView()
     connect(
         m_view, &PdfPagesView::pageDrawn, this,
         [this, view = m_view] {
-            QTimer::singleShot(0, this, [this, view] {
+            QTimer::singleShot(timings().viewer.outlineReadMs, this, [this, view] {
                 if (view == m_view)
                     readOutline();
             });
