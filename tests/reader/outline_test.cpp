@@ -25,7 +25,8 @@ TEST_F(ViewerTest, TheOutlineGoesToItsPagesAndMarksThePageOnShow)
     ASSERT_TRUE(waitDocumentReady(viewer, url));
     host->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-    ASSERT_TRUE(toggle->isVisible());
+    // The outline is read a moment after page 1 is drawn.
+    ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }, "the outline's toggle, once the outline is read"));
     toggle->click();
     OutlineView *tree = viewer->pane()->outline();
     ASSERT_TRUE(tree->isVisible());
