@@ -33,7 +33,8 @@ struct RetireTest : ViewerTest
         renderer = old->findChild<QPdfPageRenderer *>();
         ASSERT_NE(renderer, nullptr);
         QObject::connect(renderer, &QPdfPageRenderer::pageRendered, old, [this] { ++rendered; });
-        ASSERT_TRUE(waitUntil([this] { return rendered > 0; }, "the first page drawn"));
+        // (It may be drawn before the count above starts: the control's images tell.)
+        ASSERT_TRUE(waitUntil([this] { return old->heldImageBytes() > 0; }, "the first page drawn"));
         // Whatever was asked for comes in before the case starts (a busy machine draws slowly).
         ASSERT_TRUE(waitSteady([this] { return QString::number(rendered); }, 400, "page images to stop arriving"));
     }
