@@ -180,8 +180,8 @@ TEST_F(LectureScreenTest, AFailedFetchShowsTheErrorViewAndIsRetriedByAClickOrRet
         EXPECT_NE(topIds(), lectureOne);
         EXPECT_FALSE(files()->errorView()->isVisible());
         // Back to the first lecture's tree for the next case.
-        openLecture(0);
-        ASSERT_EQ(topIds(), lectureOne);
+        run(logic->loadDirectoryTree(QStringLiteral("1")));
+        ASSERT_TRUE(waitUntil([&] { return topIds() == lectureOne; }, "the first lecture's tree again"));
     }
 }
 
