@@ -17,6 +17,7 @@
 #include "theme/ui_theme.h"
 #include "toolkit/focus_ring.h"
 #include "toolkit/navigator.h"
+#include "toolkit/password_guard.h"
 #include "toolkit/toast.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void installAppHooks()
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
     FocusRing::install({overlay.focusRing});
+    guardPasswordFields();
     // Every scroll bar in the program wears the theme's look, not the platform's. Set
     // after the focus look's style, which the style sheet then wraps.
     qApp->setStyleSheet(kit::applicationStyleSheet());

@@ -1,5 +1,7 @@
 #include "focus_ring.h"
 
+#include "focus_rule.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -136,7 +138,7 @@ private:
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (!button || !button->hasFocus() || !button->isEnabled()
+        if (!button || !button->hasFocus() || !button->isEnabled() || isBusy(button)
             || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
             return false;
         if (!key->isAutoRepeat())

@@ -9,6 +9,7 @@
 #include "ex/ex_anim.h"
 #include "page_fixture.h"
 #include "state.h"
+#include "toolkit/focus_rule.h"
 #include "toolkit/navigator.h"
 #include "toolkit/toast.h"
 
@@ -159,7 +160,7 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         QElapsedTimer drawing;
         drawing.start();
         click(room()->picker()->button());
-        ASSERT_TRUE(waitUntil([this] { return !room()->picker()->button()->isEnabled(); }, "the picker's busy state"));
+        ASSERT_TRUE(waitUntil([this] { return !pressable(room()->picker()->button()); }, "the picker's busy state"));
         keep(QStringLiteral("exam_picker_busy_%1").arg(size.label));
         timing->interview.drawMs = kDrawMs;
         server.offerUnits(json::array());

@@ -80,6 +80,7 @@ public:
 private:
     static void handle(QAccessibleEvent *event);
     std::vector<Entry> m_entries;
+    QAccessible::UpdateHandler m_before = nullptr;
 };
 
 // One stop of a walk as a screen reader announces it: role and name, such as

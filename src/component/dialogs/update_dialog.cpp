@@ -4,6 +4,7 @@
 #include "installer_download.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
@@ -148,6 +149,8 @@ void UpdateDialog::build()
     message->setObjectName(QStringLiteral("update_message"));
     column->addWidget(message);
     column->addSpacing(24);
+    // Read as an alert dialog: its title, then its message, as it opens.
+    describeAsDialog(this, QAccessible::AlertMessage, title->text(), text);
 
     m_progressBox = new QWidget(this);
     auto *progressColumn = new QVBoxLayout(m_progressBox);

@@ -7,6 +7,7 @@
 #include "pdf_keys.h"
 #include "pdf_load.h"
 #include "pdf_view_controller.h"
+#include "toolkit/accessible.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
@@ -223,6 +224,8 @@ void CommonPdfViewer::_onLoadFailed(const QString &error)
 
 void CommonPdfViewer::_onPageChanged(int newPage)
 {
+    if (m_isDocumentLoaded)
+        announcePage(this, newPage, m_pdfController->pageCount());
     if (m_isNavigating || !m_isDocumentLoaded || !m_config.enableChapterNavigation)
         return;
     if (m_pdfController->isRelayouting()) {
@@ -270,6 +273,7 @@ void CommonPdfViewer::_setZoom(double zoom)
 {
     m_pdfController->setZoomLevel(zoom);
     currentZoom = zoom;
+    announceZoom(this, qRound(zoom * 100));
 }
 
 void CommonPdfViewer::_handleZoom(bool zoomIn)

@@ -7,6 +7,7 @@
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/navigator.h"
@@ -40,6 +41,7 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     setObjectName(QStringLiteral("pdf_full_screen_page"));
     // Takes the keys from what lies beneath; the pages take them once they are there.
     setFocusPolicy(Qt::ClickFocus);
+    describeAsDialog(this, QAccessible::Dialog, QStringLiteral("全屏阅读"), QStringLiteral("按 Esc 退出全屏"));
     currentZoom = initialZoom; // shown until the document has loaded
     m_currentPage = initialPage;
 
@@ -70,7 +72,10 @@ PdfFullScreenPage::PdfFullScreenPage(QString filePath_, int initialPage_, double
     connect(m_panel, &ZoomPanel::zoomInClicked, this, &PdfFullScreenPage::zoomIn);
     connect(m_panel, &ZoomPanel::zoomOutClicked, this, &PdfFullScreenPage::zoomOut);
     connect(m_panel, &ZoomPanel::resetClicked, this, &PdfFullScreenPage::resetZoom);
-    bindNow(currentZoom, this, [this] { m_panel->setZoom(currentZoom.get()); });
+    bindNow(currentZoom, this, [this] {
+        m_panel->setZoom(currentZoom.get());
+        announceZoom(this, qRound(currentZoom.get() * 100));
+    });
 
     m_document = new QPdfDocument(this);
     m_view = makePdfView(backgroundColor, m_box);
@@ -119,6 +124,7 @@ void PdfFullScreenPage::_onDocumentLoaded()
 void PdfFullScreenPage::_onPageChanged(int page)
 {
     m_currentPage = page;
+    announcePage(this, page, m_controller->pageCount());
     if (m_onPageChanged)
         m_onPageChanged(page);
 }

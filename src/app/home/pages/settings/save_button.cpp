@@ -2,6 +2,7 @@
 
 #include "theme/ui_theme.h"
 #include "toolkit/enter_press.h"
+#include "toolkit/focus_rule.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -37,7 +38,8 @@ void SaveButton::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    setEnabled(!busy);
+    // It keeps the focus while it saves (disabled, it would hand it to the sidebar).
+    setBusyKeepingFocus(this, busy);
     setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (busy)
         m_spin.start(kSpinStepMs, this);
