@@ -74,8 +74,13 @@ void HeadMenu::rebuild()
         setAccessibleDescription(greeting->text());
         column->addSpacing(gap);
         QPointer<HeadLogic> logic = m_logic;
+        QPointer<HeadMenu> menu = this;
         auto *button = toBtn(
-            [logic] {
+            [logic, menu] {
+                // The menu goes with the log-out: it is not rebuilt for the emptied
+                // record on its way (the focus would move into the new copy first).
+                if (menu && logic)
+                    QObject::disconnect(logic, &HeadLogic::userDataChanged, menu, nullptr);
                 if (logic)
                     logic->logout();
             },
