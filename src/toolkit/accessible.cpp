@@ -158,9 +158,9 @@ void describeAsDialog(QWidget *overlay, QAccessible::Role role, const QString &n
     assignAccessibleRole(overlay, role);
     overlay->setAccessibleName(name);
     overlay->setAccessibleDescription(description);
-    if (!overlay->findChild<DialogOpenWatcher *>(QString(), Qt::FindDirectChildrenOnly)) {
-        auto *watcher = new DialogOpenWatcher(overlay);
-        overlay->installEventFilter(watcher);
+    if (!overlay->property("tessaryDialogWatched").toBool()) {
+        overlay->setProperty("tessaryDialogWatched", true);
+        overlay->installEventFilter(new DialogOpenWatcher(overlay));
     }
 }
 
@@ -171,10 +171,9 @@ void announceChange(QWidget *view, const char *key, const QString &text)
 {
     if (!view || view->property(key).toString() == text)
         return;
-    const bool first = !view->property(key).isValid();
     view->setProperty(key, text);
-    // The value a view opens with is read where it stands, not announced.
-    if (!first && view->isVisible())
+    // A view that is not on screen yet (being built, covered) says nothing.
+    if (view->isVisible())
         announce(view, text);
 }
 

@@ -38,7 +38,8 @@ void describeAsDialog(QWidget *overlay, QAccessible::Role role, const QString &n
                       const QString &description = QString());
 
 // What a document view says as it changes, politely and once per new value (a call
-// with the value already heard says nothing, so a view may call on every redraw):
+// with the value already heard says nothing, so a view may call on every redraw;
+// one off screen says nothing):
 // the zoom, "缩放 150%", and the page, "第 3 页，共 12 页".
 void announceZoom(QWidget *view, int percent);
 void announcePage(QWidget *view, int page, int pageCount);

@@ -4,10 +4,10 @@
 // The trail records each focus change, so a case fails as soon as the focus passes
 // through any other control (the first sidebar entry, where Qt would hand it) or
 // moves twice where once is enough.
+#include "app/home/pages/psyc/logic.h"
 #include "app/home/sidebar/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
-#include "app/home/pages/psyc/logic.h"
 #include "support/backend_fixture.h"
 #include "support/keyboard_access.h"
 #include "support/qstring_print.h"
@@ -99,15 +99,15 @@ public:
 struct FocusCase
 {
     const char *name;
-    QString page;                                                 // sidebar entry
-    QString control;                                              // where the focus is
-    QString ready;                                                // shown once the page is there
+    QString page;                                                             // sidebar entry
+    QString control;                                                          // where the focus is
+    QString ready;                                                            // shown once the page is there
     std::function<void(FocusMovesKeysTest &, devserver::DevServer &)> before; // set-up on the page
     int key;
-    std::function<bool()> busy;                                   // checked right after the key
-    std::function<bool(FocusMovesKeysTest &)> done;               // the action's end
-    QStringList trail;                                            // every focus move, in order
-    QString last;                                                 // where the focus is at the end
+    std::function<bool()> busy;                     // checked right after the key
+    std::function<bool(FocusMovesKeysTest &)> done; // the action's end
+    QStringList trail;                              // every focus move, in order
+    QString last;                                   // where the focus is at the end
 };
 
 QLineEdit *codeField()
@@ -127,34 +127,56 @@ TEST_F(FocusMovesKeysTest, TheFocusStaysWithTheTaskAndNeverPassesThroughTheSideb
         QTest::keyClicks(codeField(), backend.issueLoginCode());
     };
     const FocusCase cases[] = {
-        {"settings: 保存 keeps the focus while it saves", QStringLiteral("设置"), QStringLiteral("save"),
-         QStringLiteral("save"), {},
-         Qt::Key_Space, [] { return !pressable(qobject_cast<QAbstractButton *>(QApplication::focusWidget())); },
+        {"settings: 保存 keeps the focus while it saves",
+         QStringLiteral("设置"),
+         QStringLiteral("save"),
+         QStringLiteral("save"),
+         {},
+         Qt::Key_Space,
+         [] { return !pressable(qobject_cast<QAbstractButton *>(QApplication::focusWidget())); },
          [](FocusMovesKeysTest &) {
              auto *save = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
              return save && pressable(save);
          },
-         {}, QStringLiteral("save")},
-        {"interview: 连接 keeps it, then 断开 takes its place", QStringLiteral("面试模拟"),
-         QStringLiteral("connect_button"), QStringLiteral("connect_button"), typeCode, Qt::Key_Return, {}, connected,
-         {QStringLiteral("disconnect_button")}, QStringLiteral("disconnect_button")},
+         {},
+         QStringLiteral("save")},
+        {"interview: 连接 keeps it, then 断开 takes its place",
+         QStringLiteral("面试模拟"),
+         QStringLiteral("connect_button"),
+         QStringLiteral("connect_button"),
+         typeCode,
+         Qt::Key_Return,
+         {},
+         connected,
+         {QStringLiteral("disconnect_button")},
+         QStringLiteral("disconnect_button")},
         {"interview: the random pick keeps it through the draw, the waiting state takes it after",
-         QStringLiteral("面试模拟"), QStringLiteral("roulette_button"), QStringLiteral("disconnect_button"),
+         QStringLiteral("面试模拟"),
+         QStringLiteral("roulette_button"),
+         QStringLiteral("disconnect_button"),
          [](FocusMovesKeysTest &t, devserver::DevServer &backend) {
              backend.offerUnits(json::array({{{"id", 1}, {"name", "甲"}}, {{"id", 2}, {"name", "乙"}}}));
              waitUntil([&] { return t.shown(QStringLiteral("roulette_button")) != nullptr; }, "the picker", 10000);
          },
-         Qt::Key_Space, [] { return QApplication::focusWidget()->objectName() == QStringLiteral("roulette_button"); },
+         Qt::Key_Space,
+         [] { return QApplication::focusWidget()->objectName() == QStringLiteral("roulette_button"); },
          [](FocusMovesKeysTest &t) { return t.shown(QStringLiteral("waiting_state")) != nullptr; },
-         {QStringLiteral("waiting_state")}, QStringLiteral("waiting_state")},
+         {QStringLiteral("waiting_state")},
+         QStringLiteral("waiting_state")},
         {"psychology: an answer hands it to the loading view, then to the next question's first answer",
-         QStringLiteral("心理测试"), QStringLiteral("answer_B"), QStringLiteral("answer_B"), {}, Qt::Key_Return, {},
+         QStringLiteral("心理测试"),
+         QStringLiteral("answer_B"),
+         QStringLiteral("answer_B"),
+         {},
+         Qt::Key_Return,
+         {},
          [](FocusMovesKeysTest &) {
              auto *logic = Registry::instance().find<PsychologyLogic>();
              return logic && !logic->isLoading() && QApplication::focusWidget()
                  && QApplication::focusWidget()->objectName() == QStringLiteral("answer_A");
          },
-         {QStringLiteral("psy_loading"), QStringLiteral("answer_A")}, QStringLiteral("answer_A")},
+         {QStringLiteral("psy_loading"), QStringLiteral("answer_A")},
+         QStringLiteral("answer_A")},
     };
     for (const FocusCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,8 +238,11 @@ TEST_F(FocusMovesKeysTest, TheHeadMenuKeepsTabAndTheLogOutGoesStraightToThePassw
     {
         FocusTrail trail;
         press(Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("logout_button")) && focused() == shown(QStringLiteral("logout_button")); },
-                              "the menu with the focus on 退出登录", 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return shown(QStringLiteral("logout_button")) && focused() == shown(QStringLiteral("logout_button"));
+            },
+            "the menu with the focus on 退出登录", 10000));
         EXPECT_EQ(trail.moves(), QStringList{QStringLiteral("logout_button")});
     }
     {

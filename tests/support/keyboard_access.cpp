@@ -129,6 +129,18 @@ QStringList AccessibleEventLog::namesOf(QAccessible::Event type, QAccessible::Ro
     return names;
 }
 
+QStringList AccessibleEventLog::focusTargets() const
+{
+    QStringList targets;
+    for (const Entry &e : m_entries)
+        if (e.type == QAccessible::Focus)
+            targets << (!e.object ? QStringLiteral("(gone)")
+                            : e.object->objectName().isEmpty()
+                            ? QString::fromLatin1(e.object->metaObject()->className())
+                            : e.object->objectName());
+    return targets;
+}
+
 QString describe(const AccessibleStop &stop)
 {
     return QStringLiteral("%1 %2").arg(QString::fromStdString(roleName(stop.role)), stop.name);

@@ -7,6 +7,7 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/accessible.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -95,4 +96,9 @@ void PaginationPage::redraw()
     m_row->setVisible(shown);
     setFixedHeight(shown ? adapter().h(48) : 0);
     m_keys->setEnabled(page >= 2, page < count);
+    // Another page of the list is heard once, with where it stands (the page it
+    // opens on is not news).
+    if (shown && m_drawnPage > 0 && page != m_drawnPage)
+        announcePage(this, page, count);
+    m_drawnPage = page;
 }

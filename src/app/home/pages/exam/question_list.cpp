@@ -35,8 +35,9 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     setObjectName(QStringLiteral("question_row_%1").arg(index));
     // One stop of the list: Up and Down move between the rows, Enter or Space tap.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
+    // The role before the name: naming it already describes it to a listening bridge.
     assignAccessibleRole(this, QAccessible::ListItem);
+    setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
     setCursor(Qt::PointingHandCursor);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));

@@ -8,6 +8,7 @@
 #include "common/app_providers.h"
 #include "logic.h"
 #include "theme/theme_util.h"
+#include "toolkit/accessible.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -206,9 +207,13 @@ void AISubjectPage::showContent()
     if (!m_logic)
         return;
     if (m_logic->isLoading.get()) {
+        m_awaitingBatch = true;
         m_content->setCurrentWidget(m_loading);
     } else if (!m_logic->subjects.isEmpty()) {
         m_content->setCurrentWidget(m_scroll);
+        if (m_awaitingBatch && m_batchesShown++ > 0)
+            announce(this, QStringLiteral("已换一批，共 %1 道题").arg(m_logic->subjects.size()));
+        m_awaitingBatch = false;
     } else if (!m_logic->errorMessage.get().isEmpty()) {
         m_error->setText(m_logic->errorMessage.get(), UiTheme::banks().error);
         m_content->setCurrentWidget(m_error);

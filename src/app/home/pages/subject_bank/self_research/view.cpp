@@ -162,6 +162,7 @@ QWidget *SelfResearchPage::buildBank()
     refresh->setObjectName(QStringLiteral("refresh_button"));
     kit::styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
     refresh->setToolTip(QStringLiteral("刷新题目"));
+    refresh->setAccessibleName(QStringLiteral("刷新题目")); // an icon only: named for what it does
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->refresh();
