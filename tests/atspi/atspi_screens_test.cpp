@@ -188,3 +188,22 @@ TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
     // The field still tells a screen reader that characters came and went.
     EXPECT_GE(maskedEvents, 1) << out.toStdString();
 }
+
+TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapterTree)
+{
+    openHome();
+    openEntry(QStringLiteral("讲义学习"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("lecture_table")) != nullptr; }, "the lecture table"));
+    QWidget *table = shown(QStringLiteral("lecture_table"));
+    ASSERT_TRUE(waitUntil([&] { return table->hasFocus(); }, "the focus in the table (a list screen starts there)"));
+    AccessibleEventLog log;
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pdf_view")) != nullptr; }, "the lecture's document"));
+    pump(200); // the tree's late redraws, if any
+    EXPECT_TRUE(table->hasFocus());
+    QStringList focusOnOthers;
+    for (const AccessibleEventLog::Entry &e : log.entries())
+        if (e.type == QAccessible::Focus && e.object != table)
+            focusOnOthers << (e.object ? e.object->objectName() : QStringLiteral("(gone)")) + QLatin1Char(' ') + e.name;
+    EXPECT_EQ(joined(focusOnOthers), "") << "only the control with the keys may be announced";
+}

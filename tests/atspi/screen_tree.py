@@ -35,7 +35,7 @@ SCREENS = {
     "login": [
         ({"password text", "text", "entry"}, "输入密码", set()),
         ({"text", "entry"}, "验证码", set()),
-        ({"push button", "button"}, "刷新验证码", set()),
+        ({"push button", "button"}, "验证码图片", set()),
         ({"push button", "button"}, "登入", set()),
     ],
     "home": [
