@@ -3,10 +3,10 @@
 // page and zoom changes are announced once each, and only changes.
 #include "atspi_client.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "gui/navigator.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
 #include "support/viewer_page.h"
-#include "toolkit/navigator.h"
 #include "viewer/viewer_fixture.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 // out: how many focus events, for which control, and what is announced; and the
 // password typed into the login screen while an AT-SPI client listens to every
 // text event (none may carry a typed character).
-#include "app/home/sidebar/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
 #include "atspi_client.h"
@@ -30,12 +29,6 @@ protected:
             GTEST_SKIP()
                 << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
         ASSERT_TRUE(readyForAtspi());
-    }
-    void TearDown() override
-    {
-        BackendFixture::TearDown();
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
     }
     void openHome()
     {

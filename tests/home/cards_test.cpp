@@ -5,8 +5,8 @@
 #include "app/home/system/analysis/feature_section.h"
 #include "app/home/tab_bar/logic.h"
 #include "app/home/view.h"
+#include "gui/elided_label.h"
 #include "home_fixture.h"
-#include "toolkit/elided_label.h"
 
 #include <QImage>
 #include <QScrollArea>

@@ -2,9 +2,9 @@
 #include "app/home/pages/exam/exam_logic.h"
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
+#include "gui/focus_rule.h"
+#include "gui/navigator.h"
 #include "page_fixture.h"
-#include "toolkit/focus_rule.h"
-#include "toolkit/navigator.h"
 
 #include <QFontInfo>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 // The random question-set picker on its own.
 #include "app/home/pages/exam/countdown_logic.h"
 #include "component/lottery/simple_roulette.h"
+#include "gui/focus_rule.h"
 #include "interview_fixture.h"
-#include "toolkit/focus_rule.h"
 #include "toolkit/timings.h"
 
 #include <QTest>

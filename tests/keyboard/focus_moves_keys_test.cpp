@@ -5,14 +5,13 @@
 // through any other control (the first sidebar entry, where Qt would hand it) or
 // moves twice where once is enough.
 #include "app/home/pages/psyc/logic.h"
-#include "app/home/sidebar/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
+#include "gui/focus_rule.h"
 #include "support/backend_fixture.h"
 #include "support/keyboard_access.h"
 #include "support/qstring_print.h"
 #include "support/test_util.h"
-#include "toolkit/focus_rule.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -57,13 +56,6 @@ public:
         openApp();
         ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
         ASSERT_TRUE(activate(window.get()));
-    }
-    void TearDown() override
-    {
-        BackendFixture::TearDown();
-        // The home frame's pages outlive a frame; the next case starts with new ones.
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
     }
 
     // Opens the study page of the sidebar entry `label` and waits for `ready` there.

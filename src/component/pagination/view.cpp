@@ -2,12 +2,12 @@
 
 #include "common/app_providers.h"
 #include "ex/ex_int.h"
+#include "gui/accessible.h"
 #include "logic.h"
 #include "page_keys.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 

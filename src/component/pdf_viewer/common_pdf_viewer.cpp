@@ -1,5 +1,7 @@
 #include "common_pdf_viewer.h"
 
+#include "gui/accessible.h"
+#include "gui/navigator.h"
 #include "pdf_error_dialog.h"
 #include "pdf_failure.h"
 #include "pdf_file_cache.h"
@@ -7,11 +9,9 @@
 #include "pdf_keys.h"
 #include "pdf_load.h"
 #include "pdf_view_controller.h"
-#include "toolkit/accessible.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 

@@ -2,15 +2,15 @@
 
 #include "common/app_providers.h"
 #include "component/watermark/watermark_widget.h"
+#include "gui/accessible.h"
+#include "gui/navigator.h"
 #include "pdf_keys.h"
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 

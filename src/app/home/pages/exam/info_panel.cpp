@@ -3,11 +3,11 @@
 #include "common/app_providers.h"
 #include "countdown_logic.h"
 #include "exam_widgets.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "timer_panel.h"
-#include "toolkit/accessible.h"
-#include "toolkit/focus_rule.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
+#include "gui/row_keys.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
-#include "toolkit/focus_rule.h"
-#include "toolkit/row_keys.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "common/app_providers.h"
 #include "component/lottery/simple_roulette.h"
 #include "countdown_logic.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "question_list.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
-#include "toolkit/focus_rule.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "answer_button.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
@@ -7,13 +9,13 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "centred_column.h"
 #include "common/app_providers.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
-#include "toolkit/focus_rule.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -268,5 +270,5 @@ void PsychologyPage::paintEvent(QPaintEvent *)
 
 SidebarTreePtr PsychologyPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage);
+    return newFeatureEntry(FeatureId::Psychology);
 }

@@ -1,8 +1,8 @@
 #include "save_button.h"
 
+#include "gui/enter_press.h"
+#include "gui/focus_rule.h"
 #include "theme/ui_theme.h"
-#include "toolkit/enter_press.h"
-#include "toolkit/focus_rule.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,14 +1,16 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "../bank_widgets.h"
 #include "../subject_card.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
+#include "gui/accessible.h"
 #include "logic.h"
 #include "theme/theme_util.h"
-#include "toolkit/accessible.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -30,8 +32,7 @@ AISubjectPage::AISubjectPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr AISubjectPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage,
-                           UiTheme::home().entries.aiBank);
+    return newFeatureEntry(FeatureId::AiBank);
 }
 
 void AISubjectPage::initState()
