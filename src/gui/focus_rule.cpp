@@ -167,3 +167,58 @@ void showOnly(const QList<QWidget *> &views, QWidget *current)
         if (view != current)
             view->setVisible(false);
 }
+
+namespace {
+
+// The widgets inside `area` that take Tab, visible or not, in Tab-chain order.
+QList<QWidget *> stopsInside(QWidget *area)
+{
+    QList<QWidget *> stops;
+    QWidget *w = area;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == area)
+            break;
+        if (area->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            stops.append(w);
+    }
+    return stops;
+}
+
+// Puts `stops` right after `anchor`, in their order. Qt's setTabOrder(first,
+// second) puts `second`, with the run of its descendants that follows it, after
+// `first`'s own run; so the last goes in first, each next one in front of it, and a
+// stop that holds others (a card with its buttons) stays ahead of them.
+void moveAfter(QWidget *anchor, const QList<QWidget *> &stops)
+{
+    for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+        QWidget::setTabOrder(anchor, *it);
+}
+
+} // namespace
+
+void placeTabStopsAfter(QWidget *anchor, QWidget *area)
+{
+    if (!anchor || !area || anchor->window() != area->window() || area->isAncestorOf(anchor)
+        || !(anchor->focusPolicy() & Qt::TabFocus))
+        return;
+    moveAfter(anchor, stopsInside(area));
+}
+
+void placeTabStopsBefore(QWidget *area, QWidget *next)
+{
+    if (!area || !next || area->window() != next->window() || area->isAncestorOf(next) || next->isAncestorOf(area))
+        return;
+    // The Tab stop before `next` that is neither inside `area` nor around `next`.
+    QWidget *before = next->previousInFocusChain();
+    for (int guard = 0; before && guard < 10000; ++guard) {
+        if (before == next)
+            return;
+        if ((before->focusPolicy() & Qt::TabFocus) && before != area && !area->isAncestorOf(before)
+            && !before->isAncestorOf(next))
+            break;
+        before = before->previousInFocusChain();
+    }
+    if (before)
+        moveAfter(before, stopsInside(area));
+}

@@ -39,3 +39,10 @@ void handOverFocus(QWidget *leaving, QWidget *arriving);
 // Shows `current` and hides the other `views`, handing the focus over to `current`
 // first when it was in one of them.
 void showOnly(const QList<QWidget *> &views, QWidget *current);
+
+// A view built later than the controls around it (a page of cards, the picker) is
+// met last by Tab, after controls drawn below or beside it: these move the Tab
+// stops inside `area`, their own order kept, right after `anchor` (a Tab stop) in
+// the Tab chain, or right before `next` (after the stop that comes before it).
+void placeTabStopsAfter(QWidget *anchor, QWidget *area);
+void placeTabStopsBefore(QWidget *area, QWidget *next);

@@ -3,9 +3,11 @@
 // out: how many focus events, for which control, and what is announced; and the
 // password typed into the login screen while an AT-SPI client listens to every
 // text event (none may carry a typed character).
+#include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
 #include "atspi_client.h"
+#include "common/websocket_service.h"
 #include "component/dialogs/update_dialog.h"
 #include "support/backend_fixture.h"
 #include "support/keyboard_access.h"
@@ -29,6 +31,14 @@ protected:
             GTEST_SKIP()
                 << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
         ASSERT_TRUE(readyForAtspi());
+    }
+    void TearDown() override
+    {
+        BackendFixture::TearDown();
+        // The dialogue service and the answer timer are one per run: a closed
+        // interview page ends them for good.
+        WebSocketService::resetInstance();
+        Countdown::resetInstance();
     }
     void openHome()
     {

@@ -4,9 +4,11 @@
 // The trail records each focus change, so a case fails as soon as the focus passes
 // through any other control (the first sidebar entry, where Qt would hand it) or
 // moves twice where once is enough.
+#include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
+#include "common/websocket_service.h"
 #include "gui/focus_rule.h"
 #include "support/backend_fixture.h"
 #include "support/keyboard_access.h"
@@ -56,6 +58,14 @@ public:
         openApp();
         ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
         ASSERT_TRUE(activate(window.get()));
+    }
+    void TearDown() override
+    {
+        BackendFixture::TearDown();
+        // The dialogue service and the answer timer are one per run: a closed
+        // interview page ends them for good.
+        WebSocketService::resetInstance();
+        Countdown::resetInstance();
     }
 
     // Opens the study page of the sidebar entry `label` and waits for `ready` there.

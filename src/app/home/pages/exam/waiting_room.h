@@ -29,6 +29,8 @@ public:
 
     SimpleRoulette *picker() const;
     QuestionList *list() const;
+    // What the card shows now (the picker, the list or the waiting state).
+    QWidget *content() const { return m_content; }
 
     static inline const QString kWaitingText = QStringLiteral("等待教师下发试题");
     // Heard by a screen reader when the picker is offered and when questions arrive.

@@ -9,6 +9,7 @@
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "toolkit/registry.h"
@@ -250,6 +251,8 @@ void AISubjectPage::rebuildCards()
     }
     list->addStretch(1);
     m_scroll->setWidget(host); // the old list goes with its widget
+    if (!m_typeButtons.isEmpty())
+        placeTabStopsAfter(m_typeButtons.last(), host); // read after the type switch, before "换一换"
     showAnswers();
 }
 

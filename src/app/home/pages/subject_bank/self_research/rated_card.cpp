@@ -67,8 +67,11 @@ void RatedCard::setUserRating(int rating, std::function<void(int)> onTap)
     m_stars->setOwnRating(rating);
     // Read in the order seen: the stars in the top row before the toggle under the
     // text (only a row that takes the focus has a place in that order).
-    if (!rated)
+    // (Into the card's own run first: the stars may have become a stop only now.)
+    if (!rated) {
+        QWidget::setTabOrder(this, m_stars);
         QWidget::setTabOrder(m_stars, toggleButton());
+    }
     m_rated->setText(rated ? QStringLiteral("已评分 (我的评分: %1星)").arg(rating) : QString());
     m_rated->setVisible(rated);
 }

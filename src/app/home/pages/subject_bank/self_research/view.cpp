@@ -8,6 +8,7 @@
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "component/pagination/page_keys.h"
+#include "gui/focus_rule.h"
 #include "gui/icons.h"
 #include "logic.h"
 #include "rated_card.h"
@@ -362,6 +363,7 @@ void SelfResearchPage::rebuildCards(const QList<SubjectModel> &subjects, int pag
     }
     list->addStretch(1);
     m_scroll->setWidget(host);
+    placeTabStopsAfter(m_tabs, host); // read after the category tabs, before the pager
     m_shownPage = page;
     showAnswers();
 }
