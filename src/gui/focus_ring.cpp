@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -110,6 +111,17 @@ protected:
                 return true;
             break;
         }
+        case QEvent::StyleChange:
+            // A control that restyles itself under the focus (a segment selected
+            // with Space) leaves the frame drawn for its old style: place it anew.
+            if (ring && watched == ring->widget())
+                QTimer::singleShot(0, ring, [this] {
+                    if (!ring)
+                        return;
+                    ring->setWidget(nullptr);
+                    follow();
+                });
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (keyboard) {
