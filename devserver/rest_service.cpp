@@ -132,6 +132,12 @@ void RestService::handle(HttpRequest request, Respond respond)
             reply.stallAt = fault->stallAt;
             reply.claimedLength = fault->claimedLength;
             reply.endless = fault->endlessBody;
+            reply.trickleBytesPerSecond = fault->trickleBytesPerSecond;
+            reply.trickleEveryMs = fault->trickleEveryMs;
+            if (!fault->redirectTo.isEmpty()) {
+                reply = plainReply(307, "text/plain; charset=utf-8", "Moved");
+                reply.headers.append({QByteArray("Location"), fault->redirectTo.toUtf8()});
+            }
         }
         if (m_log) {
             // Method, path, status and client version only: never a token or a body.

@@ -73,6 +73,8 @@ TEST_F(ExamPageTest, TheCodeFieldTakesSixDigitsAndNothingElse)
     }
 }
 
+// While a join is under way the way out is offered (a server that takes the
+// connection and never completes it must not hold the student).
 TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
 {
     openPage();
@@ -87,7 +89,7 @@ TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
     const QColor yellow(0xFF, 0xD5, 0x66);
     const QColor grey(0x9E, 0x9E, 0x9E);
     const Case cases[] = {
-        {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, true, false, grey},
+        {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, false, false, grey},
         {WSLogic::kFailed, false, true, true, yellow},          {WSLogic::kDisconnected, false, true, true, yellow},
         {WSLogic::kTeacherConnected, true, false, false, grey}, {WSLogic::kTeacherLeft, true, false, false, grey},
         {WSLogic::kMatched, true, false, false, grey},          {WSLogic::kAbnormal, false, false, true, yellow},

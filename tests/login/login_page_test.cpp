@@ -42,7 +42,7 @@ struct LoginPageTest : LoginFixture
         // Captcha n shows a picture 60 + n pixels wide.
         server.on("/base/captcha", [n = 0](const StubRequest &) mutable {
             ++n;
-            return RouteReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), dataUrl(60 + n)))};
+            return StubReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), dataUrl(60 + n)))};
         });
         host.show();
     }

@@ -76,7 +76,7 @@ TEST_F(SettingsTest, LoadsTheServiceTextIntoTheFieldAndTheRecord)
     EXPECT_TRUE(shown(page, QStringLiteral("settings_form")));
     EXPECT_EQ(edit()->text(), QStringLiteral("国企行政岗面试备考"));
     EXPECT_EQ(storedWorkContent(), QStringLiteral("国企行政岗面试备考"));
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     EXPECT_EQ(counter(), QStringLiteral("9/20"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(SettingsTest, AStudentWithoutWorkContentSeesAnEmptyFieldAndNoToast)
     loginAs(1, std::nullopt);
     openPage();
     EXPECT_EQ(edit()->text(), QString());
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     EXPECT_EQ(storedWorkContent(), std::nullopt);
 }
 
@@ -116,7 +116,7 @@ TEST_P(SettingsLoadFailureTest, ALoadFailureFallsBackToTheStoredText)
     server->injectFault(kInfo, GetParam().fault);
     ConsoleCapture console;
     openPage();
-    EXPECT_EQ(toasts->texts.last(), QStringLiteral("加载工作内容失败"));
+    EXPECT_EQ(toasts->texts().last(), QStringLiteral("加载工作内容失败"));
     EXPECT_EQ(edit()->text(), QStringLiteral("本地记录"));
     EXPECT_EQ(console.matching(QStringLiteral("加载工作内容失败: ")).size(), 1);
     EXPECT_EQ(storedWorkContent(), QStringLiteral("本地记录"));
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, ALoadFailureWithoutAStoredTextLeavesTheFieldEmpty)
     loginAs(0, std::nullopt);
     server->injectFault(kInfo, dataFault(json{{"work_content", true}}));
     openPage();
-    EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("加载工作内容失败")});
+    EXPECT_EQ(toasts->texts(), QStringList{QStringLiteral("加载工作内容失败")});
     EXPECT_EQ(edit()->text(), QString());
 }
 
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, TwentyCharactersSaveToTheServiceAndTheRecord)
     EXPECT_EQ(edit()->text(), text);
     EXPECT_EQ(counter(), QStringLiteral("20/20"));
     save();
-    EXPECT_EQ(toasts->texts.last(), QStringLiteral("保存成功"));
+    EXPECT_EQ(toasts->texts().last(), QStringLiteral("保存成功"));
     ASSERT_EQ(requests(kUpdate).size(), 1);
     EXPECT_EQ(bodyOf(requests(kUpdate).first()), (json{{"work_content", sstr(text)}}));
     EXPECT_EQ(storedWorkContent(), text);
@@ -232,7 +232,7 @@ TEST_P(SettingsInvalidFieldTest, SavingChecksTheFieldFirst)
     save();
     EXPECT_EQ(message(), c.message);
     EXPECT_EQ(requests(kUpdate).size(), 0);
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     // A valid text saves and the message goes.
     edit()->clear();
     typeText(QStringLiteral("银行柜员"));
@@ -322,9 +322,9 @@ TEST_P(SettingsSaveFailureTest, AFailedSaveLeavesTheRecordAsItWas)
     typeText(QStringLiteral("新的工作内容"));
     ConsoleCapture console;
     save();
-    EXPECT_TRUE(toasts->texts.last().startsWith(c.toast)) << toasts->texts.last().toStdString();
-    EXPECT_GT(toasts->texts.last().size(), 10) << "the toast names the error";
-    EXPECT_TRUE(console.contains(toasts->texts.last())) << "the console line reads as the toast";
+    EXPECT_TRUE(toasts->texts().last().startsWith(c.toast)) << toasts->texts().last().toStdString();
+    EXPECT_GT(toasts->texts().last().size(), 10) << "the toast names the error";
+    EXPECT_TRUE(console.contains(toasts->texts().last())) << "the console line reads as the toast";
     EXPECT_EQ(storedWorkContent(), before);
     EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
     EXPECT_TRUE(pressable(saveButton()));

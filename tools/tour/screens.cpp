@@ -1,11 +1,5 @@
 #include "tour.h"
 
-QList<TourScreen> coreTourScreens();
-QList<TourScreen> bankTourScreens();
-QList<TourScreen> toolTourScreens();
-QList<TourScreen> examTourScreens();
-QList<TourScreen> documentTourScreens();
-
 QList<TourScreen> tourScreens()
 {
     QList<TourScreen> all = coreTourScreens();

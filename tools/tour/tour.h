@@ -65,3 +65,9 @@ struct TourScreen
 
 // Every screen of the tour, in visiting order.
 QList<TourScreen> tourScreens();
+// Each feature's screens, in its screens_*.cpp file.
+QList<TourScreen> coreTourScreens();
+QList<TourScreen> bankTourScreens();
+QList<TourScreen> toolTourScreens();
+QList<TourScreen> examTourScreens();
+QList<TourScreen> documentTourScreens();
