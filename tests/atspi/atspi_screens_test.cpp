@@ -4,6 +4,7 @@
 // password typed into the login screen while an AT-SPI client listens to every
 // text event (none may carry a typed character).
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
 #include "atspi_client.h"
@@ -62,6 +63,13 @@ protected:
                 return w;
         return nullptr;
     }
+    // Connected, and the backend counts the student in (it sends to joined ones only).
+    bool studentJoined() const
+    {
+        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
+        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
+            && server.joinedStudents() > 0;
+    }
     static void expectTree(const QString &screen)
     {
         const ClientRun client = readScreen(screen);
@@ -89,7 +97,7 @@ TEST_F(AtspiScreensTest, TheInterviewIsReadAsAListWithItsPointerAndItsChangesAre
 
     AccessibleEventLog log;
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("disconnect_button")) != nullptr; }, "the connection"));
+    ASSERT_TRUE(waitUntil([&] { return studentJoined(); }, "the connection"));
     // One focus event: 断开 takes the place of 连接, which kept the focus meanwhile.
     EXPECT_EQ(joined(log.focusTargets()), "disconnect_button");
     server.sendQuestions(json::array({{{"title", "第一题"}}, {{"title", "第二题"}}}));

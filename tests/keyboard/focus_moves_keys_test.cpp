@@ -5,6 +5,7 @@
 // through any other control (the first sidebar entry, where Qt would hand it) or
 // moves twice where once is enough.
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -94,6 +96,13 @@ public:
                 return w;
         return nullptr;
     }
+    // Connected, and the backend counts the student in (it sends to joined ones only).
+    bool studentJoined() const
+    {
+        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
+        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
+            && server.joinedStudents() > 0;
+    }
 
     TimingsOverride timing;
 };
@@ -121,10 +130,7 @@ QLineEdit *codeField()
 
 TEST_F(FocusMovesKeysTest, TheFocusStaysWithTheTaskAndNeverPassesThroughTheSidebar)
 {
-    const auto connected = [](FocusMovesKeysTest &t) {
-        QWidget *button = t.shown(QStringLiteral("disconnect_button"));
-        return button != nullptr;
-    };
+    const auto connected = [](FocusMovesKeysTest &t) { return t.studentJoined(); };
     const auto typeCode = [](FocusMovesKeysTest &, devserver::DevServer &backend) {
         QTest::keyClicks(codeField(), backend.issueLoginCode());
     };

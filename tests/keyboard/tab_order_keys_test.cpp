@@ -2,6 +2,7 @@
 // controls around them too (a page of cards, the interview's questions), and a
 // screen's order is the same after another login.
 #include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
 #include "common/json.h"
@@ -61,6 +62,13 @@ public:
                 return w;
         return nullptr;
     }
+    // Connected, and the backend counts the student in (it sends to joined ones only).
+    bool studentJoined() const
+    {
+        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
+        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
+            && server.joinedStudents() > 0;
+    }
     // The object names of the stops from the fold handle on, once round.
     std::vector<std::string> walk()
     {
@@ -105,8 +113,7 @@ TEST_F(TabOrderKeysTest, TabMeetsTheControlsInTheOrderTheyAreDrawn)
                               backend.issueLoginCode());
              EXPECT_TRUE(focusOn(t.shown(QStringLiteral("connect_button"))));
              press(Qt::Key_Return);
-             waitUntil([&] { return t.shown(QStringLiteral("disconnect_button")) != nullptr; }, "the connection",
-                       10000);
+             waitUntil([&] { return t.studentJoined(); }, "the connection", 10000);
              backend.sendQuestions(json::array({{{"title", "第一题"}}, {{"title", "第二题"}}}));
              waitUntil([&] { return t.shown(QStringLiteral("question_row_1")) != nullptr; }, "the questions", 10000);
          },
