@@ -117,6 +117,8 @@ public:
     // lecture of `pages` pages; listBenchDocuments shows them in lecture 2's tree.
     static QString benchScanPath(int mib);
     static QString benchLecturePath(int pages);
+    // A document of `pages` small pages (up to 200,000), each with its number only.
+    static QString benchSmallPagesPath(int pages);
     static void listBenchDocuments(const QStringList &paths);
 
     // Teacher console operations (the console's web page calls the same through HTTP).

@@ -115,7 +115,10 @@ void RestService::handle(HttpRequest request, Respond respond)
     const std::optional<Fault> fault = takeFault(request.path);
     const bool replaced = fault && (fault->rawBody || fault->expiredLogin || fault->code || fault->data);
     int delay = fault ? fault->delayMs : 0;
-    if (!replaced && m_delays.contains(request.path))
+    // A scripted HTTP status is a gateway's answer: it comes without the endpoint's
+    // own thinking time, as a replaced body does.
+    const bool gateway = fault && fault->httpStatus;
+    if (!replaced && !gateway && m_delays.contains(request.path))
         delay += m_delays.value(request.path)();
 
     auto finish = [this, request = std::move(request), respond = std::move(respond), fault, replaced]() {

@@ -4,11 +4,18 @@
 #include "toolkit/timings.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QString kLockName = QStringLiteral("running.lock");
@@ -34,6 +41,10 @@ SingleInstance::SingleInstance(QString folder, QObject *parent) : QObject(parent
 SingleInstance::~SingleInstance()
 {
     m_server.close();
+#ifdef Q_OS_UNIX
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // releases the lock
+#endif
 }
 
 QString SingleInstance::defaultFolder()
@@ -56,30 +67,39 @@ QString SingleInstance::socketName() const
 #endif
 }
 
+int SingleInstance::takeLock()
+{
+    const QString path = QDir(m_folder).filePath(kLockName);
+#ifdef Q_OS_UNIX
+    m_lockFd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0)
+        return -1;
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
+        return 1;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(m_lockFd);
+    m_lockFd = -1;
+    return held ? 0 : -1;
+#else
+    m_lockFile = std::make_unique<QLockFile>(path);
+    // Stale only when its process is gone, however old: a copy may run for days.
+    m_lockFile->setStaleLockTime(0);
+    if (m_lockFile->tryLock(0))
+        return 1;
+    return m_lockFile->error() == QLockFile::LockFailedError ? 0 : -1;
+#endif
+}
+
 bool SingleInstance::claim()
 {
     QDir().mkpath(m_folder);
-    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(kLockName));
-    // Stale only when its process is gone, however old: a copy may run for days.
-    m_lock->setStaleLockTime(0);
-    bool locked = m_lock->tryLock(0);
-    qint64 pid = 0;
-    QString host, app;
-    if (!locked && m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &app)) {
-        // A lock without its owner written in: a copy that died between making the
-        // file and writing it (or not yet written, if it is young).
-        const QFileInfo info(QDir(m_folder).filePath(kLockName));
-        if (info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnwrittenLockAgeMs) {
-            m_lock->removeStaleLockFile();
-            locked = m_lock->tryLock(0);
-        }
+    const int lock = takeLock();
+    if (lock == 0) {
+        console(QStringLiteral("Another copy of the program is running; it is brought to the front"));
+        askRunningCopy();
+        return false;
     }
-    if (!locked) {
-        if (m_lock->error() == QLockFile::LockFailedError) {
-            console(QStringLiteral("Another copy of the program is running; it is brought to the front"));
-            askRunningCopy();
-            return false;
-        }
+    if (lock < 0) {
         // No lock can be made (a read-only folder): the program still runs.
         console(QStringLiteral("The single-copy lock could not be made in %1").arg(QDir::toNativeSeparators(m_folder)));
         return true;

@@ -1,15 +1,17 @@
 #pragma once
 // One copy of the program per user at a time. A second copy would sweep the first
 // one's working files at its start (the plain copies it is reading) and write the
-// same caches. The first copy holds a lock file and listens on a local socket; a
-// later start finds the lock held, asks the running copy to come to the front, and
-// ends before it touches anything. A lock left by a crash (its process is gone) is
-// taken over.
+// same caches. The first copy holds a lock on a file and listens on a local socket;
+// a later start finds the lock held, asks the running copy to come to the front,
+// and ends before it touches anything. The lock is the system's own on an open file
+// (flock), so it ends with its process however that ends: a crash leaves nothing
+// that blocks the next start.
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <memory>
+
+class QLockFile;
 
 class SingleInstance : public QObject
 {
@@ -26,8 +28,6 @@ public:
     // when another copy runs: it has been asked to come to the front.
     bool claim();
 
-    // A lock file older than this with no owner in it was left half made.
-    static constexpr qint64 kUnwrittenLockAgeMs = 5000;
     static inline const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
 signals:
@@ -37,8 +37,11 @@ signals:
 private:
     QString socketName() const;
     void askRunningCopy() const;
+    // 1: held, 0: another holds it, -1: no lock could be made.
+    int takeLock();
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
+    std::unique_ptr<QLockFile> m_lockFile; // where no flock exists
     QLocalServer m_server;
 };

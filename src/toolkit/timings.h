@@ -62,6 +62,7 @@ struct Timings
         int savedPageJumpMs = 300;   // a reopened document goes to its saved page
         int exitRestoreMs = 100;     // page and zoom back from full screen
         int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
+        int openingStateMs = 50;     // a document still opening after this shows the loading state
         int downloadIdleMs = 60'000; // no bytes this long ends a download (the service's own limit is longer)
         // Two such windows in a row below the least pace (TransferPace) end a download
         // that trickles; the installer's download keeps the same pace.

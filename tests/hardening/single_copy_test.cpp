@@ -4,7 +4,6 @@
 #include "common/single_instance.h"
 #include "support/test_util.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,25 +78,21 @@ TEST_F(SingleCopyTest, ASecondStartBringsTheRunningCopyForwardAndACrashedOneDoes
     EXPECT_TRUE(QFileInfo::exists(plainCopy())) << "the second copy swept the running one's working file";
 }
 
-// A lock file without its owner written in: a copy that died between making the
-// file and writing it. Taken over once it is old; a young one may still be written.
-TEST_F(SingleCopyTest, AnUnwrittenLockIsTakenOverOnlyOnceItIsOld)
+// The lock file itself proves nothing: whatever a crash left in it (nothing, a
+// half-written owner, an old one) the next start takes it; only a live copy's lock
+// holds, also within one process.
+TEST_F(SingleCopyTest, OnlyALiveCopysLockHoldsWhateverTheFileHolds)
 {
-    struct Case
-    {
-        const char *name;
-        qint64 ageMs;
-        bool claims;
-    };
-    for (const Case &c : {Case{"a minute old", 60'000, true}, Case{"just made", 0, false}}) {
-        SCOPED_TRACE(c.name);
+    for (const QByteArray &left : {QByteArray(), QByteArray("12"), QByteArray("999999\ntessary\nhost\n")}) {
+        SCOPED_TRACE(left.toStdString());
         QTemporaryDir folder;
         QFile lock(folder.filePath(QStringLiteral("running.lock")));
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(
-            lock.setFileTime(QDateTime::currentDateTime().addMSecs(-c.ageMs), QFileDevice::FileModificationTime));
+        lock.write(left);
         lock.close();
-        SingleInstance copy(folder.path());
-        EXPECT_EQ(copy.claim(), c.claims);
+        SingleInstance first(folder.path());
+        EXPECT_TRUE(first.claim());
+        SingleInstance second(folder.path());
+        EXPECT_FALSE(second.claim());
     }
 }

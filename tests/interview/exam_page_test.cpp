@@ -5,6 +5,7 @@
 #include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "page_fixture.h"
+#include "theme/ui_theme.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
@@ -86,8 +87,8 @@ TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
         bool enabled;
         QColor bottom;
     };
-    const QColor yellow(0xFF, 0xD5, 0x66);
-    const QColor grey(0x9E, 0x9E, 0x9E);
+    const QColor yellow = UiTheme::interview().buttonGround;
+    const QColor grey = UiTheme::interview().busyButton;
     const Case cases[] = {
         {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, false, false, grey},
         {WSLogic::kFailed, false, true, true, yellow},          {WSLogic::kDisconnected, false, true, true, yellow},

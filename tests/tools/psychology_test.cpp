@@ -5,6 +5,7 @@
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/psyc/view.h"
+#include "component/error_view/error_view.h"
 #include "gui/navigator.h"
 #include "support/faults.h"
 #include "toolkit/registry.h"
@@ -156,7 +157,8 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
     ASSERT_TRUE(
         waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }, "the page's fault toast"));
     EXPECT_EQ(settledView(), QStringLiteral("psy_failed"));
-    EXPECT_EQ(shown<QLabel>(page, QStringLiteral("psy_failed"))->text(), QStringLiteral("加载题目失败，请重试"));
+    auto *failed = shown<ErrorView>(page, QStringLiteral("psy_failed"));
+    EXPECT_EQ(failed->message(), QStringLiteral("加载题目失败，请重试"));
     // Each attempt showed the service's message; the page's own toast came last.
     EXPECT_EQ(toasts->texts().count(QStringLiteral("题库维护中")), 3);
     EXPECT_EQ(toasts->texts().last(), QStringLiteral("服务出了点问题"));
@@ -173,6 +175,11 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
         if (expected.contains(line))
             seen << line;
     EXPECT_EQ(seen, expected);
+
+    // "重试" asks again, with the pull's attempts: the fault is spent, so the first answers.
+    failed->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return settledView() == QStringLiteral("psy_question"); }, "the question after 重试"));
+    EXPECT_EQ(requests(kPull).size(), 4);
 }
 
 TEST_F(PsychologyTest, APullThatSucceedsOnItsLastAttemptShowsTheQuestion)

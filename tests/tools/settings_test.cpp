@@ -7,6 +7,7 @@
 #include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "support/faults.h"
+#include "theme/ui_theme.h"
 #include "tools_fixture.h"
 
 #include <QInputMethodEvent>
@@ -55,6 +56,23 @@ protected:
     }
     static std::optional<QString> storedWorkContent() { return run(LoginData::read()).workContent; }
     QString counter() const { return page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->text(); }
+    // The field's box (its outline and floating label, above the helper line) holds
+    // pixels of the error colour.
+    bool outlineIsRed() const
+    {
+        field()->repaint();
+        const QImage shot = field()->grab().toImage();
+        const QColor red = UiTheme::error();
+        const int helperTop = page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->geometry().top();
+        for (int y = 0; y < helperTop; ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - red.red()) < 24 && qAbs(c.green() - red.green()) < 24
+                    && qAbs(c.blue() - red.blue()) < 24)
+                    return true;
+            }
+        return false;
+    }
     QString message() const
     {
         auto *label = page->findChild<QLabel *>(QStringLiteral("work_content_error"));
@@ -266,7 +284,8 @@ class SettingsStaleMessageStudentsTest : public SettingsTest, public ::testing::
 } // namespace
 
 // The message judged the text of the last save: an edit makes it stale at once, even
-// one that leaves the text still to be refused by the next save.
+// one that leaves the text still to be refused by the next save; the field's red goes
+// with it (it stayed while the text was still past the limit).
 TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
 {
     const StaleMessage &c = GetParam();
@@ -277,6 +296,7 @@ TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
         edit()->clear();
     save();
     ASSERT_EQ(message(), c.message);
+    EXPECT_TRUE(outlineIsRed()) << "the message and the red come together";
     const QString before = edit()->text();
     if (c.eraseOne) {
         edit()->setFocus();
@@ -287,6 +307,7 @@ TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
     }
     ASSERT_NE(edit()->text(), before) << "the edit reached the field";
     EXPECT_EQ(message(), QString()) << "no save in between";
+    EXPECT_FALSE(outlineIsRed()) << "no red without its message";
     EXPECT_EQ(requests(kUpdate).size(), 0);
 }
 

@@ -7,5 +7,6 @@ QList<TourScreen> tourScreens()
     all << bankTourScreens();
     all << toolTourScreens();
     all << documentTourScreens();
+    all << stateTourScreens();
     return all;
 }

@@ -55,7 +55,7 @@ void removeReporting(const QString &path)
 // is not the client's to remove, and the copy cannot be written.
 QString ownFolder(const QString &subfolder)
 {
-    const QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
+    QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
     const QFileInfo info(dir);
     if (info.isSymLink() || info.isJunction()) {
         console(QStringLiteral("A link stood in place of the folder %1; it was removed").arg(subfolder));

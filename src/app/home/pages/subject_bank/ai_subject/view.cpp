@@ -8,6 +8,7 @@
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "gui/accessible.h"
 #include "gui/focus_rule.h"
 #include "logic.h"
@@ -52,7 +53,7 @@ void AISubjectPage::initState()
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, UiTheme::banks().pageGround);
+    pal.setColor(QPalette::Window, UiTheme::surface());
     setPalette(pal);
 
     auto *column = new QVBoxLayout(this);
@@ -152,12 +153,8 @@ QWidget *AISubjectPage::buildContent()
     styleListArea(m_scroll);
     m_content->addWidget(m_scroll);
 
-    m_error = new StateView(m_content);
-    m_error->setObjectName(QStringLiteral("error_view"));
-    m_error->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
-    m_error->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
-    m_error->button()->setObjectName(QStringLiteral("retry_button"));
-    connect(m_error, &StateView::actionClicked, this, [this] {
+    m_error = new ErrorView(accent.strong, m_content);
+    connect(m_error, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->loadSubjects();
     });
@@ -217,7 +214,7 @@ void AISubjectPage::showContent()
             announce(this, QStringLiteral("已换一批，共 %1 道题").arg(m_logic->subjects.size()));
         m_awaitingBatch = false;
     } else if (!m_logic->errorMessage.get().isEmpty()) {
-        m_error->setText(m_logic->errorMessage.get(), UiTheme::banks().error);
+        m_error->setMessage(m_logic->errorMessage.get());
         m_content->setCurrentWidget(m_error);
     } else {
         m_content->setCurrentWidget(m_empty);
