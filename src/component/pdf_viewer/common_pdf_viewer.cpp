@@ -223,7 +223,7 @@ void CommonPdfViewer::_onLoadFailed(const QString &error)
 
 void CommonPdfViewer::_onPageChanged(int newPage)
 {
-    if (m_isDocumentLoaded)
+    if (m_isDocumentLoaded && !m_pdfController->isRelayouting())
         announcePage(this, newPage, m_pdfController->pageCount());
     if (m_isNavigating || !m_isDocumentLoaded || !m_config.enableChapterNavigation)
         return;

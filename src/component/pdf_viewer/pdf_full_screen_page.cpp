@@ -123,7 +123,9 @@ void PdfFullScreenPage::_onDocumentLoaded()
 void PdfFullScreenPage::_onPageChanged(int page)
 {
     m_currentPage = page;
-    announcePage(this, page, m_controller->pageCount());
+    // The pages moving under the reader (a zoom lays them out again) are no news.
+    if (!m_controller->isRelayouting())
+        announcePage(this, page, m_controller->pageCount());
     if (m_onPageChanged)
         m_onPageChanged(page);
 }
