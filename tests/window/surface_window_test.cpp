@@ -4,6 +4,7 @@
 // page tiled by its banner and panel with no sliver of page between or around them.
 #include "../home/home_fixture.h"
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/fold_handle.h"
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "app/home/sidebar/view.h"
@@ -69,8 +70,8 @@ struct SurfaceWindowTest : HomeFrameTest
 TEST_F(SurfaceWindowTest, TheWindowAndEveryPageShowTheOnePageColour)
 {
     const QColor surface = UiTheme::surface();
-    const QStringList pages = {QStringLiteral("设置"), QStringLiteral("用户手册"), QStringLiteral("澄枫AI题库"),
-                               QStringLiteral("专业题库")};
+    const QStringList pages = {feature(FeatureId::Settings).label, feature(FeatureId::UserGuide).label,
+                               feature(FeatureId::AiBank).label, feature(FeatureId::SelfResearch).label};
     // The screen shows a page a moment after it was made current.
     const auto shows = [&](QWidget *widget, QPoint at, const char *where) {
         QColor seen;
@@ -129,7 +130,7 @@ TEST_F(SurfaceWindowTest, TheInterviewPageHasNoSliver)
             closeAll();
             useDesignSize(s.size);
             openHome();
-            clickRow(QStringLiteral("面试模拟"));
+            clickRow(feature(FeatureId::Exam).label);
             ASSERT_TRUE(waitUntil([&] { return currentPage() && currentPage()->isVisible(); }, "the interview page"));
             if (folded)
                 fold();

@@ -1,5 +1,6 @@
 // The live interview: the waiting room, then a question list driven from the
 // teacher's side of the development backend.
+#include "app/home/features.h"
 #include "app/home/pages/exam/ws_logic.h"
 #include "toolkit/registry.h"
 #include "tour.h"
@@ -17,7 +18,7 @@ QList<TourScreen> examTourScreens()
     return {
         {QStringLiteral("interview_waiting"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("面试模拟"));
+             t.openSidebarEntry(feature(FeatureId::Exam).label);
              t.waitFor([&t] { return t.find(QStringLiteral("waiting_room")) != nullptr; });
              t.shoot(QStringLiteral("interview_waiting"));
          }},

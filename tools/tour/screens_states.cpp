@@ -1,5 +1,6 @@
 // The states a student meets off the main paths: searches without a match, a long
 // name in the head menu, and each page's error view with its "重试".
+#include "app/home/features.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/user_guide/logic.h"
@@ -46,7 +47,7 @@ QList<TourScreen> stateTourScreens()
     return {
         {QStringLiteral("lecture_no_match"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("讲义学习"));
+             t.openSidebarEntry(feature(FeatureId::Lecture).label);
              searchFor(t, QStringLiteral("没有这门讲义"));
              t.waitFor([&t] { return shown(t, "lecture_no_match"); });
              t.shoot(QStringLiteral("lecture_no_match"));
@@ -67,7 +68,7 @@ QList<TourScreen> stateTourScreens()
          }},
         {QStringLiteral("question_book_no_match"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("题本学习"));
+             t.openSidebarEntry(feature(FeatureId::Note).label);
              searchFor(t, QStringLiteral("没有这本题本"));
              t.waitFor([&t] { return shown(t, "book_no_match"); });
              t.shoot(QStringLiteral("question_book_no_match"));
@@ -94,7 +95,7 @@ QList<TourScreen> stateTourScreens()
          }},
         {QStringLiteral("ai_bank_error"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("澄枫AI题库"));
+             t.openSidebarEntry(feature(FeatureId::AiBank).label);
              t.server.injectFault(QStringLiteral("/student/subject/ai"), failing(2));
              t.click(t.find(QStringLiteral("shuffle_button")));
              t.waitFor([&t] { return shown(t, "error_view"); }, 15000);
@@ -104,7 +105,7 @@ QList<TourScreen> stateTourScreens()
          }},
         {QStringLiteral("self_research_error"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("专业题库"));
+             t.openSidebarEntry(feature(FeatureId::SelfResearch).label);
              t.server.injectFault(QStringLiteral("/student/subject/list"), failing(1));
              t.click(t.find(QStringLiteral("next_page")));
              t.waitFor([&t] { return shown(t, "error_view"); });
@@ -114,7 +115,7 @@ QList<TourScreen> stateTourScreens()
          }},
         {QStringLiteral("psychology_error"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("心理测试"));
+             t.openSidebarEntry(feature(FeatureId::Psychology).label);
              // A new pass whose question never comes: the pull's three attempts fail.
              t.server.injectFault(QStringLiteral("/student/psyc/pull"), failing(3));
              if (auto *logic = Registry::instance().find<PsychologyLogic>())
@@ -126,7 +127,7 @@ QList<TourScreen> stateTourScreens()
          }},
         {QStringLiteral("user_guide_error"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("用户手册"));
+             t.openSidebarEntry(feature(FeatureId::UserGuide).label);
              t.server.injectFault(QStringLiteral("/admin/config/config/user_guide"), failing(1));
              if (auto *logic = Registry::instance().find<UserGuideLogic>())
                  logic->loadUserGuide();
