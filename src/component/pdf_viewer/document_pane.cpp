@@ -5,6 +5,7 @@
 #include "document_session.h"
 #include "find_bar.h"
 #include "find_highlights.h"
+#include "gui/accessible.h"
 #include "outline_view.h"
 #include "page_field.h"
 #include "pdf_keys.h"
@@ -95,12 +96,18 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
         updateFindCount();
         showCurrentHit();
     });
-    onChange(*m_zoom, this, [this] { applyZoom(); });
+    onChange(*m_zoom, this, [this] {
+        applyZoom();
+        announceZoom(this, qRound(m_zoom->get() * 100));
+    });
     bindNow(*m_zoom, m_panel, [this] { m_panel->setZoom(m_zoom->get()); });
     connect(m_controller, &PdfViewController::pageChanged, this, [this](int page) {
         updateCounter();
         if (m_outlineShown)
             m_outline->markPage(page);
+        // Heard when the reader moves, not when the pages move under them (a zoom).
+        if (!m_controller->isRelayouting())
+            announcePage(this, page, m_controller->pageCount());
         if (onPageChanged)
             onPageChanged(page, m_controller->isRelayouting() || m_movingToHit);
     });
