@@ -2,6 +2,7 @@
 
 #include "document_pane.h"
 #include "document_session.h"
+#include "gui/accessible.h"
 #include "gui/navigator.h"
 #include "pdf_view_controller.h"
 #include "theme/ui_theme.h"
@@ -21,6 +22,7 @@ PdfFullScreenPage::PdfFullScreenPage(DocumentSession *session, int initialPage_,
     , m_onExit(std::move(onExit))
 {
     setObjectName(QStringLiteral("pdf_full_screen_page"));
+    describeAsDialog(this, QAccessible::Dialog, QStringLiteral("全屏阅读"), QStringLiteral("按 Esc 退出全屏"));
     // Takes the keys from what lies beneath; the pages take them once they are there.
     setFocusPolicy(Qt::ClickFocus);
     currentZoom = initialZoom; // shown until the document has settled
