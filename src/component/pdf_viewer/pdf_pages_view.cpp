@@ -110,51 +110,6 @@ QPdfPageRenderer *PdfPagesView::makeRenderer()
     return renderer;
 }
 
-void PdfPagesView::showDocument(QPdfDocument *doc)
-{
-    QPdfDocument *old = m_document;
-    if (doc == old)
-        return;
-    const bool owned = old && old->parent() == this;
-    if (doc)
-        doc->setParent(this);
-    if (owned && !m_pending.isEmpty()) {
-        retireRenderer(old); // the new document gets a renderer of its own
-        old = nullptr;
-    }
-    setDocument(doc);
-    if (owned && old)
-        delete old; // nothing of it in hand
-}
-
-void PdfPagesView::retireRenderer(QPdfDocument *doc)
-{
-    QPdfPageRenderer *renderer = m_renderer;
-    disconnect(renderer, nullptr, this, nullptr);
-    renderer->setParent(nullptr);
-    // A child of its renderer: it goes after the renderer's thread has stopped.
-    disconnect(doc, nullptr, this, nullptr);
-    doc->setParent(renderer);
-    auto left = std::make_shared<int>(int(m_pending.size()));
-    connect(renderer, &QPdfPageRenderer::pageRendered, renderer, [renderer, left] {
-        if (--*left == 0)
-            renderer->deleteLater();
-    });
-    QTimer::singleShot(kRetireLimitMs, renderer, [renderer] { renderer->deleteLater(); });
-    m_retiredRenderers.removeAll(nullptr);
-    m_retiredRenderers.append(renderer);
-    m_pending.clear();
-    m_asked.clear();
-    m_document = nullptr;
-    m_renderer = makeRenderer();
-}
-
-int PdfPagesView::retiringRenderers() const
-{
-    return int(std::count_if(m_retiredRenderers.cbegin(), m_retiredRenderers.cend(),
-                             [](const QPointer<QPdfPageRenderer> &r) { return !r.isNull(); }));
-}
-
 void PdfPagesView::setDocument(QPdfDocument *doc)
 {
     if (doc == m_document)
@@ -393,17 +348,6 @@ void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, qui
     }
 }
 
-bool PdfPagesView::drawingPagesOnScreen() const
-{
-    if (!isVisible())
-        return false; // nothing is drawn while the control is not on screen
-    const auto [first, last] = shownPages();
-    for (int page = first; page <= last; ++page)
-        if (!m_images.isFresh(page, renderSize(page)))
-            return true;
-    return false;
-}
-
 void PdfPagesView::dropPageImages()
 {
     const auto [first, last] = shownPages();
@@ -513,90 +457,4 @@ void PdfPagesView::scrollToPage(int page, QPointF location)
         horizontalScrollBar()->setValue(rect.left() + qRound(location.x() * m_layout.scale()));
     m_settingPage = false;
     viewport()->update();
-}
-
-void PdfPagesView::keyPressEvent(QKeyEvent *event)
-{
-    const int count = m_layout.count();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (count == 0 || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
-        return QAbstractScrollArea::keyPressEvent(event);
-    // Keys gathered while pages are drawn count from where they lead.
-    const int current = m_gatheredPage >= 0 ? m_gatheredPage : m_navigator->currentPage();
-    int target = -1;
-    int scroll = 0;
-    switch (event->key()) {
-    case Qt::Key_Home:
-        target = 0;
-        break;
-    case Qt::Key_End:
-        target = count - 1;
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // Zoomed in, the sideways arrows show the rest of the page.
-        if (horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum() || mods != Qt::NoModifier)
-            return QAbstractScrollArea::keyPressEvent(event);
-        target = qBound(0, current + (event->key() == Qt::Key_Right ? 1 : -1), count - 1);
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (mods != Qt::NoModifier)
-            return QAbstractScrollArea::keyPressEvent(event);
-        scroll = event->key() == Qt::Key_PageDown ? verticalScrollBar()->pageStep() : -verticalScrollBar()->pageStep();
-        break;
-    default:
-        return QAbstractScrollArea::keyPressEvent(event);
-    }
-    event->accept();
-    if (target >= 0) {
-        m_gatheredPage = target;
-        m_gatheredScroll = 0; // a page turn starts at the top of its page
-    } else {
-        m_gatheredScroll += scroll;
-    }
-    // A key acts at once; the ones after it wait while the pages it brought are drawn.
-    if (m_keyPagesDrawing && verticalScrollBar()->value() == m_keyScrollValue && drawingPagesOnScreen()) {
-        if (!m_gatherLimit.isActive())
-            m_gatherLimit.start();
-        return;
-    }
-    applyGatheredKeys();
-}
-
-void PdfPagesView::applyGatheredKeys()
-{
-    m_gatherLimit.stop();
-    const int page = std::exchange(m_gatheredPage, -1);
-    const int scroll = std::exchange(m_gatheredScroll, 0);
-    if (page >= 0)
-        m_navigator->jump(page, QPointF(), m_zoom);
-    if (scroll != 0)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + scroll);
-    m_keyPagesDrawing = drawingPagesOnScreen();
-    m_keyScrollValue = verticalScrollBar()->value();
-}
-
-void PdfPagesView::retire(QPdfDocument *doc)
-{
-    hide();
-    setParent(nullptr);
-    if (doc)
-        doc->setParent(this); // goes with the control, after its renderer has stopped
-    m_retiring = true;
-    m_sizes->stop();
-    if (m_pending.isEmpty()) {
-        finishRetiring();
-        return;
-    }
-    QTimer::singleShot(kRetireLimitMs, this, &PdfPagesView::finishRetiring);
-}
-
-void PdfPagesView::finishRetiring()
-{
-    if (!m_retiring)
-        return;
-    m_retiring = false;
-    setDocument(nullptr);
-    deleteLater();
 }
