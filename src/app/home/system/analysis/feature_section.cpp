@@ -5,6 +5,7 @@
 #include "app/home/tab_bar/logic.h"
 #include "theme/ui_theme.h"
 #include "toolkit/elided_label.h"
+#include "toolkit/embedded_picture.h"
 #include "toolkit/icons.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,16 @@ const QRect kTextBox(25, 112, 225, 120);
 constexpr int kBrokenIconSize = 24;
 constexpr int kBrokenIconInset = 20;
 
+// The card's picture: compiled in at the card's size, so the first home frame after the
+// login decodes nothing; a picture that is not compiled in is read from the assets.
+QImage cardPicture(const QString &path)
+{
+    QImage picture = embeddedPicture(path);
+    if (picture.isNull())
+        picture = assetPixmap(path).toImage();
+    return picture;
+}
+
 QFont cardFont(int pixelSize, QFont::Weight weight)
 {
     QFont font(QStringLiteral("PingFang SC"));
@@ -45,7 +56,7 @@ QFont cardFont(int pixelSize, QFont::Weight weight)
 FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                          const QString &title, QWidget *parent)
     : TapArea(parent)
-    , m_image(assetPixmap(image))
+    , m_image(cardPicture(image))
     , m_accent(accent)
     , m_title(new ElidedLabel(title, this))
     , m_subtitle(new ElidedLabel(subtitle, this))
@@ -92,7 +103,7 @@ void FeatureCard::paintEvent(QPaintEvent *)
     p.save();
     p.setClipPath(card);
     if (!m_image.isNull()) {
-        p.drawPixmap(rect(), m_image);
+        p.drawImage(QRectF(rect()), m_image);
     } else {
         p.fillRect(rect(), UiTheme::home().cardNoPicture);
         // In the picture's corner, clear of the title and subtitle drawn over it.

@@ -3,7 +3,7 @@
 // as a tab, as the sidebar does, but leaves the sidebar's selection alone.
 #include "toolkit/tap_area.h"
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -21,6 +21,7 @@ public:
     FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                 const QString &title, QWidget *parent = nullptr);
     bool imageMissing() const { return m_image.isNull(); }
+    const QImage &picture() const { return m_image; }
     ElidedLabel *titleLabel() const { return m_title; }
     ElidedLabel *subtitleLabel() const { return m_subtitle; }
 
@@ -30,7 +31,7 @@ protected:
 
 private:
     void highlightTo(double level);
-    QPixmap m_image;
+    QImage m_image; // at the card's size, drawn as it is
     QColor m_accent;
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle;
