@@ -47,7 +47,8 @@ protected:
         font.setWeight(QFont::DemiBold);
         p.setFont(font);
         p.setPen(Qt::black);
-        const char *entries[] = {"面试模拟", "讲义学习", "题本学习", "专业题库", "澄枫AI题库", "心理测试", "设置", "用户手册"};
+        const char *entries[] = {"面试模拟",   "讲义学习", "题本学习", "专业题库",
+                                 "澄枫AI题库", "心理测试", "设置",     "用户手册"};
         int y = 10;
         for (const char *entry : entries) {
             p.drawText(QRect(50, y, kSidebarWidth - 50, 48), Qt::AlignVCenter, QString::fromUtf8(entry));

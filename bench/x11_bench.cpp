@@ -9,12 +9,16 @@
 //   size with one line of Chinese text (startup_empty --label).
 // - Login: on the login screen, its fields filled (bench/login_fill.cpp), the pointer
 //   is moved onto 登入 and, once the window is still, pressed and released; the time
-//   runs to the last frame pushed before the window is still for kQuietMs. The anchor
+//   runs to the first frame pushed that covers the whole window (the home frame; the
+//   window must then be still within 30 s, or the turn does not count). The anchor
 //   (login_anchor) is a bare window of the same size whose button sends the same login
 //   request and then draws the sidebar's entries, the landing-card pictures from
 //   memory and the watermark, timed the same way.
 // Client and anchor take turns, the order changing every turn. The development backend
 // runs in this process; each client gets fresh configuration folders.
+// For looking into a figure: X11_BENCH_VERBOSE=1 passes the clients' console on and
+// lists every frame after a click; X11_BENCH_WRAP="perf record -k CLOCK_MONOTONIC --"
+// starts the client of the login turns under that command.
 #include "devserver/dev_server.h"
 #include "probe_util.h"
 #include "x_frames.h"
@@ -35,6 +39,7 @@ constexpr double kStartupTarget = 1.2; // client / the window with one line of t
 constexpr double kLoginTarget = 1.5;   // client / the bare window with the same login
 constexpr int kQuietMs = 500;          // no frame for this long: the window is still
 constexpr int kWaitMs = 30000;
+constexpr int kNoticesMs = 2500; // a toast's time on screen and its fading
 
 int option(const QStringList &args, const QString &name, int fallback)
 {
@@ -64,7 +69,7 @@ struct Window
         process->setProcessEnvironment(env);
         // Its console lines go to this one's error stream with --verbose.
         process->setProcessChannelMode(qEnvironmentVariableIsSet("X11_BENCH_VERBOSE") ? QProcess::ForwardedErrorChannel
-                                                                                   : QProcess::SeparateChannels);
+                                                                                      : QProcess::SeparateChannels);
         QObject::connect(process.get(), &QProcess::readyReadStandardOutput,
                          [this] { output += QString::fromLocal8Bit(process->readAllStandardOutput()); });
         process->start(program, args);
@@ -85,8 +90,11 @@ struct Window
     }
     ~Window()
     {
-        process->kill();
-        process->waitForFinished(5000);
+        process->terminate();
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
     }
 };
 
@@ -190,6 +198,8 @@ int main(int argc, char **argv)
 
     // From the click on 登入 to the home frame pushed.
     {
+        const QStringList wh = windowSize.split(QLatin1Char('x'));
+        const QSize windowArea(wh.value(0).toInt(), wh.value(1).toInt());
         const devserver::SeededStudent who = devserver::DevServer::students().constFirst();
         QNetworkAccessManager net;
         enum Kind { Client, Anchor };
@@ -209,7 +219,12 @@ int main(int argc, char **argv)
                 known.data = devserver::json::parse(QJsonDocument(captcha).toJson().toStdString());
                 known.times = -1; // the login screen may ask more than once
                 server.injectFault(QStringLiteral("/base/captcha"), known);
-                w.start(client, {}, e);
+                const QStringList wrap =
+                    qEnvironmentVariable("X11_BENCH_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (wrap.isEmpty())
+                    w.start(client, {}, e);
+                else
+                    w.start(wrap.first(), wrap.mid(1) + QStringList{client}, e);
             } else {
                 w.start(dir + QStringLiteral("login_anchor"), {windowSize}, e);
             }
@@ -218,22 +233,32 @@ int main(int argc, char **argv)
                 failure = QStringLiteral("no login button: ") + w.output.trimmed();
                 return -1;
             }
-            const qint64 shown = bench::monotonicNs();
-            frames.settle(shown, kQuietMs, kWaitMs);
+            // The login screen's notices (toasts of the first start) come and go first.
+            bench::pump(kNoticesMs);
+            frames.settle(bench::monotonicNs(), kQuietMs, kWaitMs);
             frames.moveTo(button[1].toInt(), button[2].toInt());
             frames.settle(bench::monotonicNs(), kQuietMs, kWaitMs); // the hover's highlight
             const qint64 clicked = frames.click();
+            if (qEnvironmentVariableIsSet("X11_BENCH_VERBOSE"))
+                std::fprintf(stderr, "clicked at %.6f s\n", clicked / 1e9);
             const qint64 last = frames.settle(clicked, kQuietMs, kWaitMs);
+            // The home frame covers the whole window; what comes after it (a notice
+            // fading) is not part of it.
+            qint64 home = -1;
+            for (const auto &f : frames.since(clicked))
+                if (home < 0 && f.kind == bench::XFrames::Event::Damage && f.area.size() == windowArea)
+                    home = f.ns;
             if (qEnvironmentVariableIsSet("X11_BENCH_VERBOSE"))
                 for (const auto &f : frames.since(clicked))
-                    std::fprintf(stderr, "  %s %.1f ms %lx %dx%d+%d+%d\n", f.kind == bench::XFrames::Event::Mapped ? "map" : "damage",
-                                 (f.ns - clicked) / 1e6, f.window, f.area.width(), f.area.height(), f.area.x(), f.area.y());
+                    std::fprintf(stderr, "  %s %.1f ms %lx %dx%d+%d+%d\n",
+                                 f.kind == bench::XFrames::Event::Mapped ? "map" : "damage", (f.ns - clicked) / 1e6,
+                                 f.window, f.area.width(), f.area.height(), f.area.x(), f.area.y());
             server.clearFaults();
-            if (last < 0 || w.waitForLine(QStringLiteral("home-shown"), 1000).isEmpty()) {
+            if (last < 0 || home < 0 || w.waitForLine(QStringLiteral("home-shown"), 1000).isEmpty()) {
                 failure = QStringLiteral("no home frame: ") + w.output.trimmed();
                 return -1;
             }
-            return (last - clicked) / 1e6;
+            return (home - clicked) / 1e6;
         };
         const bool warm = once(Client) > 0 && once(Anchor) > 0;
         for (int i = 0; warm && i < runs; ++i) {
@@ -245,7 +270,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "x11_bench: %s\n", qPrintable(failure));
         const bench::Spread ratio = bench::ratiosOf(turn[Client], turn[Anchor]);
         const double c = median(turn[Client]), a = median(turn[Anchor]);
-        std::printf("click on 登入 to the last frame before the window is still, %d turns: client %.1f ms, bare "
+        std::printf("click on 登入 to the home frame pushed, %d turns: client %.1f ms, bare "
                     "window %.1f ms, ratio %s\n",
                     runs, c, a, bench::ratioText(ratio).constData());
         std::fflush(stdout);
