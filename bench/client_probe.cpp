@@ -31,10 +31,10 @@
 #include "component/pdf_viewer/pdf_view_controller.h"
 #include "component/watermark/watermark_widget.h"
 #include "deploy_settings.h"
+#include "gui/fonts.h"
+#include "gui/navigator.h"
 #include "probe_util.h"
 #include "startup.h"
-#include "toolkit/fonts.h"
-#include "toolkit/navigator.h"
 
 #include <QApplication>
 #include <QKeyEvent>

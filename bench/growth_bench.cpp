@@ -34,8 +34,8 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "component/table/data_table.h"
 #include "devserver/dev_server.h"
-#include "toolkit/fonts.h"
-#include "toolkit/navigator.h"
+#include "gui/fonts.h"
+#include "gui/navigator.h"
 #include "viewer_probe.h"
 
 #include <QApplication>

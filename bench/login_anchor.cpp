@@ -8,7 +8,7 @@
 // Prints "login-button X Y" (the button's centre on the screen) once shown, and
 // "home-shown" once the home frame is up.
 #include "component/watermark/watermark_painter.h"
-#include "toolkit/embedded_picture.h"
+#include "gui/embedded_picture.h"
 
 #include <QApplication>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 // benchmark takes its times from the frames the window pushes). Without the
 // variables it does nothing.
 #include "app/login/captcha_box.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QApplication>
 #include <QLineEdit>

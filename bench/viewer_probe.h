@@ -5,8 +5,8 @@
 #include "common/encr_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "deploy_settings.h"
+#include "gui/navigator.h"
 #include "probe_util.h"
-#include "toolkit/navigator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

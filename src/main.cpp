@@ -1,7 +1,7 @@
 #include "app/app_window.h"
 #include "deploy_settings.h"
+#include "gui/fonts.h"
 #include "startup.h"
-#include "toolkit/fonts.h"
 
 #include <QApplication>
 

@@ -6,14 +6,14 @@
 #include "common/app_data.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
-#include "common/screen_size_channel.h"
 #include "common/secret_store.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
+#include "gui/first_frame.h"
+#include "gui/fonts.h"
+#include "gui/screen_size_channel.h"
 #include "state.h"
 #include "theme/my_theme.h"
 #include "toolkit/console.h"
-#include "toolkit/first_frame.h"
-#include "toolkit/fonts.h"
 #include "toolkit/number_format.h"
 
 #include <QPointer>

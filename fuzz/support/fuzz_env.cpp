@@ -6,9 +6,9 @@
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -6,9 +6,9 @@
 #include "common/app_data.h"
 #include "common/http_util.h"
 #include "common/preference_store.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/app_error.h"
-#include "toolkit/navigator.h"
-#include "toolkit/toast.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -9,11 +9,11 @@
 #include "app/home/pages/exam/ws_logic.h"
 #include "common/app_data.h"
 #include "common/preference_store.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/app_error.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QPointer>
 

@@ -12,12 +12,13 @@
 #include "common/config_requests.h"
 #include "common/http_util.h"
 #include "common/student_session.h"
-#include "ex/ex_hint.h"
+#include "gui/focus_ring.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
-#include "toolkit/navigator.h"
-#include "toolkit/toast.h"
+#include "toolkit/hint.h"
+#include "toolkit/routes.h"
 
 #include <QApplication>
 
@@ -37,6 +38,23 @@ void installAppHooks()
     // after the focus look's style, which the style sheet then wraps.
     qApp->setStyleSheet(kit::applicationStyleSheet());
 
+    // Controllers toast and open screens through the toolkit's core; the widgets answer.
+    setHintSink([](const QString &text, HintStyle style) {
+        if (style == HintStyle::Styled)
+            Toast::instance().showHint(text);
+        else
+            Toast::instance().showPlain(text);
+    });
+    routes::setHandler({
+        .replaceNamed = [](const QString &name) { Navigator::instance().replaceNamed(name); },
+        .pushNamed =
+            [](const QString &name, bool preventDuplicates) {
+                RouteOptions options;
+                options.preventDuplicates = preventDuplicates;
+                Navigator::instance().pushNamed(name, options);
+            },
+    });
+
     HttpUtil &http = HttpUtil::instance();
     QObject::connect(&http, &HttpUtil::notice, &http, [](const QString &text) { toHint(text); });
     QObject::connect(&http, &HttpUtil::loginExpired, &http,
@@ -45,16 +63,7 @@ void installAppHooks()
     ConfigRequests::settings = &ConfigApi::configProto;
     ConfigRequests::encryption = &ConfigApi::configEncr;
 
-    HeadLogic::menuView = [](HeadLogic *logic) -> QWidget * { return new HeadMenu(logic); };
+    HeadLogic::openMenu = &openHeadMenu;
     TabBarLogic::landingEntry = &AnalysisPage::newThis;
     WSLogic::showAlert = &showAlertDialog;
-
-    // The sidebar's entries keep their pages (and the sidebar its rows) from one home
-    // frame to the next. Another student gets new ones, bound to the controllers of
-    // the next frame: the kept pages still show what the previous student typed and
-    // received.
-    QObject::connect(&StudentSession::instance(), &StudentSession::studentChanged, &http, [] {
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
-    });
 }

@@ -1,7 +1,7 @@
 #include "app_window.h"
 
-#include "toolkit/navigator.h"
-#include "toolkit/toast.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "my_app.h"
 
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 // Screens of the route table; each screen's own module provides its builder.
 void registerAppRoutes();

@@ -3,7 +3,7 @@
 #include "app/home/view.h"
 #include "app/launch/view.h"
 #include "app/login/view.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 void registerAppRoutes()
 {

@@ -14,6 +14,10 @@ public:
     // (0 when there was none, as after an expired login removed it).
     void loggedIn(qint64 previousId, qint64 id);
     void loggedOut() { emit leaving(); }
+    // Which student is signed in, as a number that changes with every change of
+    // student (0 before the first login of the run): state kept per student is
+    // checked against it.
+    quint64 student() const { return m_student; }
 
 signals:
     // An explicit log-out: the live interview ends with it.
@@ -24,4 +28,5 @@ signals:
 
 private:
     StudentSession() = default;
+    quint64 m_student = 0;
 };

@@ -1,6 +1,6 @@
 #include "ex_anim.h"
 
-#include "toolkit/icons.h"
+#include "gui/icons.h"
 #include "toolkit/timings.h"
 
 #include <QEasingCurve>

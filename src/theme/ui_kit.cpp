@@ -1,8 +1,8 @@
 #include "ui_kit.h"
 
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme_util.h"
-#include "toolkit/icons.h"
 #include "ui_theme.h"
 
 #include <QFrame>

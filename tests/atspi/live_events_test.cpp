@@ -1,10 +1,10 @@
 // What the program tells assistive technology as it happens, seen as the platform's
 // bridge sees it (it is on in this program, run-with-atspi): toasts as live
 // messages named with their text, a painted control's changed state.
+#include "gui/tap_area.h"
+#include "gui/toast.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
-#include "toolkit/tap_area.h"
-#include "toolkit/toast.h"
 
 #include <QWidget>
 

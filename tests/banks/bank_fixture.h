@@ -10,10 +10,10 @@
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
+#include "gui/toast.h"
 #include "support/qstring_print.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QDateTime>
 #include <QUrlQuery>

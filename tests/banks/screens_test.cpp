@@ -8,7 +8,7 @@
 #include "app/home/pages/subject_bank/subject_card.h"
 #include "bank_fixture.h"
 #include "common/app_providers.h"
-#include "toolkit/elided_label.h"
+#include "gui/elided_label.h"
 
 #include <QDir>
 #include <QLabel>

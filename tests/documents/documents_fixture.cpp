@@ -9,8 +9,8 @@
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
+#include "gui/toast.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 #include <QPointer>
 #include <QTest>

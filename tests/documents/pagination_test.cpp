@@ -4,10 +4,10 @@
 #include "../support/test_util.h"
 #include "component/pagination/logic.h"
 #include "component/pagination/view.h"
+#include "gui/toast.h"
 #include "support/qstring_print.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/launch/launch_logo.h"
-#include "toolkit/icons.h"
+#include "gui/icons.h"
 
 // Every picture a screen names is compiled in and decodes.
 TEST(Assets, EveryNamedPictureLoadsFromTheResources)

@@ -1,5 +1,5 @@
 #include "../support/test_util.h"
-#include "toolkit/first_frame.h"
+#include "gui/first_frame.h"
 
 #include <QPainter>
 #include <QWidget>

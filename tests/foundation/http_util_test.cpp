@@ -4,10 +4,10 @@
 #include "common/config_util.h"
 #include "common/http_util.h"
 #include "common/preference_store.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/app_error.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QSignalSpy>
 #include <algorithm>

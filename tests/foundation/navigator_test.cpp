@@ -1,5 +1,5 @@
 #include "../support/test_util.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QLabel>
 #include <QTest>

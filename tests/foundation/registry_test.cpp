@@ -1,4 +1,4 @@
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "toolkit/registry.h"
 
 #include <QCoreApplication>

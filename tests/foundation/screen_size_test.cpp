@@ -1,5 +1,5 @@
 #include "../support/test_util.h"
-#include "common/screen_size_channel.h"
+#include "gui/screen_size_channel.h"
 #include "toolkit/app_error.h"
 
 #include <QVariantMap>

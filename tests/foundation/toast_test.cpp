@@ -1,10 +1,10 @@
 #include "../support/test_util.h"
-#include "ex/ex_hint.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/navigator.h"
+#include "gui/elided_label.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
+#include "toolkit/hint.h"
 #include "toolkit/screen_text.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -8,9 +8,9 @@
 #include "component/pdf_viewer/pdf_download.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
+#include "gui/navigator.h"
 #include "hardening_fixture.h"
 #include "tcp_proxy.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 
 #include <QDirIterator>

@@ -9,9 +9,9 @@
 #include "common/websocket_service.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
+#include "gui/toast.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -5,9 +5,9 @@
 #include "app/home/system/analysis/feature_section.h"
 #include "app/home/tab_bar/logic.h"
 #include "app/home/view.h"
+#include "gui/elided_label.h"
+#include "gui/embedded_picture.h"
 #include "home_fixture.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/embedded_picture.h"
 
 #include <QDir>
 #include <QImage>

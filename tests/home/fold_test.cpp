@@ -5,9 +5,9 @@
 #include "app/home/view.h"
 #include "common/app_providers.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
 #include "home_fixture.h"
 #include "state.h"
-#include "toolkit/navigator.h"
 
 #include <QTest>
 #include <functional>

@@ -8,8 +8,8 @@
 #include "app/home/tab_bar/view.h"
 #include "app/home/view.h"
 #include "app/login/logic.h"
+#include "gui/navigator.h"
 #include "home_fixture.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "app/home/home_session.h"
 
 #include "../support/test_util.h"
 #include "app/home/pages/common/placeholder_page.h"
@@ -10,10 +11,10 @@
 #include "common/app_providers.h"
 #include "common/config_util.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "state.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 #include <QLabel>
 #include <QTest>
@@ -47,8 +48,7 @@ void HomeFrameTest::closeAll()
 {
     Navigator::instance().reset();
     window.reset();
-    HomePage::disposeSharedSidebar();
-    SidebarLogic::resetClassState();
+    HomeSession::end();
     Registry::instance().clear();
     Toast::instance().closeAll();
     AppState &state = appState();
@@ -131,7 +131,7 @@ void HomeFrameTest::clickRow(const QString &name)
 
 TabBarLogic *HomeFrameTest::tabs() const
 {
-    return Registry::instance().find<TabBarLogic>();
+    return (HomeSession::existing() ? HomeSession::existing()->tabBar() : nullptr);
 }
 
 QStringList HomeFrameTest::tabNames() const

@@ -7,10 +7,10 @@
 #include "app/home/view.h"
 #include "common/app_providers.h"
 #include "ex/ex_anim.h"
+#include "gui/elided_label.h"
+#include "gui/navigator.h"
 #include "home_fixture.h"
 #include "state.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/navigator.h"
 
 #include <QDir>
 #include <QLabel>

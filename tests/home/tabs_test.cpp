@@ -6,9 +6,9 @@
 #include "app/home/tab_bar/view.h"
 #include "app/home/view.h"
 #include "ex/ex_anim.h"
+#include "gui/icons.h"
 #include "home_fixture.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QLabel>

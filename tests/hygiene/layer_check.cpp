@@ -12,20 +12,21 @@ namespace layers {
 
 namespace {
 
-const QString kOrder = QStringLiteral("toolkit ← common ← api/models/services ← theme/ex ← component ← app");
+const QString kOrder = QStringLiteral("toolkit ← common ← api/models/services ← gui ← theme/ex ← component ← app");
 
 // The layer of a folder directly under src/; files right in src/ (main, start-up,
 // state) sit with app.
 const QHash<QString, int> &folderLayers()
 {
     static const QHash<QString, int> layers{
-        {QStringLiteral("toolkit"), 0}, {QStringLiteral("common"), 1},    {QStringLiteral("api"), 2},
-        {QStringLiteral("models"), 2},  {QStringLiteral("services"), 2},  {QStringLiteral("theme"), 3},
-        {QStringLiteral("ex"), 3},      {QStringLiteral("component"), 4}, {QStringLiteral("app"), 5},
+        {QStringLiteral("toolkit"), 0}, {QStringLiteral("common"), 1},   {QStringLiteral("api"), 2},
+        {QStringLiteral("models"), 2},  {QStringLiteral("services"), 2}, {QStringLiteral("gui"), 3},
+        {QStringLiteral("theme"), 4},   {QStringLiteral("ex"), 4},       {QStringLiteral("component"), 5},
+        {QStringLiteral("app"), 6},
     };
     return layers;
 }
-constexpr int kEntryLayer = 5;
+constexpr int kEntryLayer = 6;
 constexpr int kNoLayer = -1;
 
 bool inSrc(const QString &path)

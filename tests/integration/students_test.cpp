@@ -1,6 +1,7 @@
 // Two students on one client against the development backend: what the program shows
 // follows the student who is signed in.
 #include "app/home/head/logic.h"
+#include "app/home/home_session.h"
 #include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/exam/exam_logic.h"
 #include "app/home/pages/exam/ws_logic.h"
@@ -18,10 +19,10 @@
 #include "common/student_session.h"
 #include "common/websocket_service.h"
 #include "component/watermark/watermark_widget.h"
+#include "gui/navigator.h"
 #include "support/backend_fixture.h"
 #include "support/steady.h"
 #include "support/test_util.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -342,7 +343,7 @@ void openEntry(const QString &label)
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, row->mapTo(top, row->rect().center()));
     ASSERT_TRUE(waitUntil(
         [&] {
-            auto *tabs = Registry::instance().find<TabBarLogic>();
+            auto *tabs = (HomeSession::existing() ? HomeSession::existing()->tabBar() : nullptr);
             return tabs && tabs->currentIndex() >= 0 && tabs->currentIndex() < tabs->tabs.size()
                 && tabs->tabs.at(tabs->currentIndex())->name == label;
         },

@@ -1,8 +1,8 @@
 // The answer countdown: its state table, its streams and the one-minute toast.
 #include "app/home/pages/exam/countdown_logic.h"
+#include "gui/toast.h"
 #include "interview_fixture.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 namespace {
 

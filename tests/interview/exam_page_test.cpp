@@ -2,8 +2,8 @@
 #include "app/home/pages/exam/exam_logic.h"
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
+#include "gui/navigator.h"
 #include "page_fixture.h"
-#include "toolkit/navigator.h"
 
 #include <QFontInfo>
 #include <QScrollBar>

@@ -7,10 +7,10 @@
 #include "common/config_util.h"
 #include "common/websocket_service.h"
 #include "component/lottery/simple_roulette.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QLabel>
 

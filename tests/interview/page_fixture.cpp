@@ -1,7 +1,7 @@
 #include "page_fixture.h"
 
 #include "common/app_providers.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QTest>
 

@@ -1,16 +1,17 @@
 // The interview page inside the home frame at the three design sizes: waiting,
 // a highlighted question list, the picker, the timer at 00:59 and the time used.
 // Set TESSARY_SHOTS_DIR to keep the pictures.
+#include "app/home/home_session.h"
 #include "app/home/sidebar/logic.h"
 #include "app/home/tab_bar/logic.h"
 #include "app/home/view.h"
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
 #include "ex/ex_anim.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "page_fixture.h"
 #include "state.h"
-#include "toolkit/navigator.h"
-#include "toolkit/toast.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,8 +33,7 @@ protected:
     {
         Navigator::instance().reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
+        HomeSession::end();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ExamPageTest::TearDown();
     }
@@ -43,8 +43,7 @@ protected:
     {
         Navigator::instance().reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        HomePage::disposeSharedSidebar();
-        SidebarLogic::resetClassState();
+        HomeSession::end();
         Registry::instance().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         WebSocketService::resetInstance();

@@ -6,8 +6,8 @@
 #include "app/home/pages/exam/ws_logic.h"
 #include "common/app_data.h"
 #include "common/websocket_service.h"
+#include "gui/navigator.h"
 #include "interview_fixture.h"
-#include "toolkit/navigator.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Dialogs from the keyboard: Escape closes those a click beside them may close and
 // no other, Tab stays inside an open dialog, and focus goes back where it was when
 // the dialog or a full-screen route closes. Route frames are no Tab stops.
+#include "gui/navigator.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
-#include "toolkit/navigator.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The keyboard focus ring: drawn in the theme's colour around the control that
 // keyboard focus reached, never after a click, never around a control that shows
 // focus itself; no dotted platform rectangle; Enter presses a focused button.
+#include "gui/focus_ring.h"
+#include "gui/tap_area.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
-#include "toolkit/tap_area.h"
 
 #include <QApplication>
 #include <QCheckBox>

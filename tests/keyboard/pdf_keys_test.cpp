@@ -3,8 +3,8 @@
 // limits, F11 and Escape enter and leave full screen and focus comes back.
 #include "../viewer/viewer_fixture.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
+#include "gui/navigator.h"
 #include "support/keyboard_access.h"
-#include "toolkit/navigator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // TapArea from the keyboard and to assistive technology: a Tab stop, activated by
 // Enter, Return and Space as by a click, described as a button with its name.
+#include "gui/tap_area.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
-#include "toolkit/tap_area.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

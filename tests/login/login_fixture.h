@@ -7,11 +7,11 @@
 #include "common/config_util.h"
 #include "common/preference_store.h"
 #include "common/secret_store.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "route_stub.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "common/config_util.h"
 #include "common/http_util.h"
 #include "common/preference_store.h"
+#include "gui/toast.h"
 #include "test_util.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 void BackendFixture::SetUp()
 {

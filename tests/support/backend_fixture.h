@@ -29,7 +29,7 @@ protected:
     QStringList toasts;
 };
 
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 template <typename T>
 T *BackendFixture::top(const QString &objectName) const

@@ -1,13 +1,14 @@
 // Test main: an offscreen application with private preference and secret stores,
 // so no test touches the user's stores or waits on a keyring prompt.
 #include "app/app_hooks.h"
+#include "app/home/home_session.h"
 #include "common/preference_store.h"
 #include "common/secret_store.h"
 #include "deploy_settings.h"
 #ifdef TESSARY_TESTS_WITH_DEVSERVER
 #include "devserver/draws.h"
 #endif
-#include "toolkit/fonts.h"
+#include "gui/fonts.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -39,6 +40,13 @@ int main(int argc, char **argv)
     };
     ::testing::UnitTest::GetInstance()->listeners().Append(new SeedDraws);
 #endif
+    // A test's home frame belongs to its own student session: the next test starts
+    // from the feature table again.
+    struct EndHomeSession : ::testing::EmptyTestEventListener
+    {
+        void OnTestEnd(const ::testing::TestInfo &) override { HomeSession::end(); }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndHomeSession);
     const int status = RUN_ALL_TESTS();
     // The store writes what it still holds when it goes, which is after main: let it
     // go while its folder is still there, or it makes the folder again and leaves it.

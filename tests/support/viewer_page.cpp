@@ -1,7 +1,7 @@
 #include "viewer_page.h"
 
 #include "devserver/seed_data.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QPdfPageNavigator>
 #include <QPdfView>

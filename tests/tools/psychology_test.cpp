@@ -5,8 +5,8 @@
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/psyc/view.h"
+#include "gui/navigator.h"
 #include "support/faults.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "tools_fixture.h"
 

@@ -9,9 +9,9 @@
 #include "app/home/pages/user_guide/url_launcher.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
+#include "gui/toast.h"
 #include "support/screenshot.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 #include "tools_fixture.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/settings/work_content_field.h"
 #include "common/app_data.h"
+#include "gui/navigator.h"
 #include "support/faults.h"
-#include "toolkit/navigator.h"
 #include "tools_fixture.h"
 
 #include <QInputMethodEvent>

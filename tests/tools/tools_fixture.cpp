@@ -7,9 +7,9 @@
 #include "common/app_data.h"
 #include "common/app_providers.h"
 #include "common/config_util.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 
 #include <QLayout>
 #include <QTest>

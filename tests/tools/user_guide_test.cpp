@@ -4,9 +4,9 @@
 #include "app/home/pages/user_guide/snack_bar.h"
 #include "app/home/pages/user_guide/url_launcher.h"
 #include "app/home/pages/user_guide/view.h"
+#include "gui/elided_label.h"
+#include "gui/navigator.h"
 #include "support/faults.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/navigator.h"
 #include "toolkit/registry.h"
 #include "tools_fixture.h"
 

@@ -1,5 +1,5 @@
 // Moving on to the next chapter at a document's last page and back at its first two.
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 
 #include <QPdfView>

@@ -4,7 +4,7 @@
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/zoom_panel.h"
 #include "component/watermark/watermark_widget.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "common/encr_util.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // never write its files twice at once.
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 #include <QDir>
 

@@ -6,7 +6,7 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "viewer_fixture.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_load.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 
 #include <QDateTime>
 #include <QDirIterator>

@@ -2,9 +2,9 @@
 // its watermark, and gone without a trace when they close.
 #include "../home/home_fixture.h"
 #include "../support/test_util.h"
-#include "ex/ex_hint.h"
+#include "gui/toast.h"
+#include "toolkit/hint.h"
 #include "toolkit/timings.h"
-#include "toolkit/toast.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -12,7 +12,7 @@
 #include "common/secret_store.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "deploy_settings.h"
-#include "toolkit/fonts.h"
+#include "gui/fonts.h"
 #include "tour.h"
 
 #include <QApplication>

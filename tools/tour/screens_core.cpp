@@ -1,9 +1,9 @@
 // Launch, login (also as the keyboard leaves it), update dialog and the home frame.
 #include "app/home/head/logic.h"
-#include "ex/ex_hint.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
+#include "gui/toast.h"
+#include "toolkit/hint.h"
 #include "toolkit/registry.h"
-#include "toolkit/toast.h"
 #include "tour.h"
 
 #include <QApplication>

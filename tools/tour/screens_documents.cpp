@@ -5,7 +5,7 @@
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "tour.h"
 
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 
 #include "app/login/logic.h"
 #include "app/my_app.h"
-#include "toolkit/navigator.h"
+#include "gui/navigator.h"
 #include "toolkit/registry.h"
 
 #include <QAbstractButton>

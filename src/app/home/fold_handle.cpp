@@ -1,8 +1,8 @@
 #include "fold_handle.h"
 
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

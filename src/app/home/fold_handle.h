@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 
 // The narrow handle between the sidebar and the content: a white rounded box with
 // a soft shadow and an arrow that points the way the sidebar will move. The widget

@@ -4,6 +4,8 @@
 #include "component/watermark/watermark_widget.h"
 #include "ex/ex_anim.h"
 #include "fold_handle.h"
+#include "gui/navigator.h"
+#include "home_session.h"
 #include "logic.h"
 #include "sidebar/view.h"
 #include "state.h"
@@ -12,7 +14,6 @@
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "window_resize.h"
 
@@ -21,27 +22,9 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-QPointer<SidebarPage> &sharedSidebar()
-{
-    static QPointer<SidebarPage> page;
-    return page;
-}
-
-} // namespace
-
 SidebarPage *HomePage::sidebarPage()
 {
-    QPointer<SidebarPage> &page = sharedSidebar();
-    if (!page)
-        page = new SidebarPage;
-    return page;
-}
-
-void HomePage::disposeSharedSidebar()
-{
-    delete sharedSidebar().data();
+    return HomeSession::current().sidebar();
 }
 
 HomePage::HomePage(QWidget *parent) : QWidget(parent)
@@ -57,8 +40,9 @@ HomePage::HomePage(QWidget *parent) : QWidget(parent)
 
 HomePage::~HomePage()
 {
-    // The shared sidebar outlives this frame.
-    SidebarPage *page = sharedSidebar();
+    // The session's sidebar outlives this frame.
+    HomeSession *session = HomeSession::existing();
+    SidebarPage *page = session ? session->sidebar() : nullptr;
     if (page && page->parentWidget() == m_sidebarHolder) {
         page->hide();
         page->setParent(nullptr);

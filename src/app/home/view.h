@@ -19,11 +19,9 @@ public:
     explicit HomePage(QWidget *parent = nullptr);
     ~HomePage() override;
 
-    // The one sidebar shared by every build of the frame, made on first use. The
-    // frame on screen holds it; a frame that goes away hands it back.
+    // The student's one sidebar (HomeSession), shared by every build of the frame.
+    // The frame on screen holds it; a frame that goes away hands it back.
     static SidebarPage *sidebarPage();
-    // Deletes the shared sidebar (for tests that build frames afresh).
-    static void disposeSharedSidebar();
 
     // Folds the sidebar in or out and gives the window its matching size.
     QCoro::Task<> _toggleSidebar();

@@ -4,14 +4,14 @@
 #include "common/app_providers.h"
 #include "component/dialogs/update_dialog.h"
 #include "component/progress/progress_ring.h"
-#include "ex/ex_hint.h"
+#include "gui/first_frame.h"
+#include "gui/navigator.h"
 #include "launch_logo.h"
 #include "services/version_service.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
-#include "toolkit/first_frame.h"
-#include "toolkit/navigator.h"
+#include "toolkit/hint.h"
 
 #include <QLabel>
 #include <QPainter>

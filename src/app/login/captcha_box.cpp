@@ -1,8 +1,8 @@
 #include "captcha_box.h"
 
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QNetworkReply>
 #include <QPainter>

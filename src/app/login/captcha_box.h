@@ -2,7 +2,7 @@
 // The captcha picture: a data URL decoded in place, any other text loaded as an
 // image address, and the error icon for an empty, undecodable or unloadable source.
 // A click, or Enter or Space while it has focus, asks for a new captcha.
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -4,10 +4,10 @@
 #include "common/app_data.h"
 #include "common/secret_store.h"
 #include "common/student_session.h"
-#include "ex/ex_hint.h"
 #include "login_reply.h"
 #include "toolkit/app_error.h"
-#include "toolkit/navigator.h"
+#include "toolkit/hint.h"
+#include "toolkit/routes.h"
 
 #include <QPointer>
 
@@ -89,7 +89,7 @@ QCoro::Task<> LoginLogic::login()
             emit loginSucceeded();
             if (!self)
                 co_return;
-            Navigator::instance().replaceNamed(QStringLiteral("HomePage"));
+            routes::replaceNamed(QStringLiteral("HomePage"));
             co_return;
         }
     } catch (const std::exception &e) {

@@ -1,7 +1,7 @@
 #include "outlined_field.h"
 
+#include "gui/focus_ring.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 #include "update_dialog.h"
 
-#include "ex/ex_hint.h"
+#include "gui/icons.h"
+#include "gui/navigator.h"
 #include "installer_download.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/icons.h"
-#include "toolkit/navigator.h"
+#include "toolkit/hint.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "simple_roulette.h"
 
+#include "gui/enter_press.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
-#include "toolkit/enter_press.h"
-#include "toolkit/icons.h"
 #include "toolkit/timings.h"
 
 #include <QHBoxLayout>

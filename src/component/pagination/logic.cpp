@@ -1,7 +1,7 @@
 #include "logic.h"
 
-#include "ex/ex_hint.h"
 #include "toolkit/console.h"
+#include "toolkit/hint.h"
 
 int PaginationLogic::pagesFor(int total, int pageSize)
 {

@@ -1,5 +1,6 @@
 #include "common_pdf_viewer.h"
 
+#include "gui/navigator.h"
 #include "pdf_error_dialog.h"
 #include "pdf_failure.h"
 #include "pdf_file_cache.h"
@@ -10,7 +11,6 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 

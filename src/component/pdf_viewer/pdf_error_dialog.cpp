@@ -1,9 +1,9 @@
 #include "pdf_error_dialog.h"
 
+#include "gui/navigator.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/navigator.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "component/watermark/watermark_widget.h"
+#include "gui/navigator.h"
 #include "pdf_keys.h"
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
@@ -9,7 +10,6 @@
 #include "theme/ui_theme.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
 #include "toolkit/timings.h"
 #include "zoom_panel.h"
 

@@ -1,10 +1,10 @@
 #include "pdf_pane_states.h"
 
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

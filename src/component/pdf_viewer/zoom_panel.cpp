@@ -1,8 +1,8 @@
 #include "zoom_panel.h"
 
+#include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "search_box_widget.h"
 
 #include "common/app_providers.h"
+#include "gui/focus_ring.h"
+#include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
-#include "toolkit/icons.h"
 
 #include <QAction>
 #include <QHBoxLayout>

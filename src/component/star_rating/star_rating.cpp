@@ -1,8 +1,8 @@
 #include "star_rating.h"
 
+#include "gui/focus_ring.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/focus_ring.h"
-#include "toolkit/icons.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
+#include "toolkit/routes.h"
 
 HeadLogic::HeadLogic() : loginLogic(Registry::instance().put<LoginLogic>()) { }
 
@@ -60,17 +60,8 @@ QCoro::Task<> HeadLogic::refreshUserData()
 
 void HeadLogic::clickHeadImage()
 {
-    RouteOptions options;
-    options.name = kMenuRoute;
-    options.kind = RouteKind::Dialog;
-    options.barrierColor = Qt::transparent;
-    options.barrierDismissible = true;
-    options.alignment = Qt::AlignTop | Qt::AlignRight;
-    options.margins = QMargins(0, 55, 10, 0);
-    options.preventDuplicates = true;
-    if (!menuView)
-        return;
-    Navigator::instance().push([this, view = menuView] { return view(this); }, options);
+    if (openMenu)
+        openMenu(this);
 }
 
 void HeadLogic::logout()
@@ -78,5 +69,5 @@ void HeadLogic::logout()
     if (!loginLogic)
         loginLogic = Registry::instance().put<LoginLogic>();
     loginLogic->logout();
-    Navigator::instance().replaceNamed(QStringLiteral("LoginPage"));
+    routes::replaceNamed(QStringLiteral("LoginPage"));
 }

@@ -10,7 +10,6 @@
 #include <qcoro/qcorotask.h>
 
 class LoginLogic;
-class QWidget;
 
 class HeadLogic : public Controller
 {
@@ -31,8 +30,8 @@ public:
     void logout();
 
     static inline const QString kMenuRoute = QStringLiteral("HeadMenu");
-    // Builds the menu's view; set by the app at start-up (a controller builds no widgets).
-    static inline std::function<QWidget *(HeadLogic *)> menuView;
+    // Opens the menu's route; set by the app at start-up (a controller builds no widgets).
+    static inline std::function<void(HeadLogic *)> openMenu;
 
 signals:
     void userDataChanged();

@@ -3,9 +3,9 @@
 #include "common/app_providers.h"
 #include "ex/ex_anim.h"
 #include "ex/ex_btn.h"
+#include "gui/navigator.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
-#include "toolkit/navigator.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -121,4 +121,18 @@ void CircularProgress::hideEvent(QHideEvent *)
     if (m_timer)
         killTimer(m_timer);
     m_timer = 0;
+}
+
+void openHeadMenu(HeadLogic *logic)
+{
+    RouteOptions options;
+    options.name = HeadLogic::kMenuRoute;
+    options.kind = RouteKind::Dialog;
+    options.barrierColor = Qt::transparent;
+    options.barrierDismissible = true;
+    options.alignment = Qt::AlignTop | Qt::AlignRight;
+    options.margins = QMargins(0, 55, 10, 0);
+    options.preventDuplicates = true;
+    QPointer<HeadLogic> owner(logic);
+    Navigator::instance().push([owner] { return new HeadMenu(owner.data()); }, options);
 }

@@ -38,3 +38,7 @@ private:
     int m_angle = 0;
     int m_timer = 0;
 };
+
+// Opens the head menu over the current screen: a dialog with a clear barrier, the
+// menu 55 from the top and 10 from the right of the window (HeadLogic's clickHeadImage).
+void openHeadMenu(HeadLogic *logic);

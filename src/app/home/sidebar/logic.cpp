@@ -1,73 +1,32 @@
 #include "logic.h"
 
-#include "entries.h"
+#include "app/home/home_session.h"
 #include "toolkit/timings.h"
-
-namespace {
-
-struct ClassState
-{
-    QList<SidebarTreePtr> treeList;
-    bool built = false;
-    Observable<QString> selectName;
-    ObservableList<SidebarTreePtr> breadcrumbList;
-    // One pending breadcrumb lookup: a newer selection replaces an older one, so
-    // two quick clicks never leave two entries in the path.
-    QTimer breadcrumbTimer;
-    SidebarTreePtr pending;
-
-    ClassState()
-    {
-        breadcrumbTimer.setSingleShot(true);
-        QObject::connect(&breadcrumbTimer, &QTimer::timeout, &breadcrumbTimer, [this] {
-            const SidebarTreePtr entry = std::exchange(pending, nullptr);
-            if (entry)
-                SidebarLogic::findSidebarTree(entry, SidebarLogic::treeList());
-        });
-    }
-};
-
-ClassState *&classState()
-{
-    static ClassState *state = nullptr;
-    if (!state)
-        state = new ClassState;
-    return state;
-}
-
-} // namespace
 
 const QList<SidebarTreePtr> &SidebarLogic::treeList()
 {
-    ClassState *state = classState();
-    if (!state->built) {
-        state->built = true;
-        state->treeList = SidebarEntries::treeList();
-    }
-    return state->treeList;
+    return HomeSession::current().entries();
 }
 
 Observable<QString> &SidebarLogic::selectName()
 {
-    return classState()->selectName;
+    return HomeSession::current().selectName;
 }
 
 ObservableList<SidebarTreePtr> &SidebarLogic::breadcrumbList()
 {
-    return classState()->breadcrumbList;
+    return HomeSession::current().breadcrumbList;
 }
 
 void SidebarLogic::selSidebarTree(SidebarTreePtr entry)
 {
     if (!entry)
         return;
-    ClassState *state = classState();
-    auto &crumbs = state->breadcrumbList;
+    auto &crumbs = breadcrumbList();
     if (!crumbs.isEmpty() && crumbs.get().last()->name == entry->name)
         return;
     crumbs.clear();
-    state->pending = std::move(entry);
-    state->breadcrumbTimer.start(timings().home.breadcrumbDelayMs);
+    HomeSession::current().lookUpBreadcrumbLater(std::move(entry), timings().home.breadcrumbDelayMs);
 }
 
 bool SidebarLogic::findSidebarTree(const SidebarTreePtr &entry, const QList<SidebarTreePtr> &list)
@@ -81,11 +40,4 @@ bool SidebarLogic::findSidebarTree(const SidebarTreePtr &entry, const QList<Side
         }
     }
     return false;
-}
-
-void SidebarLogic::resetClassState()
-{
-    ClassState *&state = classState();
-    delete state;
-    state = nullptr;
 }

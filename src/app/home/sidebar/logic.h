@@ -1,12 +1,11 @@
 #pragma once
 // The sidebar's controller. The entry list, the selected label and the breadcrumb
-// are class-wide (one per run, shared by every build of the home frame); only the
-// hovered row belongs to the controller.
+// are class-wide: they belong to the student's home session (one per run of a
+// student, shared by every build of the home frame); only the hovered row belongs
+// to the controller.
 #include "sidebar_tree.h"
 #include "toolkit/observable.h"
 #include "toolkit/registry.h"
-
-#include <QTimer>
 
 class SidebarLogic : public Controller
 {
@@ -14,7 +13,7 @@ class SidebarLogic : public Controller
 public:
     Observable<QString> hoverName; // label of the row under the pointer, "" when none
 
-    // The fixed sidebar entries, built once on first use with their pages.
+    // The fixed sidebar entries of the feature table; each makes its page when first opened.
     static const QList<SidebarTreePtr> &treeList();
     // Label of the selected entry; the row with this label is drawn selected.
     static Observable<QString> &selectName();
@@ -27,8 +26,4 @@ public:
     // Appends the first element of `list` named like `entry` to the breadcrumb.
     // Only the given level is searched.
     static bool findSidebarTree(const SidebarTreePtr &entry, const QList<SidebarTreePtr> &list);
-
-    // Drops the class-wide state (entries with their pages, selection, breadcrumb);
-    // the next use builds it afresh. For tests that build several home frames.
-    static void resetClassState();
 };

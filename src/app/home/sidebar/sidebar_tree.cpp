@@ -5,6 +5,18 @@ SidebarTree::SidebarTree(QString iconName, QString label, QWidget *content, QCol
 {
 }
 
+SidebarTree::SidebarTree(QString iconName, QString label, PageFactory makePage, QColor tint)
+    : name(std::move(label)), icon(std::move(iconName)), color(std::move(tint)), m_makePage(std::move(makePage))
+{
+}
+
+QWidget *SidebarTree::openPage()
+{
+    if (!page && m_makePage.make)
+        page = std::exchange(m_makePage.make, nullptr)();
+    return page;
+}
+
 SidebarTree::~SidebarTree()
 {
     // The page belongs to its entry, not to whichever tab area showed it last.

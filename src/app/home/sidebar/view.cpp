@@ -3,9 +3,9 @@
 #include "app/home/tab_bar/logic.h"
 #include "common/app_providers.h"
 #include "ex/ex_anim.h"
+#include "gui/row_keys.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
-#include "toolkit/row_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

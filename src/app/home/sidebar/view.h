@@ -2,8 +2,8 @@
 // The sidebar: one row per entry; the selected row is filled with the primary
 // colour, the icon of the hovered row shakes. Up and Down (Home, End) move the
 // focus between the rows; Enter or Space open a row's page as a click does.
+#include "gui/tap_area.h"
 #include "sidebar_tree.h"
-#include "toolkit/tap_area.h"
 
 #include <QPointer>
 #include <QWidget>

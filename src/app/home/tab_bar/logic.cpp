@@ -1,5 +1,6 @@
 #include "logic.h"
 
+#include "app/home/home_session.h"
 #include "app/home/sidebar/logic.h"
 
 void TabBarLogic::onInit()
@@ -16,7 +17,7 @@ void TabBarLogic::addPage(SidebarTreePtr entry)
 {
     if (!entry)
         return;
-    auto *logic = Registry::instance().put<TabBarLogic>();
+    TabBarLogic *logic = HomeSession::current().tabBar();
     const auto &open = logic->tabs.get();
     for (qsizetype i = 0; i < open.size(); ++i) {
         if (open[i]->name == entry->name) {

@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include "app/home/home_session.h"
 #include "logic.h"
 
 #include <QResizeEvent>
@@ -25,10 +26,7 @@ protected:
 } // namespace
 
 TabBarPage::TabBarPage(QWidget *parent)
-    : QWidget(parent)
-    , m_logic(Registry::instance().put<TabBarLogic>())
-    , m_empty(new QLabel(this))
-    , m_stack(new PageStack(this))
+    : QWidget(parent), m_logic(HomeSession::current().tabBar()), m_empty(new QLabel(this)), m_stack(new PageStack(this))
 {
     setObjectName(QStringLiteral("tab_bar_page"));
     m_stack->setObjectName(QStringLiteral("tab_stack"));
@@ -67,7 +65,7 @@ QWidget *TabBarPage::currentPage() const
     const int index = m_logic->currentIndex();
     if (index < 0 || index >= m_logic->tabs.size())
         return nullptr;
-    return m_logic->tabs.at(index)->page;
+    return m_logic->tabs.at(index)->openPage();
 }
 
 void TabBarPage::showEvent(QShowEvent *event)

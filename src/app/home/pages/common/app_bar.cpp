@@ -3,8 +3,8 @@
 #include "app/home/head/logic.h"
 #include "asset_pixmap.h"
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>

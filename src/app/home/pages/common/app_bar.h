@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
 #include "first_row_focus.h"
 
+#include "gui/row_keys.h"
 #include "toolkit/delay.h"
-#include "toolkit/row_keys.h"
 
 #include <QApplication>
 #include <QFocusEvent>

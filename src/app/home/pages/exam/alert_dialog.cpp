@@ -1,8 +1,8 @@
 #include "alert_dialog.h"
 
+#include "gui/navigator.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/navigator.h"
 #include "toolkit/screen_text.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "countdown_logic.h"
 
-#include "ex/ex_hint.h"
+#include "toolkit/hint.h"
 #include "toolkit/timings.h"
 
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "exam_widgets.h"
 
 #include "common/app_providers.h"
+#include "gui/enter_press.h"
+#include "gui/focus_ring.h"
 #include "theme/ui_theme.h"
-#include "toolkit/enter_press.h"
-#include "toolkit/focus_ring.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -3,10 +3,10 @@
 #include "common/app_providers.h"
 #include "countdown_logic.h"
 #include "exam_widgets.h"
+#include "gui/accessible.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "timer_panel.h"
-#include "toolkit/accessible.h"
 #include "ws_logic.h"
 
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
+#include "gui/accessible.h"
+#include "gui/row_keys.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
-#include "toolkit/row_keys.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include "common/app_providers.h"
 #include "countdown_logic.h"
+#include "gui/accessible.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,18 +1,20 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
 #include "countdown_logic.h"
-#include "ex/ex_hint.h"
 #include "exam_logic.h"
 #include "exam_widgets.h"
 #include "info_panel.h"
 #include "question_list.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/hint.h"
 #include "waiting_room.h"
 #include "ws_logic.h"
 
@@ -73,7 +75,7 @@ ExamPage::~ExamPage()
 
 SidebarTreePtr ExamPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("person_outline"), QStringLiteral("面试模拟"), new ExamPage);
+    return newFeatureEntry(FeatureId::Exam);
 }
 
 void ExamPage::initState()

@@ -6,12 +6,12 @@
 #include "common/student_session.h"
 #include "common/websocket_service.h"
 #include "countdown_logic.h"
-#include "ex/ex_hint.h"
 #include "exam_logic.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
-#include "toolkit/navigator.h"
+#include "toolkit/hint.h"
+#include "toolkit/routes.h"
 #include "toolkit/timings.h"
 
 #include <QRegularExpression>
@@ -314,11 +314,7 @@ void WSLogic::expiredLogin()
     disconnect();
     toHint(kExpiredLogin);
     LoginData::clear();
-    runLater(timings().http.expiredLoginMs, [] {
-        RouteOptions options;
-        options.preventDuplicates = true;
-        Navigator::instance().pushNamed(QStringLiteral("LoginPage"), options);
-    });
+    runLater(timings().http.expiredLoginMs, [] { routes::pushNamed(QStringLiteral("LoginPage"), true); });
 }
 
 void WSLogic::handleSelectStart(const json &message)

@@ -2,10 +2,10 @@
 
 #include "common/app_providers.h"
 #include "directory_model.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QKeyEvent>

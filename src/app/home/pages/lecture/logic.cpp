@@ -3,10 +3,10 @@
 #include "api/lecture_api.h"
 #include "common/student_session.h"
 #include "component/pagination/logic.h"
-#include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
+#include "toolkit/hint.h"
 #include "toolkit/timings.h"
 
 #include <QPointer>

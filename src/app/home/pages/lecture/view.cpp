@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
@@ -48,7 +50,7 @@ LecturePage::LecturePage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr LecturePage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("menu_book_outlined"), QStringLiteral("讲义学习"), new LecturePage);
+    return newFeatureEntry(FeatureId::Lecture);
 }
 
 void LecturePage::initState()

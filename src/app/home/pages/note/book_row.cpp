@@ -2,10 +2,10 @@
 
 #include "app/home/pages/note/logic.h"
 #include "common/app_providers.h"
+#include "gui/row_keys.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/row_keys.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

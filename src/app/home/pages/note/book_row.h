@@ -4,7 +4,7 @@
 // unfold box. From the keyboard: Up, Down, Home and End move between the rows,
 // Right unfolds and Left folds a book with sub-books, Enter or Space tap the row.
 #include "common/json.h"
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 
 class QLabel;
 class QPushButton;

@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/asset_pixmap.h"
@@ -37,8 +39,11 @@ NotePage::~NotePage()
 
 SidebarTreePtr NotePage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("app_registration_outlined"), QStringLiteral("查看题本"),
-                           new NotePage(QStringLiteral("查看题本")));
+    // The landing card's entry: a tab of its own, named as the card table says.
+    for (const LandingCard &card : landingCards())
+        if (card.opens == FeatureId::Note)
+            return newFeatureEntry(FeatureId::Note, card.tabLabel);
+    return newFeatureEntry(FeatureId::Note);
 }
 
 void NotePage::initState()

@@ -1,8 +1,8 @@
 #include "answer_button.h"
 
 #include "common/app_providers.h"
+#include "gui/enter_press.h"
 #include "theme/ui_theme.h"
-#include "toolkit/enter_press.h"
 
 #include <QFontMetrics>
 #include <QPainter>

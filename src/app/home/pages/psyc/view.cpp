@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "answer_button.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
@@ -7,11 +9,11 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "centred_column.h"
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QApplication>
@@ -270,5 +272,5 @@ void PsychologyPage::paintEvent(QPaintEvent *)
 
 SidebarTreePtr PsychologyPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("psychology_outlined"), QStringLiteral("心理测试"), new PsychologyPage);
+    return newFeatureEntry(FeatureId::Psychology);
 }

@@ -1,7 +1,7 @@
 #include "save_button.h"
 
+#include "gui/enter_press.h"
 #include "theme/ui_theme.h"
-#include "toolkit/enter_press.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,15 +1,17 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "api/student_api.h"
 #include "app/home/head/view.h"
 #include "common/app_data.h"
 #include "common/student_session.h"
-#include "ex/ex_hint.h"
 #include "models/student_info.h"
 #include "save_button.h"
 #include "theme/ui_theme.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/hint.h"
 #include "work_content_field.h"
 
 #include <QLabel>
@@ -202,5 +204,5 @@ QCoro::Task<> SettingsPage::_saveWorkContent()
 
 SidebarTreePtr SettingsPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("settings_outlined"), QStringLiteral("设置"), new SettingsPage);
+    return newFeatureEntry(FeatureId::Settings);
 }

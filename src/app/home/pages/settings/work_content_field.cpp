@@ -1,8 +1,8 @@
 #include "work_content_field.h"
 
+#include "gui/accessible.h"
+#include "gui/focus_ring.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
-#include "toolkit/focus_ring.h"
 
 #include <QEvent>
 #include <QLabel>

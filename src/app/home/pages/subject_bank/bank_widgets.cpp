@@ -1,8 +1,8 @@
 #include "bank_widgets.h"
 
 #include "common/app_providers.h"
+#include "gui/icons.h"
 #include "theme/theme_util.h"
-#include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "subject_card.h"
 
 #include "common/app_providers.h"
+#include "gui/elided_label.h"
+#include "gui/icons.h"
+#include "gui/row_keys.h"
 #include "theme/theme_util.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/icons.h"
-#include "toolkit/row_keys.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "snack_bar.h"
 
 #include "common/app_providers.h"
+#include "gui/accessible.h"
 #include "theme/ui_theme.h"
-#include "toolkit/accessible.h"
 #include "toolkit/timings.h"
 
 #include <QEvent>

@@ -1,15 +1,17 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "app/home/head/view.h"
 #include "app/home/pages/common/app_bar.h"
 #include "common/app_providers.h"
+#include "gui/elided_label.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "snack_bar.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/console.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -260,5 +262,5 @@ void UserGuidePage::openGuide()
 
 SidebarTreePtr UserGuidePage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("menu_book"), QStringLiteral("用户手册"), new UserGuidePage);
+    return newFeatureEntry(FeatureId::UserGuide);
 }

@@ -1,12 +1,12 @@
 #include "feature_section.h"
 
+#include "app/home/features.h"
 #include "app/home/pages/common/asset_pixmap.h"
-#include "app/home/sidebar/entries.h"
 #include "app/home/tab_bar/logic.h"
+#include "gui/elided_label.h"
+#include "gui/embedded_picture.h"
+#include "gui/icons.h"
 #include "theme/ui_theme.h"
-#include "toolkit/elided_label.h"
-#include "toolkit/embedded_picture.h"
-#include "toolkit/icons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -163,32 +163,9 @@ FeatureSection::FeatureSection(QWidget *parent) : QWidget(parent), m_scroll(new 
     cards->setSpacing(kGap);
     cards->addStretch(1);
 
-    const auto open = [](std::function<SidebarTreePtr()> newThis) {
-        return [newThis = std::move(newThis)] { TabBarLogic::addPage(newThis()); };
-    };
-    const QString images = QStringLiteral(":/assets/images/");
-    struct Card
-    {
-        const char *name;
-        QString image;
-        QColor accent;
-        std::function<SidebarTreePtr()> newThis;
-        QString subtitle;
-        QString title;
-    };
-    const HomeColors &home = UiTheme::home();
-    const Card list[] = {
-        {"exam", images + QStringLiteral("home_exam_pg.png"), home.interviewCard, SidebarEntries::newExam,
-         QStringLiteral("智能模拟面试\n锻炼面试技巧"), QStringLiteral("面试模拟")},
-        {"lecture", images + QStringLiteral("home_lecture_pg.png"), home.lectureCard, SidebarEntries::newLecture,
-         QStringLiteral("系统化学习\n提高专业能力"), QStringLiteral("讲义学习")},
-        {"note", images + QStringLiteral("home_note_pg.png"), home.noteCard, SidebarEntries::newNote,
-         QStringLiteral("针对性学习\n提高答题水平"), QStringLiteral("题本学习")},
-        {"psychology", images + QStringLiteral("home_psychology_pg.png"), home.psychologyCard,
-         SidebarEntries::newPsychology, QStringLiteral("了解自我\n职业规划指导"), QStringLiteral("心理测试")},
-    };
-    for (const Card &c : list) {
-        FeatureCard *card = _buildFeatureCard(c.image, c.accent, open(c.newThis), c.subtitle, c.title);
+    for (const LandingCard &c : landingCards()) {
+        const auto open = [opens = c.opens, tab = c.tabLabel] { TabBarLogic::addPage(newFeatureEntry(opens, tab)); };
+        FeatureCard *card = _buildFeatureCard(c.image, c.accent, open, c.subtitle, c.tool().label);
         card->setObjectName(QStringLiteral("feature_card_%1").arg(QLatin1String(c.name)));
         card->setParent(row);
         cards->addWidget(card);

@@ -1,7 +1,7 @@
 #pragma once
 // The row of four picture cards on the landing tab. A card opens its tool's page
 // as a tab, as the sidebar does, but leaves the sidebar's selection alone.
-#include "toolkit/tap_area.h"
+#include "gui/tap_area.h"
 #include <QColor>
 #include <QImage>
 #include <QVariantAnimation>

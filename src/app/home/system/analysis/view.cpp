@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+#include "app/home/home_session.h"
 #include "app/home/tab_bar/logic.h"
 #include "feature_section.h"
 #include "logic.h"
@@ -8,7 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-AnalysisPage::AnalysisPage(QWidget *parent) : QWidget(parent), m_tabBarLogic(Registry::instance().put<TabBarLogic>())
+AnalysisPage::AnalysisPage(QWidget *parent) : QWidget(parent), m_tabBarLogic(HomeSession::current().tabBar())
 {
     setObjectName(QStringLiteral("analysis_page"));
     auto *column = new QVBoxLayout(this);
@@ -37,5 +39,5 @@ AnalysisPage::AnalysisPage(QWidget *parent) : QWidget(parent), m_tabBarLogic(Reg
 SidebarTreePtr AnalysisPage::newThis()
 {
     Registry::instance().put<AnalysisLogic>();
-    return makeSidebarTree(QStringLiteral("analytics"), QStringLiteral("数据分析"), new AnalysisPage);
+    return makeSidebarTree(QStringLiteral("analytics"), kLandingLabel, new AnalysisPage);
 }

@@ -1,5 +1,7 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "../bank_widgets.h"
 #include "../subject_card.h"
 #include "app/home/head/logic.h"
@@ -29,8 +31,7 @@ AISubjectPage::AISubjectPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr AISubjectPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("smart_toy"), QStringLiteral("澄枫AI题库"), new AISubjectPage,
-                           UiTheme::home().entries.aiBank);
+    return newFeatureEntry(FeatureId::AiBank);
 }
 
 void AISubjectPage::initState()

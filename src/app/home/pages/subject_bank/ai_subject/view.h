@@ -4,12 +4,12 @@
 // is made.
 #include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
+#include "logic.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class AISubjectLogic;
 class FirstRowFocus;
 class QLabel;
 class QPushButton;

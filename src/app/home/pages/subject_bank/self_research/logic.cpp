@@ -2,9 +2,9 @@
 
 #include "api/subject_api.h"
 #include "common/student_session.h"
-#include "ex/ex_hint.h"
 #include "toolkit/app_error.h"
 #include "toolkit/console.h"
+#include "toolkit/hint.h"
 
 #include <algorithm>
 #include <limits>

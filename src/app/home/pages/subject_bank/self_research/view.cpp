@@ -1,15 +1,17 @@
 #include "view.h"
 
+#include "app/home/features.h"
+
 #include "../bank_widgets.h"
 #include "app/home/head/logic.h"
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "component/pagination/page_keys.h"
+#include "gui/icons.h"
 #include "logic.h"
 #include "rated_card.h"
 #include "theme/theme_util.h"
-#include "toolkit/icons.h"
 #include "toolkit/registry.h"
 
 #include <QHBoxLayout>
@@ -73,8 +75,7 @@ SelfResearchPage::SelfResearchPage(QWidget *parent) : LazyPage(parent)
 
 SidebarTreePtr SelfResearchPage::newThis()
 {
-    return makeSidebarTree(QStringLiteral("library_books"), QStringLiteral("专业题库"), new SelfResearchPage,
-                           UiTheme::home().entries.selfResearch);
+    return newFeatureEntry(FeatureId::SelfResearch);
 }
 
 void SelfResearchPage::initState()

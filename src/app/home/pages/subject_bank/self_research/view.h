@@ -3,13 +3,13 @@
 // with ratings, and the pager. Built, with its controller, when first shown.
 #include "app/home/pages/common/lazy_page.h"
 #include "app/home/sidebar/sidebar_tree.h"
+#include "logic.h"
 #include "subject_model.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class SelfResearchLogic;
 class RatedCard;
 class FirstRowFocus;
 class PageKeys;

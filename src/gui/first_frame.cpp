@@ -1,6 +1,6 @@
 #include "first_frame.h"
 
-#include "delay.h"
+#include "toolkit/delay.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include "elided_label.h"
 #include "icons.h"
 #include "navigator.h"
-#include "screen_text.h"
-#include "timings.h"
+#include "toolkit/screen_text.h"
+#include "toolkit/timings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

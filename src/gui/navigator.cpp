@@ -1,7 +1,7 @@
 #include "navigator.h"
 
-#include "delay.h"
-#include "registry.h"
+#include "toolkit/delay.h"
+#include "toolkit/registry.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
