@@ -10,10 +10,11 @@
 //     against a bare QPdfView opening the same file; what the viewer takes beyond the
 //     bare control, in time and in memory, grows from 10 to 3000 pages by at most a
 //     quarter of what the bare control's own figure grows by (memory: plus 4 MiB);
-//  3. the categorised bank given a reply of 20, 200 and 2000 records, from its request
-//     to the page drawn, against a bare list widget of the same titles fetched and
-//     parsed the same way; what the bank takes beyond the list grows by at most a
-//     quarter of what the list's own time grows by.
+//  3. the categorised bank given replies of 20 to 2000 records, from its request to
+//     the page drawn, against a bare list widget of the same titles fetched and
+//     parsed the same way; the bank's time per record (the slope over every turn at
+//     every size, Theil-Sen: the median of the slopes between pairs of turns) is at
+//     most 1.25 times the list's.
 // The development backend runs in a child process (this program with --serve), so
 // neither its work nor its memory is counted; the client runs here, logged in with
 // a stored login as after a restart.
@@ -68,7 +69,23 @@ const QSize kPane(880, 700);              // the growth table's viewer and bare 
 
 const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
-const QList<int> kBankRecords = {20, 200, 2000};
+const QList<int> kBankRecords = {20, 200, 500, 1000, 2000};
+
+// The slope of time over size through every (size, time) point: the median of the
+// slopes between pairs of points of different sizes (Theil-Sen), which a turn that a
+// busy spell slowed moves little. -1 when no pair qualifies.
+double theilSenSlope(const QList<std::pair<double, double>> &points)
+{
+    QList<double> slopes;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        for (qsizetype j = i + 1; j < points.size(); ++j)
+            if (points[i].first != points[j].first && points[i].second > 0 && points[j].second > 0)
+                slopes << (points[j].second - points[i].second) / (points[j].first - points[i].first);
+    if (slopes.isEmpty())
+        return -1;
+    std::sort(slopes.begin(), slopes.end());
+    return slopes[slopes.size() / 2];
+}
 
 // -- the backend's process ------------------------------------------------------
 
@@ -704,7 +721,7 @@ int main(int argc, char **argv)
             + QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=%2")
                   .arg(bankCategory())
                   .arg(logic->pageSize);
-        QList<double> extraMs, bareMs;
+        QList<std::pair<double, double>> barePoints, bankPoints;
         for (int count : kBankRecords) {
             QList<double> bare, bank;
             for (int run = 0; run < runs; ++run) {
@@ -712,16 +729,12 @@ int main(int argc, char **argv)
                     return 2;
                 bare << bareBank(net, url, ready[3].toUtf8(), host);
                 bank << bankPage(page);
+                barePoints.append({count, bare.last()});
+                bankPoints.append({count, bank.last()});
             }
             const int cards = int(page.findChildren<RatedCard *>().size());
             const bench::Spread b = bench::spreadOf(bare), v = bench::spreadOf(bank);
             const bench::Spread ratio = bench::ratiosOf(bank, bare);
-            QList<double> extra;
-            for (int i = 0; i < runs; ++i)
-                extra << (bank[i] > 0 && bare[i] > 0 ? bank[i] - bare[i] : 0);
-            std::sort(extra.begin(), extra.end());
-            extraMs << extra.value(extra.size() / 2);
-            bareMs << b.median;
             std::printf("categorised bank, a reply of %d records (%d turns): bare list %.1f ms, bank %.1f ms = %s; "
                         "%d cards on the page\n",
                         count, runs, b.median, v.median, bench::ratioText(ratio).constData(), cards);
@@ -730,13 +743,15 @@ int main(int argc, char **argv)
                                       "of the titles) | %s | — | — |",
                                       count, runs, cards, v.median, b.median, bench::ratioText(ratio).constData());
         }
-        const double extraSpan = extraMs.last() - extraMs.first(), bareSpan = bareMs.last() - bareMs.first();
-        const bool growthOk = bareSpan > 0 && extraSpan <= (kGrowthTarget - 1) * bareSpan;
+        // Per 1000 records, through every turn at every size.
+        const double bankSlope = theilSenSlope(bankPoints) * 1000, bareSlope = theilSenSlope(barePoints) * 1000;
+        const bool growthOk = bareSlope > 0 && bankSlope <= kGrowthTarget * bareSlope;
         ok = ok && growthOk;
-        rows << QString::asprintf("|   from %d to %d records: the bank's time over the bare list's %.1f → %.1f ms | "
-                                  "%+.1f ms | %+.1f ms (the bare list's own time) | %.2f× | ≤ %.2f× | %s |",
-                                  kBankRecords.first(), kBankRecords.last(), extraMs.first(), extraMs.last(), extraSpan,
-                                  bareSpan, bareSpan > 0 ? extraSpan / bareSpan : -1.0, kGrowthTarget - 1,
+        rows << QString::asprintf("|   from %d to %d records: time per 1000 records (Theil-Sen slope over the %lld "
+                                  "turns at %lld sizes) | %.1f ms | %.1f ms (the bare list) | %.2f× | ≤ %.2f× | %s |",
+                                  kBankRecords.first(), kBankRecords.last(), qint64(bankPoints.size()),
+                                  qint64(kBankRecords.size()), bankSlope, bareSlope,
+                                  bareSlope > 0 ? bankSlope / bareSlope : -1.0, kGrowthTarget,
                                   bench::metText(growthOk));
     }
 
