@@ -68,6 +68,8 @@ const QSize kScreen(1440, 820);           // the lecture screen as the documents
 const QSize kPane(880, 700);              // the growth table's viewer and bare control
 
 const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
+constexpr int kShortScanMiB = 64;
+constexpr int kShortScanTurns = 9;
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
 const QList<int> kBankRecords = {20, 200, 500, 1000, 2000};
 
@@ -586,7 +588,10 @@ int main(int argc, char **argv)
             QList<double> anchor, subject, copies, clicks;
             QList<qint64> bytes, shownBytes;
             qint64 size = -1;
-            for (int run = 0; run < runs; ++run) {
+            // The 54 MiB turns are short (under 100 ms), so a busy spell of the machine
+            // weighs on one of them more: more turns at that size steady its median.
+            const int turns = kScanSizes.value(i) <= kShortScanMiB ? std::max(runs, kShortScanTurns) : runs;
+            for (int run = 0; run < turns; ++run) {
                 QFile::remove(target);
                 anchor << curl.fetch(url, target);
                 size = QFileInfo(target).size();
@@ -607,14 +612,14 @@ int main(int argc, char **argv)
             std::printf("%.1f MiB scan, first download from the click (%d turns, medians): libcurl %.1f ms, viewer "
                         "%.1f ms = %s (click handled at %.1f ms, copies written at %.1f ms); memory added (largest) "
                         "%.1f MiB by the download, %.1f MiB with the first page\n",
-                        mib(size), runs, a.median, s.median, bench::ratioText(ratio).constData(),
+                        mib(size), turns, a.median, s.median, bench::ratioText(ratio).constData(),
                         bench::spreadOf(clicks).median, bench::spreadOf(copies).median, mib(maxOf(bytes)),
                         mib(maxOf(shownBytes)));
             rows << QString::asprintf(
                 "| Lecture screen: first download of the %.1f MiB scan, from the click on its row to the first page "
                 "drawn with both copies written (median of %d turns) | %.1f ms | %.1f ms (libcurl into a file, in "
                 "process) | %s | ≤ %.1f× | %s |",
-                mib(size), runs, s.median, a.median, bench::ratioText(ratio).constData(), kDownloadTarget,
+                mib(size), turns, s.median, a.median, bench::ratioText(ratio).constData(), kDownloadTarget,
                 bench::metText(met));
         }
         const bool known = added.size() == 2 && added[0] >= 0 && added[1] >= 0;
