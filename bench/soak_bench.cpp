@@ -95,7 +95,7 @@ int main(int argc, char **argv)
     QList<Sample> samples;
     QString pending;
     const QRegularExpression line(
-        QStringLiteral("^sample actions=(\\d+) ms=(\\d+) rss_kib=(\\d+) threads=(\\d+) fds=(\\d+)$"));
+        QStringLiteral("^sample actions=(\\d+) ms=(\\d+) rss_kib=(\\d+) threads=(\\d+) fds=(\\d+)( .*)?$"));
     QObject::connect(&probe, &QProcess::readyReadStandardOutput, [&] {
         pending += QString::fromLocal8Bit(probe.readAllStandardOutput());
         qsizetype end;
@@ -105,6 +105,8 @@ int main(int argc, char **argv)
             if (const auto m = line.match(l); m.hasMatch() && std::printf("%s\n", qPrintable(l)) > 0)
                 samples << Sample{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                                   m.captured(4).toDouble(), m.captured(5).toDouble()};
+            else if (l.startsWith(QStringLiteral("note ")))
+                std::printf("%s\n", qPrintable(l));
             else if (l.startsWith(QStringLiteral("error")))
                 std::fprintf(stderr, "soak_probe: %s\n", qPrintable(l));
         }

@@ -4,8 +4,9 @@
 // a star of the first rating on the bank's page clicked, the 300-page lecture
 // (TESSARY_BENCH_LECTURE_URL) opened in the viewer and paged, taken full screen and
 // paged there, then closed. After each round it prints
-//   sample actions=N ms=T rss_kib=R threads=H fds=F
-// (resident memory, threads and open files of the process), and "soak done" at the end.
+//   sample actions=N ms=T rss_kib=R threads=H fds=F widgets=W viewers=V
+// (resident memory, threads and open files of the process; the widgets alive, and of
+// them the document viewers and full-screen pages), and "soak done" at the end.
 //   soak_probe [--minutes M] [--seconds S]     (the length; 20 minutes by default)
 #include "app/app_window.h"
 #include "app/home/sidebar/view.h"
@@ -65,7 +66,7 @@ int readDocument(const QSize &window)
     int actions = 0;
     Observable<QString> source;
     CommonPdfViewer *viewer = nullptr;
-    Navigator::instance().push([&] {
+    const int screenId = Navigator::instance().push([&] {
         auto *screen = new QWidget;
         viewer = new CommonPdfViewer(PdfViewerConfig{&source}, screen);
         viewer->setGeometry(16, 16, window.width() / 2, window.height() - 32);
@@ -88,23 +89,25 @@ int readDocument(const QSize &window)
     }
     viewer->_toggleFullScreen();
     PdfFullScreenPage *full = nullptr;
-    bench::pumpUntil(
-        [&] {
-            full = qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent());
-            return full && full->controller() && full->controller()->pageCount() > 0;
-        },
-        30000);
+    if (!bench::pumpUntil(
+            [&] {
+                full = qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent());
+                return full && full->controller() && full->controller()->pageCount() > 0;
+            },
+            kPageWaitMs * 5))
+        std::printf("note the full-screen page did not open (routes %s)\n",
+                    qPrintable(Navigator::instance().routeNames().join(QLatin1Char(','))));
     ++actions;
     if (full) {
         for (int i = 0; i < kPagesRead; ++i, ++actions) {
             key(full, Qt::Key_Right);
             bench::pump(kPauseMs / 3);
         }
-        Navigator::instance().pop(); // out of full screen
+        key(full, Qt::Key_Escape); // out of full screen, as the student leaves it
         bench::pump(kPauseMs);
         ++actions;
     }
-    Navigator::instance().pop(); // the viewer's screen
+    Navigator::instance().removeRoute(screenId); // the viewer's screen
     bench::pump(kPauseMs);
     return actions + 1;
 }
@@ -146,9 +149,12 @@ int main(int argc, char *argv[])
     clock.start();
     int actions = 0;
     const auto sample = [&] {
-        std::printf("sample actions=%d ms=%lld rss_kib=%lld threads=%d fds=%d\n", actions, clock.elapsed(),
-                    bench::statusKib("VmRSS:"), entries(QStringLiteral("/proc/self/task")),
-                    entries(QStringLiteral("/proc/self/fd")));
+        int viewers = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            viewers += qobject_cast<CommonPdfViewer *>(w) || qobject_cast<PdfFullScreenPage *>(w);
+        std::printf("sample actions=%d ms=%lld rss_kib=%lld threads=%d fds=%d widgets=%lld viewers=%d\n", actions,
+                    clock.elapsed(), bench::statusKib("VmRSS:"), entries(QStringLiteral("/proc/self/task")),
+                    entries(QStringLiteral("/proc/self/fd")), qint64(QApplication::allWidgets().size()), viewers);
         std::fflush(stdout);
     };
     sample();
@@ -164,6 +170,18 @@ int main(int argc, char *argv[])
             actions += rate(window.get());
         }
         actions += readDocument(window->size());
+        // The script runs outside any event loop (the pumps are loops inside it), where
+        // the program would be inside one: what was let go with deleteLater meanwhile
+        // is deleted here, as the program's own loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Whatever a round left open above the home frame (a dialog, the full-screen
+        // page) is named and closed, so the next round starts where this one did.
+        if (Navigator::instance().depth() > 1) {
+            std::printf("note left open: %s\n", qPrintable(Navigator::instance().routeNames().join(QLatin1Char(','))));
+            while (Navigator::instance().depth() > 1)
+                Navigator::instance().pop();
+            bench::pump(kPauseMs);
+        }
         sample();
     }
     std::printf("soak done\n");
