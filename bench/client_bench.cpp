@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kStartupTarget = 1.3; // client / the window with one line of text
+constexpr double kStartupTarget = 1.2; // client / the window with one line of text
 constexpr double kHomeMemoryTargetMB = 120;
 constexpr double kLectureMemoryTargetMB = 250;
 constexpr double kIdleCpuTargetPercent = 1.0;
