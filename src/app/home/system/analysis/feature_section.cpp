@@ -32,6 +32,8 @@ const QRectF kAccentBar(24, 70, 97.86, 6.75);
 const QRect kTextBox(25, 112, 225, 120);
 constexpr int kBrokenIconSize = 24;
 constexpr int kBrokenIconInset = 20;
+constexpr int kTitlePixels = 28;
+constexpr int kSubtitlePixels = 16;
 
 // The card's picture: compiled in at the card's size, so the first home frame after the
 // login decodes nothing; a picture that is not compiled in is read from the assets.
@@ -68,12 +70,12 @@ FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void
         connect(this, &TapArea::clicked, this, std::move(onTap));
 
     m_title->setObjectName(QStringLiteral("card_title"));
-    m_title->setFont(cardFont(28, QFont::DemiBold));
+    m_title->setFont(cardFont(kTitlePixels, QFont::DemiBold));
     m_title->setLineHeight(1.2);
     m_title->setColor(UiTheme::home().cardTitle);
     m_title->setMaxLines(1);
     m_subtitle->setObjectName(QStringLiteral("card_subtitle"));
-    m_subtitle->setFont(cardFont(16, QFont::Light));
+    m_subtitle->setFont(cardFont(kSubtitlePixels, QFont::Light));
     m_subtitle->setLineHeight(1.4);
     m_subtitle->setColor(UiTheme::home().cardSubtitle);
     m_subtitle->setMaxLines(2);
@@ -180,6 +182,11 @@ FeatureCard *FeatureSection::_buildFeatureCard(const QString &image, QColor acce
                                                const QString &subtitle, const QString &title)
 {
     return new FeatureCard(image, accent, std::move(onTap), subtitle, title);
+}
+
+QList<QFont> FeatureSection::fonts()
+{
+    return {cardFont(kTitlePixels, QFont::DemiBold), cardFont(kSubtitlePixels, QFont::Light)};
 }
 
 int FeatureSection::rowWidth()

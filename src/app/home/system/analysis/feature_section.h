@@ -3,7 +3,9 @@
 // as a tab, as the sidebar does, but leaves the sidebar's selection alone.
 #include "gui/tap_area.h"
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -49,6 +51,8 @@ public:
     // The row as designed, and the narrowest it becomes before it scrolls.
     static int rowWidth();
     static int narrowestRowWidth();
+    // The faces of the cards' titles and subtitles (for opening them ahead of the cards).
+    static QList<QFont> fonts();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
