@@ -14,12 +14,20 @@
 //     the page drawn, against a bare list widget of the same titles fetched and
 //     parsed the same way; the bank's time per record (the slope over every turn at
 //     every size, Theil-Sen: the median of the slopes between pairs of turns) is at
-//     most 1.25 times the list's.
+//     most 1.25 times the list's;
+//  4. from the click on a document's row in the lecture screen to its first page drawn
+//     (10, 300 and 3000 pages and the 54 MiB scan, from the plain and from the
+//     encrypted copy), against a bare QPdfView window of the pane's size (and
+//     `openssl enc -d`): first_page_rows.h; meant for Xvfb (scripts/with-xvfb);
+//  5. a document of 200,000 small pages from the URL set to the first page drawn, in a
+//     fresh process each turn: the event loop is never kept from running more than
+//     50 ms and the peak memory added stays within three times the file's size (a
+//     bare QPdfView opening it once, for reference, stands still for tens of seconds).
 // The development backend runs in a child process (this program with --serve), so
 // neither its work nor its memory is counted; the client runs here, logged in with
 // a stored login as after a restart.
 //
-//   growth_bench [--check] [--runs N] [--only download|documents|bank]
+//   growth_bench [--check] [--runs N] [--only download|documents|firstpage|huge|bank]
 #include "app/app_hooks.h"
 #include "app/home/pages/lecture/file_view.h"
 #include "app/home/pages/lecture/logic.h"
@@ -35,8 +43,10 @@
 #include "component/pdf_viewer/pdf_load.h"
 #include "component/table/data_table.h"
 #include "devserver/dev_server.h"
+#include "first_page_rows.h"
 #include "gui/fonts.h"
 #include "gui/navigator.h"
+#include "lecture_screen.h"
 #include "viewer_probe.h"
 
 #include <QApplication>
@@ -71,6 +81,9 @@ const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
 constexpr int kShortScanMiB = 64;
 constexpr int kShortScanTurns = 9;
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
+constexpr int kHugePages = 200'000;     // small pages: the document that froze the window
+constexpr double kStallTarget = 50;     // ms the event loop may be kept from running while it opens
+constexpr double kHugeMemoryTarget = 3; // peak memory added, times the file's size
 const QList<int> kBankRecords = {20, 200, 500, 1000, 2000};
 
 // The slope of time over size through every (size, time) point: the median of the
@@ -236,67 +249,6 @@ void storeLogin(const QString &token)
     bench::waitFor([&] { return done; }, 15000);
 }
 
-// The lecture screen with lecture 2 (the scans, and the benchmark's documents)
-// clicked open, as a student has it.
-class LectureScreen
-{
-public:
-    bool open()
-    {
-        m_page = std::make_unique<LecturePage>();
-        m_page->resize(kScreen);
-        m_page->show();
-        auto *table = m_page->findChild<DataTable *>(QStringLiteral("lecture_table"));
-        if (!table
-            || !bench::waitFor([&] { return table->model()->rowCount() > 1 && !m_page->logic()->isLoading(); }, 30000))
-            return false;
-        // The pager loads the list a second time once its total is known; a click that
-        // this swallows is made again.
-        bool opened = false;
-        for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
-            const QRect cell = table->visualRect(table->model()->index(1, 1));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-            opened = bench::waitFor([&] { return !m_page->logic()->directoryTree.get().isEmpty(); }, 1000);
-        }
-        if (!opened)
-            return false;
-        // The lecture opens its first document (the 54 MiB scan): a warm-up.
-        return bench::waitFor([&] { return viewer() && !viewer()->pdfPath().isEmpty() && !viewer()->isLoading.get(); },
-                              120000);
-    }
-    CommonPdfViewer *viewer() const { return m_page->preview()->viewer(); }
-    QString url() const { return m_page->logic()->pdfUrl(); }
-    // Clicks the tree's row of `path`; false when it is not on screen.
-    bool click(const QString &path)
-    {
-        for (const DirectoryNodePtr &node : LectureLogic::getAllNodes(m_page->logic()->directoryTree.get())) {
-            if (node->filePath.value_or(QString()) != path)
-                continue;
-            const QRect rect = m_page->fileView()->rowRect(node.get());
-            if (!rect.isValid())
-                return false;
-            QTest::mouseClick(m_page->fileView()->tree()->viewport(), Qt::LeftButton, {}, rect.center());
-            return true;
-        }
-        return false;
-    }
-    // Clicks `path` and waits for its document on show.
-    bool show(const QString &path)
-    {
-        const QString url = ConfigUtil::ossUrl + path;
-        return click(path)
-            && bench::waitFor(
-                   [&] {
-                       return m_page->logic()->pdfUrl() == url && !viewer()->pdfPath().isEmpty()
-                           && !viewer()->isLoading.get();
-                   },
-                   120000);
-    }
-
-private:
-    std::unique_ptr<LecturePage> m_page;
-};
-
 struct ClickDownload
 {
     double ms = -1;         // both copies in place and the first page drawn
@@ -308,7 +260,7 @@ struct ClickDownload
 
 // From the click on `path`'s row (its copies removed first) until both copies are
 // in place and its first page has been drawn.
-ClickDownload clickDownload(LectureScreen &screen, const QString &path, const QString &between)
+ClickDownload clickDownload(bench::LectureScreen &screen, const QString &path, const QString &between)
 {
     ClickDownload d;
     if (!screen.show(between)) // another document on show, so that the click opens this one anew
@@ -375,25 +327,49 @@ int openPeak(const QStringList &args)
     QCoreApplication::processEvents();
     const bool peakKnown = bench::resetPeak();
     const qint64 before = bench::statusBytes("VmRSS:");
-    const double ms = kind == QStringLiteral("bare") ? bareOpen(target) : viewerOpen(target);
+    double stall = -1;
+    double ms = -1;
+    if (kind == QStringLiteral("bare")) {
+        const bench::Heartbeat heartbeat;
+        ms = bareOpen(target);
+        stall = heartbeat.longestGapMs();
+    } else {
+        ms = bench::viewerOpen(target, kPane, &stall);
+    }
     const qint64 peak = bench::statusBytes("VmHWM:");
-    std::printf("peak %lld %.1f\n", peakKnown && before >= 0 && peak >= 0 && ms > 0 ? peak - before : -1LL, ms);
+    std::printf("peak %lld %.1f %.1f\n", peakKnown && before >= 0 && peak >= 0 && ms > 0 ? peak - before : -1LL, ms,
+                stall);
     std::fflush(stdout);
     std::_Exit(0);
 }
 
-qint64 peakInChild(const QString &kind, const QString &target, const QString &folder)
+// What a fresh process printed: the peak added (bytes), the time to the first page and
+// the event loop's longest stall meanwhile (ms); -1 for what it could not tell.
+struct ChildOpening
+{
+    qint64 bytes = -1;
+    double ms = -1, stallMs = -1;
+};
+
+ChildOpening openInChild(const QString &kind, const QString &target, const QString &folder)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-peak"), kind, target, folder});
     if (!child.waitForFinished(120000))
-        return -1;
+        return {};
     const QStringList words = QString::fromUtf8(child.readAllStandardOutput())
                                   .split(QLatin1Char('\n'))
                                   .filter(QStringLiteral("peak "))
                                   .value(0)
                                   .split(QLatin1Char(' '));
-    return words.size() >= 2 ? words[1].toLongLong() : -1;
+    if (words.size() < 4)
+        return {};
+    return {words[1].toLongLong(), words[2].toDouble(), words[3].toDouble()};
+}
+
+qint64 peakInChild(const QString &kind, const QString &target, const QString &folder)
+{
+    return openInChild(kind, target, folder).bytes;
 }
 
 // Watches paint events for any widget under `root` (or named `name`, or inside one).
@@ -567,7 +543,7 @@ int main(int argc, char **argv)
 
     if (only.isEmpty() || only == QStringLiteral("download")) {
         Curl curl;
-        LectureScreen screen;
+        bench::LectureScreen screen(kScreen);
         const QString between = QStringLiteral("lectures/L2/readme.pdf");
         QStringList paths;
         for (int size : kScanSizes)
@@ -706,6 +682,64 @@ int main(int argc, char **argv)
                                   "+%.1f MiB | — | ≤ %.2f× the bare control's + %.0f MiB | %s |",
                                   kLecturePages.first(), kLecturePages.last(), viewerGrowth, bareGrowth, kGrowthTarget,
                                   kFlatMemoryMiB, bench::metText(memoryOk));
+    }
+
+    if (only.isEmpty() || only == QStringLiteral("firstpage")) {
+        bench::LectureScreen screen(kScreen);
+        if (!screen.open()) {
+            std::fprintf(stderr, "the lecture screen did not open lecture 2\n");
+            return 2;
+        }
+        const QStringList paths{devserver::DevServer::benchLecturePath(10), devserver::DevServer::benchLecturePath(300),
+                                devserver::DevServer::benchLecturePath(3000),
+                                devserver::DevServer::largeDocumentPath()};
+        const bench::FirstPageRows first =
+            bench::firstPageRows(screen, paths, QStringLiteral("lectures/L2/readme.pdf"), runs, scratch.path());
+        ok = ok && first.met;
+        rows << first.rows;
+    }
+
+    if (only.isEmpty() || only == QStringLiteral("huge")) {
+        // The viewer in turns (each a fresh process: its peak and its stall), the bare
+        // control once for reference (it reads every page's size: tens of seconds).
+        Curl curl;
+        const QString url = oss + devserver::DevServer::benchSmallPagesPath(kHugePages);
+        const QString file = scratch.filePath(QStringLiteral("pages-%1.pdf").arg(kHugePages));
+        const QString documents = scratch.filePath(QStringLiteral("documents"));
+        if (curl.fetch(url, file) < 0) {
+            std::fprintf(stderr, "cannot fetch %s\n", qPrintable(url));
+            return 2;
+        }
+        const QByteArray bytes = PdfFileCache::readAll(file);
+        const QString plainCopy = PdfFileCache::_getDecryptedFilePath(url);
+        QList<double> ms, stalls, added;
+        for (int run = 0; run < runs; ++run) {
+            PdfFileCache::writeReplacing(plainCopy, bytes);
+            const ChildOpening v = openInChild(QStringLiteral("viewer"), url, documents);
+            ms << v.ms;
+            stalls << v.stallMs;
+            added << (v.bytes >= 0 ? mib(v.bytes) : -1);
+        }
+        QFile::remove(plainCopy);
+        const ChildOpening bare = openInChild(QStringLiteral("bare"), file, documents);
+        const bench::Spread t = bench::spreadOf(ms), st = bench::spreadOf(stalls), m = bench::spreadOf(added);
+        const double fileMiB = mib(QFileInfo(file).size());
+        const bool met =
+            t.valid() && st.valid() && m.valid() && st.max <= kStallTarget && m.max <= kHugeMemoryTarget * fileMiB;
+        ok = ok && met;
+        std::printf("%d-page document (%.1f MiB), URL set to first page drawn (%d turns): viewer %.1f ms, stall "
+                    "%.1f / %.1f / %.1f ms, %.1f MiB added; bare control %.1f ms, stall %.1f ms, %.1f MiB added\n",
+                    kHugePages, fileMiB, runs, t.median, st.min, st.median, st.max, m.max, bare.ms, bare.stallMs,
+                    bare.bytes >= 0 ? mib(bare.bytes) : -1.0);
+        rows << QString::asprintf(
+            "| Document viewer: %d small pages (%.1f MiB) from the plain copy, URL set to first page drawn, each "
+            "turn a fresh process (median of %d turns; the event loop's longest stall min / median / max; the "
+            "largest peak memory added) | %.1f ms; stall %.1f / %.1f / %.1f ms; %.1f MiB | %.1f ms; stall %.1f "
+            "ms; %.1f MiB (bare QPdfView, one turn) | %.3f× | stall ≤ %.0f ms in every turn, memory ≤ %.0f× "
+            "the file | %s |",
+            kHugePages, fileMiB, runs, t.median, st.min, st.median, st.max, m.max, bare.ms, bare.stallMs,
+            bare.bytes >= 0 ? mib(bare.bytes) : -1.0, bare.ms > 0 && t.valid() ? t.median / bare.ms : -1.0,
+            kStallTarget, kHugeMemoryTarget, bench::metText(met));
     }
 
     if (only.isEmpty() || only == QStringLiteral("bank")) {

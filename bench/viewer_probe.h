@@ -4,6 +4,7 @@
 // the peak memory of this process, and `openssl enc -d` as the decryption anchor.
 #include "common/encr_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include "deploy_settings.h"
 #include "gui/navigator.h"
 #include "probe_util.h"
@@ -67,7 +68,7 @@ private:
 class FirstPage : public QObject
 {
 public:
-    FirstPage(QPdfView *view, const QElapsedTimer &timer) : m_timer(timer)
+    FirstPage(QAbstractScrollArea *view, const QElapsedTimer &timer) : m_timer(timer)
     {
         if (auto *renderer = view->findChild<QPdfPageRenderer *>())
             connect(renderer, &QPdfPageRenderer::pageRendered, this,

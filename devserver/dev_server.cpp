@@ -173,6 +173,11 @@ QString DevServer::benchLecturePath(int pages)
     return QStringLiteral("bench/lecture-%1.pdf").arg(pages);
 }
 
+QString DevServer::benchSmallPagesPath(int pages)
+{
+    return QStringLiteral("bench/pages-%1.pdf").arg(pages);
+}
+
 void DevServer::listBenchDocuments(const QStringList &paths)
 {
     seed::listBenchDocuments(paths);

@@ -40,7 +40,12 @@ struct Fault
     std::optional<qint64> claimedLength; // announce this Content-Length, send the body, then close
     bool endlessBody = false;            // no Content-Length, and the body never ends (spaces after it)
     std::optional<qint64> stallAt;       // object store: announce the full length, send this many bytes, then hold
-    int times = 1;                       // how many requests this fault applies to (-1: until cleared)
+    // Send the body at this pace (bytes a second, on average since the first byte,
+    // in small pieces every trickleEveryMs), with its length announced.
+    std::optional<qint64> trickleBytesPerSecond;
+    int trickleEveryMs = 50;
+    QString redirectTo; // answer 307 with this Location (another origin, say), and nothing else
+    int times = 1;      // how many requests this fault applies to (-1: until cleared)
 };
 
 // One REST or object-store request as the server received it.
@@ -101,6 +106,10 @@ public:
     void setAiDelayMs(int ms);    // the AI bank "thinks" this long before each batch (default 0)
     void setLogRequests(bool on); // one console line per request (method, path, status)
 
+    // The captcha picture also served by address: GET "/captcha/{anything}.png" gives a
+    // PNG picture (the same for every name), for a "picPath" that is not a data URL.
+    static QString captchaPicturePath() { return QStringLiteral("/captcha/picture.png"); }
+
     // Documents of the object store that benchmarks read (paths under ossUrl()).
     static QString longDocumentPath();  // a lecture document of 300 pages
     static QString largeDocumentPath(); // a scanned document of about 50 MiB
@@ -108,6 +117,8 @@ public:
     // lecture of `pages` pages; listBenchDocuments shows them in lecture 2's tree.
     static QString benchScanPath(int mib);
     static QString benchLecturePath(int pages);
+    // A document of `pages` small pages (up to 200,000), each with its number only.
+    static QString benchSmallPagesPath(int pages);
     static void listBenchDocuments(const QStringList &paths);
 
     // Teacher console operations (the console's web page calls the same through HTTP).

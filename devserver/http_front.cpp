@@ -2,6 +2,7 @@
 
 #include "envelope.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -97,6 +98,33 @@ HttpRequest convert(const QHttpServerRequest &request)
     return out;
 }
 
+// Sends `body` at `bytesPerSecond`: at each tick, what is owed since the first byte
+// (so a tick that comes late sends more, and the pace holds on a busy machine).
+void trickle(QTcpSocket *socket, const QByteArray &body, qint64 bytesPerSecond, int everyMs, bool closeAfter)
+{
+    auto *timer = new QTimer(socket);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto sent = std::make_shared<qint64>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, bytesPerSecond, clock, sent, closeAfter] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        const qint64 owed = qMin<qint64>(body.size(), qMax<qint64>(1, bytesPerSecond * clock->elapsed() / 1000));
+        if (owed > *sent) {
+            socket->write(body.mid(*sent, owed - *sent));
+            *sent = owed;
+        }
+        if (*sent >= body.size()) {
+            timer->stop();
+            if (closeAfter)
+                socket->disconnectFromHost();
+        }
+    });
+    timer->start(everyMs);
+}
+
 void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
 {
     if (reply.drop) {
@@ -121,6 +149,10 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply, bool closeAfter)
     if (reply.stallAt) {
         // The connection stays open and silent: the client's idle limit has to end it.
         socket->write(reply.body.left(qBound<qint64>(0, *reply.stallAt, reply.body.size())));
+        return;
+    }
+    if (reply.trickleBytesPerSecond) {
+        trickle(socket, reply.body, *reply.trickleBytesPerSecond, reply.trickleEveryMs, close);
         return;
     }
     if (reply.truncateAt)

@@ -32,12 +32,14 @@ struct HttpReply
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
-    bool noContentLength = false;        // body until the connection closes
-    std::optional<qint64> truncateAt;    // announce the whole length, send only this much
-    std::optional<qint64> claimedLength; // announce this length, send the body, close a moment later
-    bool endless = false;                // no length, and after the body spaces until the client leaves
-    std::optional<qint64> stallAt;       // announce the whole length, send this much, then nothing more
-    bool drop = false;                   // close the connection without a reply
+    bool noContentLength = false;                // body until the connection closes
+    std::optional<qint64> truncateAt;            // announce the whole length, send only this much
+    std::optional<qint64> claimedLength;         // announce this length, send the body, close a moment later
+    bool endless = false;                        // no length, and after the body spaces until the client leaves
+    std::optional<qint64> stallAt;               // announce the whole length, send this much, then nothing more
+    bool drop = false;                           // close the connection without a reply
+    std::optional<qint64> trickleBytesPerSecond; // the body at this average pace, length announced
+    int trickleEveryMs = 50;
 };
 
 using Respond = std::function<void(HttpReply)>;

@@ -55,6 +55,11 @@ std::optional<QByteArray> ObjectStore::document(const QString &path)
     return *it;
 }
 
+int ObjectStore::drawnCount()
+{
+    return int(cache().size());
+}
+
 int ObjectStore::pageCount(const QString &path) const
 {
     const seed::Document *doc = find(path);

@@ -15,6 +15,10 @@ public:
     std::optional<QByteArray> document(const QString &path);
     int pageCount(const QString &path) const;
     QByteArray installer();
+
+    // How many documents this process has drawn so far (each is drawn once, when
+    // first asked for).
+    static int drawnCount();
 };
 
 } // namespace devserver

@@ -170,6 +170,8 @@ void drawScanPages(PageWriter &writer, QBuffer &buffer, const seed::Document &do
 
 QByteArray renderDocument(const seed::Document &doc)
 {
+    if (doc.kind == seed::DocumentKind::ManyPages)
+        return writeSmallPages(doc.pages);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -187,6 +189,8 @@ QByteArray renderDocument(const seed::Document &doc)
                 writer.beginPage(n, doc.pages);
                 drawQuestionPage(p, (n - 2) * 5 + 1, random);
             }
+            break;
+        case seed::DocumentKind::ManyPages: // written above
             break;
         case seed::DocumentKind::Lecture:
         case seed::DocumentKind::LongLecture:

@@ -115,7 +115,10 @@ void RestService::handle(HttpRequest request, Respond respond)
     const std::optional<Fault> fault = takeFault(request.path);
     const bool replaced = fault && (fault->rawBody || fault->expiredLogin || fault->code || fault->data);
     int delay = fault ? fault->delayMs : 0;
-    if (!replaced && m_delays.contains(request.path))
+    // A scripted HTTP status is a gateway's answer: it comes without the endpoint's
+    // own thinking time, as a replaced body does.
+    const bool gateway = fault && fault->httpStatus;
+    if (!replaced && !gateway && m_delays.contains(request.path))
         delay += m_delays.value(request.path)();
 
     auto finish = [this, request = std::move(request), respond = std::move(respond), fault, replaced]() {
@@ -132,6 +135,12 @@ void RestService::handle(HttpRequest request, Respond respond)
             reply.stallAt = fault->stallAt;
             reply.claimedLength = fault->claimedLength;
             reply.endless = fault->endlessBody;
+            reply.trickleBytesPerSecond = fault->trickleBytesPerSecond;
+            reply.trickleEveryMs = fault->trickleEveryMs;
+            if (!fault->redirectTo.isEmpty()) {
+                reply = plainReply(307, "text/plain; charset=utf-8", "Moved");
+                reply.headers.append({QByteArray("Location"), fault->redirectTo.toUtf8()});
+            }
         }
         if (m_log) {
             // Method, path, status and client version only: never a token or a body.

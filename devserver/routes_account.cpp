@@ -94,6 +94,12 @@ void registerAccountRoutes(RestService &rest, Backend &backend)
         return ok(json{
             {"captchaId", toStd(id)}, {"picPath", toStd(captchaDataUrl(code))}, {"captchaLength", kCaptchaLength}});
     });
+    // The same kind of picture by address, for clients given one.
+    rest.addPrefix(get, QStringLiteral("/captcha/"), Access::Public, [](Call &) {
+        static const QByteArray png =
+            QByteArray::fromBase64(captchaDataUrl(QStringLiteral("TEST")).section(QLatin1Char(','), -1).toLatin1());
+        return plainReply(200, "image/png", png);
+    });
     rest.add(post, QStringLiteral("/base/student/login"), Access::Public,
              [&backend](Call &call) { return login(backend, call); });
     rest.add(get, QStringLiteral("/jwt/valid_user"), Access::Student,

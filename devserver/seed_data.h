@@ -52,7 +52,7 @@ struct Directory
 // nullopt for an unknown lecture.
 std::optional<Directory> directoryOf(int lectureId);
 
-enum class DocumentKind { Lecture, QuestionBook, LongLecture, LargeScan };
+enum class DocumentKind { Lecture, QuestionBook, LongLecture, LargeScan, ManyPages };
 struct Document
 {
     QString path; // inside the object store, no leading "/"
@@ -69,8 +69,9 @@ inline const QString kLongDocumentPath = QStringLiteral("lectures/L1/full-300.pd
 inline const QString kLargeDocumentPath = QStringLiteral("lectures/L2/scans-hd.pdf");
 
 // Documents only benchmarks ask for, drawn on request: "bench/scan-<MiB>.pdf" (a scan
-// of at least that many MiB, up to 1024) and "bench/lecture-<pages>.pdf" (a lecture
-// of that many pages, up to 5000). nullopt for any other path.
+// of at least that many MiB, up to 1024), "bench/lecture-<pages>.pdf" (a lecture
+// of that many pages, up to 5000) and "bench/pages-<pages>.pdf" (that many small
+// pages, up to 200000, each with its number only). nullopt for any other path.
 std::optional<Document> benchDocument(const QString &path);
 // Lists these documents in a folder at the end of lecture 2's directory (none until
 // a benchmark asks), so that they can be clicked as a student would.

@@ -215,6 +215,7 @@ namespace {
 constexpr int kBenchLecture = 2;
 constexpr int kBenchMaxMiB = 1024;
 constexpr int kBenchMaxPages = 5000;
+constexpr int kBenchMaxSmallPages = 200'000;
 
 QStringList &benchListing()
 {
@@ -226,13 +227,14 @@ QStringList &benchListing()
 
 std::optional<Document> benchDocument(const QString &path)
 {
-    static const QRegularExpression pattern(QStringLiteral("^bench/(scan|lecture)-([1-9][0-9]{0,3})\\.pdf$"));
+    static const QRegularExpression pattern(QStringLiteral("^bench/(scan|lecture|pages)-([1-9][0-9]{0,5})\\.pdf$"));
     const QRegularExpressionMatch match = pattern.match(path);
     if (!match.hasMatch())
         return std::nullopt;
     const int amount = match.captured(2).toInt();
     const bool scan = match.captured(1) == QStringLiteral("scan");
-    if (amount > (scan ? kBenchMaxMiB : kBenchMaxPages))
+    const bool small = match.captured(1) == QStringLiteral("pages");
+    if (amount > (scan ? kBenchMaxMiB : small ? kBenchMaxSmallPages : kBenchMaxPages))
         return std::nullopt;
     Document doc;
     doc.path = path;
@@ -242,6 +244,11 @@ std::optional<Document> benchDocument(const QString &path)
         doc.title = QStringLiteral("历年面试真题高清扫描合集");
         doc.subtitle = QStringLiteral("高清扫描 %1 MiB").arg(amount);
         doc.minBytes = qint64(amount) * 1024 * 1024;
+    } else if (small) {
+        doc.kind = DocumentKind::ManyPages;
+        doc.title = QStringLiteral("面试高频词汇卡片");
+        doc.subtitle = QStringLiteral("卡片 %1 页").arg(amount);
+        doc.pages = amount;
     } else {
         doc.kind = DocumentKind::LongLecture;
         doc.title = QStringLiteral("结构化面试全真题精讲");

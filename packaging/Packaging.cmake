@@ -1,5 +1,7 @@
 # Installable Debian package of the client: `cpack -G DEB` in the build tree.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tessary.desktop DESTINATION share/applications)
+# The program's licence and those of the fonts compiled into it, where Debian looks.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION share/doc/tessary-student)
 if(EXISTS ${CMAKE_SOURCE_DIR}/assets/images/app_logo.png)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/images/app_logo.png
           DESTINATION share/icons/hicolor/256x256/apps RENAME tessary.png)

@@ -1,4 +1,5 @@
 #include "app/app_window.h"
+#include "common/single_instance.h"
 #include "deploy_settings.h"
 #include "gui/fonts.h"
 #include "startup.h"
@@ -12,9 +13,20 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tessary"));
     QApplication::setOrganizationName(QStringLiteral("Tessary"));
     QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
+
+    // Before anything is read or swept: a second copy only brings the first forward.
+    SingleInstance single(SingleInstance::defaultFolder());
+    if (!single.claim())
+        return 0;
     setUpFontFamilies(); // the bundled faces follow the first frame
 
     AppWindow window;
+    QObject::connect(&single, &SingleInstance::raiseRequested, &window, [&window] {
+        window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
     startApplication(window);
     return app.exec();
 }

@@ -56,5 +56,6 @@ QCoro::Task<> startApplication(AppWindow &window)
         SecretStore::instance().preload({LoginData::kSecretKey, QStringLiteral("cachedK2")});
         // Plain documents a crashed run left readable on disk go before any is shown.
         PdfFileCache::sweepPlainCopies();
+        PdfFileCache::sweepExpiredCopies();
     });
 }

@@ -4,6 +4,8 @@
 // the development K2 cached with an expiry far ahead so no decryption asks the
 // service, console lines collected instead of printed, and a way to run a
 // coroutine to its end on the event loop.
+#include "fuzz_target.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QString>

@@ -1,7 +1,7 @@
 // A target that recurses without end on an input starting with "deep": the replay
 // driver must survive long enough to keep that input.
-#include <cstddef>
-#include <cstdint>
+#include "fuzz_target.h"
+
 #include <cstring>
 
 namespace {

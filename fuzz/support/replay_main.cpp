@@ -10,6 +10,8 @@
 // folder, to be replayed by this driver, the libFuzzer build or a debugger. The
 // handler runs on a stack of its own, so a stack overflow (deep nesting) is caught
 // and its input kept as well.
+#include "fuzz_target.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -26,8 +28,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace {
 

@@ -62,8 +62,9 @@ bool stringOrNull(const json &object, const char *key)
 // at most the largest page number a pager holds.
 void checkPages(qint64 total, int size, int pages)
 {
-    const __int128 wanted = total <= 0 ? 0 : (__int128(total) + size - 1) / size;
-    const __int128 expected = std::min<__int128>(wanted, std::numeric_limits<int>::max());
+    // Rounded up without adding first, which could overflow near the largest total.
+    const qint64 wanted = total <= 0 ? 0 : total / size + (total % size != 0 ? 1 : 0);
+    const qint64 expected = std::min<qint64>(wanted, std::numeric_limits<int>::max());
     FUZZ_CHECK(pages == expected, QStringLiteral("%1 records of %2: %3 pages").arg(total).arg(size).arg(pages));
 }
 

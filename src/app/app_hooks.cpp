@@ -33,10 +33,17 @@ void installAppHooks()
     const OverlayColors &overlay = UiTheme::overlay();
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
-    FocusRing::install({overlay.focusRing});
+    FocusRing::install({overlay.focusRing, overlay.focusHalo});
     // Every scroll bar in the program wears the theme's look, not the platform's. Set
     // after the focus look's style, which the style sheet then wraps.
     qApp->setStyleSheet(kit::applicationStyleSheet());
+    // One page colour: the window and every page that paints a ground of its own take
+    // the scheme's surface, not the platform's grey.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, UiTheme::surface());
+    // A field's hint in a tone that reads on white, not the platform's half-faded text.
+    palette.setColor(QPalette::PlaceholderText, UiTheme::placeholder());
+    QApplication::setPalette(palette);
 
     // Controllers toast and open screens through the toolkit's core; the widgets answer.
     setHintSink([](const QString &text, HintStyle style) {

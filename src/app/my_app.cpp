@@ -2,9 +2,6 @@
 
 #include "gui/navigator.h"
 
-// Screens of the route table; each screen's own module provides its builder.
-void registerAppRoutes();
-
 void MyApp::registerRoutes()
 {
     registerAppRoutes();

@@ -7,3 +7,6 @@ public:
     static void registerRoutes();
     static void run();
 };
+
+// Screens of the route table; each screen's own module provides its builder (routes.cpp).
+void registerAppRoutes();

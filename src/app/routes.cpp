@@ -1,5 +1,7 @@
 // The named screens that lower layers open by name (the HTTP client pushes the
 // login screen on an expired login, the launch screen replaces itself).
+#include "app/my_app.h"
+
 #include "app/home/view.h"
 #include "app/launch/view.h"
 #include "app/login/view.h"

@@ -229,16 +229,19 @@ QByteArray aes256::ctrEncryptPadded(const QByteArray &key, const QByteArray &cou
     CipherCtx ctx = initCipher("AES-256-CTR", key, counter, true, false);
     // The result is the only new buffer; a buffer handed over (not shared with
     // anyone) is encrypted where it lies, growing by the padding.
-    const bool inPlace = plain.isDetached();
-    QByteArray out = inPlace ? std::move(plain) : freshBuffer(n + pad);
-    if (inPlace) {
+    QByteArray out;
+    if (plain.isDetached()) {
+        out = std::move(plain);
         // Exactly the padding more: resize alone grows the capacity to about twice the
         // size, which moves the buffer (and copies it, when the allocator serves it
         // from the heap, as it does below its mapping threshold).
         out.reserve(n + pad);
         out.resize(n + pad);
+        update(ctx.get(), out.constData(), out.data(), n);
+    } else {
+        out = freshBuffer(n + pad);
+        update(ctx.get(), plain.constData(), out.data(), n);
     }
-    update(ctx.get(), inPlace ? out.constData() : plain.constData(), out.data(), n);
     std::fill_n(out.data() + n, pad, char(pad));
     update(ctx.get(), out.constData() + n, out.data() + n, pad);
     return out;
@@ -250,9 +253,14 @@ QByteArray aes256::ctrDecryptPadded(const QByteArray &key, const QByteArray &cou
     checkPaddedLength(n);
     CipherCtx ctx = initCipher("AES-256-CTR", key, counter, false, false);
     // A fresh array, unless the caller handed its buffer over.
-    const bool inPlace = cipher.isDetached();
-    QByteArray out = inPlace ? std::move(cipher) : freshBuffer(n);
-    update(ctx.get(), inPlace ? out.constData() : cipher.constData(), out.data(), n);
+    QByteArray out;
+    if (cipher.isDetached()) {
+        out = std::move(cipher);
+        update(ctx.get(), out.constData(), out.data(), n);
+    } else {
+        out = freshBuffer(n);
+        update(ctx.get(), cipher.constData(), out.data(), n);
+    }
     const int pad = paddingOf(out.constData(), n);
     out.truncate(n - pad); // shrinking keeps the allocation: no copy
     return out;

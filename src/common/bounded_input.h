@@ -12,6 +12,8 @@ inline constexpr int kJsonMaxDepth = 64;
 inline constexpr qsizetype kJsonMaxBytes = 4 * 1024 * 1024;
 // The most a REST reply body may hold (a JSON reply is small); larger ones are aborted.
 inline constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+// The largest picture taken from outside (a captcha is a few KiB); larger is broken.
+inline constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
 // The largest dialogue message (and frame) taken from the server; Qt's default is 2 GiB.
 inline constexpr quint64 kMaxDialogueMessageBytes = 1024 * 1024;
 

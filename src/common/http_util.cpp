@@ -8,9 +8,11 @@
 #include "toolkit/console.h"
 #include "toolkit/delay.h"
 #include "toolkit/timings.h"
+#include "url_origin.h"
 
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <qcoro/qcoronetworkreply.h>
 
@@ -97,6 +99,8 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         request.setRawHeader(name, value);
     const int limit = timeoutMs.value_or(timings().http.timeoutMs);
     request.setTransferTimeout(limit);
+    // The token may follow a redirect within the backend's origin, never beyond it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
 
     console(QStringLiteral("Request [%1] => PATH: %2, DATA: %3")
                 .arg(QString::fromLatin1(method), path, printableBody(body)));
@@ -123,12 +127,36 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
             reply->abort();
         }
     });
+    auto refusedRedirect = std::make_shared<QString>();
+    QObject::connect(
+        reply.data(), &QNetworkReply::redirected, reply.data(), [reply, url, refusedRedirect](const QUrl &to) {
+            if (!reply)
+                return;
+            if (sameOrigin(to, url)) {
+                emit reply->redirectAllowed();
+                return;
+            }
+            *refusedRedirect = to.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+            QTimer::singleShot(0, reply.data(), [reply] {
+                if (reply)
+                    reply->abort();
+            });
+        });
+    // The idle limit above never trips on a reply that trickles: the whole reply has
+    // the same limit, counted from now.
+    auto overTime = std::make_shared<bool>(false);
+    QTimer::singleShot(limit, reply.data(), [reply, overTime] {
+        if (reply && reply->isRunning()) {
+            *overTime = true;
+            reply->abort();
+        }
+    });
     co_await reply.data();
     if (!reply)
         throw AppError(QStringLiteral("the request was abandoned"));
     reply->deleteLater();
-    if (*tooLarge)
-        retireNetwork();
+    if (*tooLarge || *overTime)
+        retireNetwork(); // its connection may still be receiving
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttr.isValid() ? statusAttr.toInt() : 0;
@@ -136,7 +164,9 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         QString message = reply->errorString();
         if (*tooLarge)
             message = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxReplyBytes);
-        else if (reply->error() == QNetworkReply::OperationCanceledError)
+        else if (!refusedRedirect->isEmpty())
+            message = QStringLiteral("Refused a redirect to another origin: %1").arg(*refusedRedirect);
+        else if (reply->error() == QNetworkReply::OperationCanceledError || *overTime)
             message = QStringLiteral("Request timed out after %1 ms (timeout)").arg(limit);
         else if (reply->error() == QNetworkReply::NoError)
             message = QStringLiteral("HTTP status %1").arg(status);
@@ -146,7 +176,9 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         // transport's words and the address stay on the line above.
         if (*tooLarge)
             throw AppError(kDamagedReply); // no JSON reply is that large: a broken reply
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (!refusedRedirect->isEmpty())
+            throw AppError(kNetworkError);
+        if (reply->error() == QNetworkReply::OperationCanceledError || *overTime)
             throw AppError(kTimedOut);
         throw AppError(statusAttr.isValid() ? kServerError : kNetworkError);
     }
@@ -157,10 +189,63 @@ QCoro::Task<json> HttpUtil::send(QByteArray method, QString path, Params params,
         console(QStringLiteral("The reply is not a JSON object: %1").arg(refused));
         throw AppError(kDamagedReply);
     }
-    const auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
+    auto decoded = readJson(bytes, nullptr, kMaxReplyBytes);
     if (!decoded || !decoded->is_object())
         throw AppError(kDamagedReply);
     co_return co_await verify(std::move(*decoded));
+}
+
+QCoro::Task<QByteArray> HttpUtil::picture(QUrl url)
+{
+    QNetworkRequest request(url);
+    const int limit = timings().http.pictureMs;
+    request.setTransferTimeout(limit);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QPointer<QNetworkReply> reply = m_network->get(request);
+    reply->setReadBufferSize(256 * 1024); // what Qt holds between two reads
+    auto bytes = std::make_shared<QByteArray>();
+    auto failure = std::make_shared<QString>();
+    // Ends the reply from the event loop: these run inside its own signals.
+    auto stop = [reply, failure](const QString &why) {
+        if (!failure->isEmpty() || !reply)
+            return;
+        *failure = why;
+        QTimer::singleShot(0, reply.data(), [reply] {
+            if (reply)
+                reply->abort();
+        });
+    };
+    const QString tooLarge = QStringLiteral("the picture is larger than %1 bytes").arg(kMaxPictureBytes);
+    QObject::connect(reply.data(), &QNetworkReply::metaDataChanged, reply.data(), [reply, stop, tooLarge] {
+        if (reply && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxPictureBytes)
+            stop(tooLarge);
+    });
+    QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), [reply, bytes, failure, stop, tooLarge] {
+        if (!reply || !failure->isEmpty())
+            return;
+        bytes->append(reply->read(kMaxPictureBytes + 1 - bytes->size()));
+        if (bytes->size() > kMaxPictureBytes)
+            stop(tooLarge);
+    });
+    QTimer::singleShot(limit, reply.data(), [stop, limit] {
+        stop(QStringLiteral("the picture did not arrive within %1 ms (timeout)").arg(limit));
+    });
+    co_await reply.data();
+    if (!reply)
+        throw AppError(QStringLiteral("the request was abandoned"));
+    reply->deleteLater();
+    if (!failure->isEmpty()) {
+        retireNetwork(); // its connection may still be receiving
+        console(QStringLiteral("Picture refused: %1").arg(*failure));
+        throw AppError(*failure);
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError || status.toInt() != 200)
+        throw AppError(reply->errorString());
+    bytes->append(reply->read(kMaxPictureBytes + 1 - bytes->size()));
+    if (bytes->size() > kMaxPictureBytes)
+        throw AppError(tooLarge);
+    co_return *bytes;
 }
 
 QCoro::Task<json> HttpUtil::verify(json body)

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     // Each yields the envelope's "data" or fails (AppError).
     QCoro::Task<json> get(QString path, Params params = {}, std::optional<int> timeoutMs = std::nullopt);
     QCoro::Task<json> post(QString path, std::optional<json> body = std::nullopt);
+
+    // A picture from an address (a captcha that is not a data URL), on this client but
+    // without the token or the envelope: at most kMaxPictureBytes, the whole reply
+    // within timings().http.pictureMs. Throws AppError otherwise.
+    QCoro::Task<QByteArray> picture(QUrl url);
 
     static QCoro::Task<Headers> header();
     // The envelope check, applied to a decoded reply body.

@@ -34,7 +34,7 @@ ScreenSize ScreenAdapter::getSuitableSize(double screenWidth, double screenHeigh
                     .arg(formatDouble(best.width), formatDouble(best.height), best.label));
         return best;
     }
-    const ScreenSize smallest = ScreenSize::small();
+    ScreenSize smallest = ScreenSize::small();
     console(QStringLiteral("没有合适的尺寸选项，使用最小尺寸: %1x%2")
                 .arg(formatDouble(smallest.width), formatDouble(smallest.height)));
     return smallest;

@@ -39,6 +39,10 @@ public:
     int h(double v) const { return qRound(getAdaptiveHeight(v)); }
     int f(double v) const { return qRound(getAdaptiveFontSize(v)); }
     int icon(int v) const { return qRound(getAdaptiveIconSize(v)); }
+    // A font size: the adaptive size, but never smaller than can be read at the
+    // small design size (a 14 would otherwise become 11 pixels there).
+    static constexpr int kMinTextPixels = 12;
+    int text(double v) const { return qMax(kMinTextPixels, f(v)); }
 
 private:
     ScreenAdapter() = default;

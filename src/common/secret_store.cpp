@@ -96,6 +96,7 @@ void SecretStore::setBackend(std::unique_ptr<SecretBackend> backend)
     m_backend = std::move(backend);
     m_mirror.clear();
     m_available = true;
+    m_noticeTaken = false;
 }
 
 void SecretStore::markUnavailable(const QString &reason)
@@ -105,6 +106,27 @@ void SecretStore::markUnavailable(const QString &reason)
     m_available = false;
     console(
         QStringLiteral("Secret service unavailable (%1); secrets are kept in memory for this run only.").arg(reason));
+    const auto waiting = std::exchange(m_whenUnavailable, {});
+    for (const auto &[context, then] : waiting)
+        if (context && then)
+            then();
+}
+
+bool SecretStore::takeUnavailableNotice()
+{
+    if (m_available || m_noticeTaken)
+        return false;
+    m_noticeTaken = true;
+    return true;
+}
+
+void SecretStore::whenUnavailable(QObject *context, std::function<void()> then)
+{
+    if (!m_available) {
+        then();
+        return;
+    }
+    m_whenUnavailable.append({QPointer<QObject>(context), std::move(then)});
 }
 
 std::optional<std::optional<QString>> SecretStore::cached(const QString &key) const

@@ -5,7 +5,10 @@
 // memory for this run only (one console line says so); they never fall back to
 // the preference store.
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,6 +74,12 @@ public:
     std::optional<std::optional<QString>> cached(const QString &key) const;
 
     bool serviceAvailable() const { return m_available; }
+    // Calls `then` (once) when the service is found missing, unless `context` is gone
+    // by then. The service is probed after the first frame: a screen built before the
+    // answer hears it this way.
+    void whenUnavailable(QObject *context, std::function<void()> then);
+    // True once after the service was found missing (the student is told once), then false.
+    bool takeUnavailableNotice();
     // Replaces the backend and forgets the mirror (tests).
     void setBackend(std::unique_ptr<SecretBackend> backend);
 
@@ -81,4 +90,6 @@ private:
     std::unique_ptr<SecretBackend> m_backend;
     QHash<QString, std::optional<QString>> m_mirror;
     bool m_available = true;
+    bool m_noticeTaken = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_whenUnavailable;
 };

@@ -49,6 +49,11 @@ WebSocketService::~WebSocketService()
         m_channel->abort();
 }
 
+bool WebSocketService::isOpen() const
+{
+    return isConnected() && m_channel && m_channel->state() == QAbstractSocket::ConnectedState;
+}
+
 QWebSocket *WebSocketService::channel() const
 {
     return m_channel;
@@ -112,10 +117,13 @@ void WebSocketService::attach(QWebSocket *socket)
     auto heard = std::make_shared<QElapsedTimer>();
     heard->start();
     const int handshakeMs = timings().socket.handshakeMs;
+    // Whatever stage it is at (looking up, connecting, waiting for the upgrade's
+    // answer), a connection not complete by then has failed.
     QTimer::singleShot(handshakeMs, socket, [this, socket, handshakeMs] {
         const auto state = socket->state();
-        if (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState)
-            fail(socket, QStringLiteral("the server did not answer the handshake within %1 ms").arg(handshakeMs));
+        if (state != QAbstractSocket::ConnectedState && state != QAbstractSocket::UnconnectedState
+            && state != QAbstractSocket::ClosingState)
+            fail(socket, QStringLiteral("the server did not complete the connection within %1 ms").arg(handshakeMs));
     });
     auto *pings = new QTimer(socket);
     pings->setInterval(timings().socket.pingMs);

@@ -45,6 +45,9 @@ public:
     void dispose();
     bool isDisposed() const { return m_disposed; }
 
+    // The server has completed the connection (the flag turns true before that).
+    bool isOpen() const;
+
     // The open connection; null before the first connect and after `disconnect`.
     QWebSocket *channel() const;
 

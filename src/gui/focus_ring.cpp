@@ -199,9 +199,21 @@ void FocusRing::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF ring = QRectF(area).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
-    const qreal radius = qMin<qreal>(4, ring.height() / 2);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ringColors().ring, width));
+    // Two tones: the ring's colour next to the control and the halo outside it, so
+    // that one of them stands out (3:1) from any ground, light or dark.
+    const QColor halo = ringColors().halo;
+    const qreal inner = halo.isValid() && width >= 2 ? width / 2.0 : width;
+    if (inner < width) {
+        const qreal outer = width - inner;
+        const QRectF haloRect = QRectF(area).adjusted(outer / 2.0, outer / 2.0, -outer / 2.0, -outer / 2.0);
+        const qreal haloRadius = qMin<qreal>(4 + inner, haloRect.height() / 2);
+        p.setPen(QPen(halo, outer));
+        p.drawRoundedRect(haloRect, haloRadius, haloRadius);
+    }
+    const qreal edge = width - inner / 2.0;
+    const QRectF ring = QRectF(area).adjusted(edge, edge, -edge, -edge);
+    const qreal radius = qMin<qreal>(4, ring.height() / 2);
+    p.setPen(QPen(ringColors().ring, inner));
     p.drawRoundedRect(ring, radius, radius);
 }

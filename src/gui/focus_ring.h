@@ -16,6 +16,7 @@ public:
     struct Colors
     {
         QColor ring;
+        QColor halo; // a light edge outside the ring: the ring reads on dark grounds too
     };
 
     // At start-up, with the theme's colours (installAppHooks); a later call only

@@ -277,7 +277,7 @@ QCoro::Task<QVariant> Navigator::showDialog(RouteBuilder builder, RouteOptions o
 {
     if (options.kind == RouteKind::Page)
         options.kind = RouteKind::Dialog;
-    const int id = push(std::move(builder), std::move(options));
+    const int id = push(builder, std::move(options));
     return closed(id);
 }
 

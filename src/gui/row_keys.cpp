@@ -43,15 +43,11 @@ bool moveFocus(QWidget *row, const QKeyEvent *event)
     const qsizetype at = rows.indexOf(row);
     if (rows.isEmpty() || at < 0)
         return true;
-    qsizetype to = at;
-    if (key == Qt::Key_Up)
-        to = qMax<qsizetype>(0, at - 1);
-    else if (key == Qt::Key_Down)
-        to = qMin(rows.size() - 1, at + 1);
-    else if (key == Qt::Key_Home)
-        to = 0;
-    else
-        to = rows.size() - 1;
+    const qsizetype last = rows.size() - 1;
+    const qsizetype to = key == Qt::Key_Up ? qMax<qsizetype>(0, at - 1)
+        : key == Qt::Key_Down              ? qMin(last, at + 1)
+        : key == Qt::Key_Home              ? 0
+                                           : last;
     if (to != at)
         focusRow(rows.at(to));
     return true;

@@ -151,7 +151,7 @@ void styleTextButton(QPushButton *button, const QString &text, const QString &ic
                  .hovered = hoverGround,
                  .radius = adapter().h(8),
                  .padding = QMargins(adapter().w(10), adapter().h(5), adapter().w(10), adapter().h(5)),
-                 .fontPixels = adapter().f(14),
+                 .fontPixels = adapter().text(14),
                  .fontWeight = 600});
 }
 
@@ -203,7 +203,7 @@ PillLabel::PillLabel(const QString &text, const QColor &ground, const QColor &in
     setStyleSheet(
         QStringLiteral("QLabel{background:transparent;color:%1;font-size:%2px;font-weight:%3;padding:%4px %5px;}")
             .arg(cssColor(ink))
-            .arg(adapter().f(fontSize))
+            .arg(adapter().text(fontSize))
             .arg(bold ? 700 : 500)
             .arg(qMax(2, adapter().h(4)))
             .arg(adapter().w(12)));
@@ -239,7 +239,14 @@ QString scrollBarStyleSheet(const QColor &handle, const QColor &hovered)
 QString applicationStyleSheet()
 {
     const ControlColors &colours = UiTheme::controls();
-    return scrollBarStyleSheet(colours.scrollHandle, colours.scrollHandleHovered);
+    // Tool tips (a long name cut in a list shows whole in one) in the snack bar's
+    // colours, not the platform's pale yellow.
+    const ToolColors &tools = UiTheme::tools();
+    const QString tip = QStringLiteral("QToolTip{background:%1;color:%2;border:none;border-radius:4px;"
+                                       "padding:4px 8px;font-size:%3px;}")
+                            .arg(cssColor(tools.snackGround), cssColor(tools.snackText))
+                            .arg(adapter().text(13));
+    return scrollBarStyleSheet(colours.scrollHandle, colours.scrollHandleHovered) + tip;
 }
 
 QFrame *lineH(double height, QWidget *parent)

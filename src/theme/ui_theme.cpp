@@ -52,6 +52,21 @@ const QColor kInverseSurface(0x322F35);
 const QColor kInverseOnSurface(0xF5EFF7);
 const QColor kSecondaryContainer(0xE8DEF8);
 
+// Tones that keep a designed colour's hue at a lower lightness, so that its text
+// reads at 4.5:1 (WCAG AA) on the ground it is drawn on.
+const QColor kBlue500Text(0x0B76CC);       // #2196F3 with white text on it
+const QColor kBlue700Text(0x176CC0);       // #1976D2 on its light blue ground
+const QColor kGrey500Text(0x686868);       // #9E9E9E on white and light tints
+const QColor kGrey500OnPicture(0x636363);  // ...and on the psychology page's picture
+const QColor kGreyHint(0x757575);          // #999999 / #9E9E9E hints on white
+const QColor kOrange500Text(0x9E5E00);     // #FF9800 on white and the timer's ground
+const QColor kOrange500Large(0xC77700);    // #FF9800 under large white text (3:1)
+const QColor kRed500Text(0xE51B0D);        // #F44336 on white
+const QColor kRed700OnTint(0xCD2B2B);      // #D32F2F on its own 10 % tint
+const QColor kDeepOrange900Text(0xC24400); // #E65100 on light orange
+const QColor kBlueGrey500Text(0x4A616B);   // #607D8B on white and the button's gold
+const QColor kConnectText(0xB32900);       // #FF4F1A on the button's gold
+
 QColor withAlpha(QColor colour, int alpha)
 {
     colour.setAlpha(alpha);
@@ -115,6 +130,10 @@ QColor UiTheme::error()
 {
     return kError;
 }
+QColor UiTheme::placeholder()
+{
+    return kIcon; // the scheme's on-surface-variant
+}
 QColor UiTheme::lineOverPicture()
 {
     return white(128);
@@ -129,6 +148,7 @@ const OverlayColors &UiTheme::overlay()
         .toastText = kWhite,
         .dialogBarrier = black(138),
         .focusRing = kPrimary,
+        .focusHalo = kWhite,
     };
     return colours;
 }
@@ -173,7 +193,7 @@ const ControlColors &UiTheme::controls()
         .starFilled = kAmber500,
         .starEmpty = kGrey400,
         .watermark = withAlpha(kGrey500, qRound(0.3 * 255)),
-        .rouletteFace = kOrange500,
+        .rouletteFace = kOrange500Large, // its bold 18 px label is large text
         .rouletteShadow = black(18),
         .rouletteMark = kWhite,
         .pagerLabel = kWhite,
@@ -182,10 +202,10 @@ const ControlColors &UiTheme::controls()
         .pagerPressed = white(56),
         .pagerDisabled = white(110),
         .pagerDisabledBorder = white(64),
-        .searchButtonText = kBlueGrey500,
+        .searchButtonText = kBlueGrey500Text,
         .searchButtonHovered = QColor(0xF1EEF6),
         .searchButtonPressed = QColor(0xE4E0EC),
-        .searchHint = QColor(0x999999),
+        .searchHint = kGreyHint,
         .searchBorder = kOutline,
         .tableSelected = kBlue50,
         .tableHeader = QColor(0xF3F4F8),
@@ -204,14 +224,14 @@ const DocumentColors &UiTheme::document()
         .backdrop = QColor(0x2F4F4F), // dark slate grey
         .fullScreenGround = kBlack,
         .onBackdrop = kWhite,
-        .emptyText = kBlue700,
+        .emptyText = QColor(0x90CAF9), // blue 200: the backdrop is dark
         .zoomCard = white(230),
         .zoomHovered = black(18),
         .zoomPressed = black(36),
         .zoomShadow = black(40),
         .scrollHandle = white(110),
         .scrollHandleHovered = white(170),
-        .errorText = kRed500,
+        .errorText = kRed500Text,
         .errorShadow = black(60),
     };
     return colours;
@@ -222,8 +242,8 @@ const DialogColors &UiTheme::dialogs()
     static const DialogColors colours{
         .textButtonHovered = withAlpha(kPrimary, 20),
         .textButtonPressed = withAlpha(kPrimary, 40),
-        .updateAccent = kBlue500,
-        .updateError = kRed500,
+        .updateAccent = kBlue500Text,
+        .updateError = kRed500Text,
         .onFilled = kWhite,
         .progressTrack = kSecondaryContainer,
     };
@@ -239,7 +259,7 @@ const InterviewColors &UiTheme::interview()
         .questionText = kGrey900,
         .waitingText = QColor(0x383838),
         .timerTitle = kRed500,
-        .timerUsed = kOrange500,
+        .timerUsed = kOrange500Text,
         .timerGround = QColor(0xFFF1E8),
         .infoLabel = QColor(0xFFFBC7),
         .infoRule = white(90),
@@ -248,12 +268,12 @@ const InterviewColors &UiTheme::interview()
         .buttonTop = kWhite,
         .buttonPressed = black(24),
         .buttonHovered = white(40),
-        .connectLabel = QColor(0xFF4F1A),
-        .disconnectLabel = kBlueGrey500,
-        .busyButton = kGrey500,
-        .busyLabel = white(138), // white at 54 %
-        .codeText = kOrange500,
-        .codeHint = kGrey500,
+        .connectLabel = kConnectText,
+        .disconnectLabel = kBlueGrey500Text,
+        .busyButton = kGreyHint,
+        .busyLabel = kWhite,
+        .codeText = kOrange500Text,
+        .codeHint = kGreyHint,
         .codeOutline = QColor(0xFF0004),
     };
     return colours;
@@ -262,10 +282,10 @@ const InterviewColors &UiTheme::interview()
 const PsychologyColors &UiTheme::psychology()
 {
     static const PsychologyColors colours{
-        .answer = kBlue500,
+        .answer = kBlue500Text,
         .onAnswer = kWhite,
         .cardShadow = black(40),
-        .note = kGrey500,
+        .note = kGrey500OnPicture,
         .done = kGreen500,
     };
     return colours;
@@ -275,7 +295,7 @@ const StudyColors &UiTheme::study()
 {
     static const StudyColors colours{
         .lectureGround = QColor(0x3F6EB5),
-        .chapterSelected = kRed700,
+        .chapterSelected = kRed700OnTint,
         .chapterSelectedGround = withAlpha(kRed500, 26), // red at 10 %
         .chapterText = black(222),
         .fileIcon = kRed400,
@@ -300,17 +320,13 @@ const ToolColors &UiTheme::tools()
         .onSave = kOnPrimary,
         .fieldOutline = kBlack,
         .guideShadow = black(36),
-        .guideAccent = kBlue500,
+        .guideAccent = kBlue500Text,
         .onGuideAccent = kWhite,
         .guideBadge = kBlue50,
         .guideError = kRed500,
         .guideMuted = kGrey500,
         .guideMutedText = kGrey700,
         .guideStrip = kGrey100,
-        .retryGround = QColor(0xF7F2FA),
-        .retryBorder = QColor(0xE0DCE4),
-        .retryHovered = QColor(0xEFE7F6),
-        .retryPressed = QColor(0xE6DCF0),
         .snackGround = kInverseSurface,
         .snackText = kInverseOnSurface,
     };
@@ -321,8 +337,7 @@ const BankColors &UiTheme::banks()
 {
     static const BankColors colours{
         .aiBank = {.strong = kPurple600, .soft = kPurple50},
-        .selfResearch = {.strong = kBlue700, .soft = kBlue50},
-        .pageGround = QColor(0xF5F6FA),
+        .selfResearch = {.strong = kBlue700Text, .soft = kBlue50},
         .panelBorder = QColor(0xECEBF0),
         .cardBorder = QColor(0xE7E5EE),
         .onBadge = kWhite,
@@ -330,10 +345,10 @@ const BankColors &UiTheme::banks()
         .answerGround = kGreen50,
         .answerBorder = kGreen100,
         .answerText = QColor(0x2F3B30),
-        .muted = kGrey500,
+        .muted = kGrey500Text,
         .error = kRed700,
         .categoryGround = kOrange50,
-        .categoryText = kDeepOrange900,
+        .categoryText = kDeepOrange900Text,
         .hideHovered = black(12),
         .iconButtonHovered = black(14),
         .tabHovered = kGrey700,

@@ -26,7 +26,8 @@ struct OverlayColors
     QColor toastShadow;   // each ring of the hint's soft shadow
     QColor toastText;     // text and icon of both
     QColor dialogBarrier; // dims what lies beneath a modal dialog
-    QColor focusRing;     // around the control that has keyboard focus
+    QColor focusRing;     // around the control that has keyboard focus...
+    QColor focusHalo;     // ...with a light edge outside it, seen on dark grounds
 };
 
 // The home frame: head menu, sidebar, fold handle, tab bar avatar, landing cards.
@@ -178,10 +179,6 @@ struct ToolColors
     QColor guideMuted; // the empty view's icon and the link icon
     QColor guideMutedText;
     QColor guideStrip;  // behind the address
-    QColor retryGround; // the "重试" button
-    QColor retryBorder;
-    QColor retryHovered;
-    QColor retryPressed;
     QColor snackGround; // the snack bar (the scheme's inverse surface)
     QColor snackText;
 };
@@ -198,7 +195,6 @@ struct BankColors
 {
     BankAccent aiBank;       // purple
     BankAccent selfResearch; // blue
-    QColor pageGround;       // behind the panels
     QColor panelBorder;      // panels' outline and the rule under the tabs
     QColor cardBorder;
     QColor onBadge; // the number badge's text, a filled button's text and icon
@@ -239,6 +235,7 @@ public:
     static QColor icon();
     static QColor error();
     static QColor lineOverPicture(); // the dividing line under a page's title, over its picture
+    static QColor placeholder();     // a field's hint while it is empty
 
     // Each area's colours.
     static const OverlayColors &overlay();

@@ -13,8 +13,11 @@ struct Timings
 
     struct Http
     {
-        int timeoutMs = 40000;     // REST connect and receive limit
+        // REST limit: no bytes for this long, and also the whole reply from the moment
+        // it was sent (a reply that trickles in never trips the idle limit).
+        int timeoutMs = 40000;
         int expiredLoginMs = 1000; // expired login → login screen pushed
+        int pictureMs = 15000;     // a picture loaded from an address, whole reply
     } http;
 
     // The dialogue connection. Without these limits an endpoint that takes the
@@ -22,10 +25,17 @@ struct Timings
     // word, would look open for ever.
     struct Socket
     {
-        int handshakeMs = 40000; // the upgrade must be answered within this
-        int pingMs = 10000;      // a ping this often while open...
-        int silenceMs = 30000;   // ...and a link that stays silent this long is dead
+        // The connection and its upgrade must be complete within this; the student
+        // then reads "连接失败" and may try again.
+        int handshakeMs = 10000;
+        int pingMs = 10000;    // a ping this often while open...
+        int silenceMs = 30000; // ...and a link that stays silent this long is dead
     } socket;
+
+    struct Start
+    {
+        int askRunningCopyMs = 2000; // a second start waits this long for the running copy
+    } start;
 
     struct Home
     {
@@ -52,7 +62,11 @@ struct Timings
         int savedPageJumpMs = 300;   // a reopened document goes to its saved page
         int exitRestoreMs = 100;     // page and zoom back from full screen
         int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
+        int openingStateMs = 50;     // a document still opening after this shows the loading state
         int downloadIdleMs = 60'000; // no bytes this long ends a download (the service's own limit is longer)
+        // Two such windows in a row below the least pace (TransferPace) end a download
+        // that trickles; the installer's download keeps the same pace.
+        int downloadPaceWindowMs = 15'000;
     } viewer;
 
     struct AiBank

@@ -6,6 +6,7 @@
 #include "app/home/pages/subject_bank/bank_widgets.h"
 #include "app/home/pages/subject_bank/subject_card.h"
 #include "bank_fixture.h"
+#include "component/error_view/error_view.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -270,8 +271,8 @@ TEST_F(AiBankTest, ScreenTypeSwitchErrorAndEmptyViews)
     EXPECT_TRUE(major->property("selected").toBool());
     EXPECT_FALSE(jobs->property("selected").toBool());
     ASSERT_TRUE(waitUntil([&] { return shownContent(&page)->objectName() == "error_view"; }));
-    auto *error = page.findChild<subject_bank::StateView *>(QStringLiteral("error_view"));
-    EXPECT_EQ(error->text(), "加载题目失败");
+    auto *error = page.findChild<ErrorView *>(QStringLiteral("error_view"));
+    EXPECT_EQ(error->message(), "加载题目失败");
     EXPECT_TRUE(toasts.contains("生成失败"));
 
     server.enqueueJson(envelope({{"total", 0}, {"list", nullptr}}));

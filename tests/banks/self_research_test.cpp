@@ -4,6 +4,7 @@
 #include "app/home/pages/subject_bank/self_research/logic.h"
 #include "app/home/pages/subject_bank/self_research/rated_card.h"
 #include "app/home/pages/subject_bank/self_research/view.h"
+#include "component/error_view/error_view.h"
 #include "component/star_rating/star_rating.h"
 #include "self_research_fixture.h"
 
@@ -143,14 +144,14 @@ TEST_F(SelfResearchTest, AFailedPageLoadEmptiesTheListAndRetryLoadsTheOldPage)
     EXPECT_TRUE(logic->currentSubjects().isEmpty());
     EXPECT_EQ(logic->currentPage(), 1);
     EXPECT_EQ(logic->errorMessage.get(), "加载题目失败");
-    EXPECT_EQ(areaShown(), "state_view");
-    auto *state = child<subject_bank::StateView>("state_view");
-    EXPECT_EQ(state->text(), "加载题目失败");
-    ASSERT_TRUE(state->button()->isVisible());
-    EXPECT_EQ(state->button()->text(), "重试");
+    EXPECT_EQ(areaShown(), "error_view");
+    auto *error = child<ErrorView>("error_view");
+    EXPECT_EQ(error->message(), "加载题目失败");
+    ASSERT_TRUE(error->retryButton()->isVisible());
+    EXPECT_EQ(error->retryButton()->text(), "重试");
 
     server.enqueueJson(listReply(ids(1, 20), 41));
-    state->button()->click();
+    error->retryButton()->click();
     ASSERT_TRUE(waitUntil([&] { return requestsTo(kList).size() == 3 && !logic->isLoading.get(); }));
     EXPECT_EQ(query(requestsTo(kList).last(), "page"), "1");
     EXPECT_EQ(cards().size(), 20);
@@ -254,13 +255,13 @@ TEST_F(SelfResearchTest, CategoryFailuresShowTheBodyErrorWithRetry)
         pump(5); // the removed controller and its abandoned requests go: nothing to await
         open(c.reply);
         EXPECT_EQ(bodyShown(), "categories_error_view");
-        auto *view = child<subject_bank::StateView>("categories_error_view");
-        EXPECT_EQ(view->text(), c.text);
-        EXPECT_EQ(view->button()->text(), "重试");
+        auto *view = child<ErrorView>("categories_error_view");
+        EXPECT_EQ(view->message(), c.text);
+        EXPECT_EQ(view->retryButton()->text(), "重试");
     }
     server.enqueueJson(envelope({4}));
     server.enqueueJson(listReply({1}, 1));
-    child<subject_bank::StateView>("categories_error_view")->button()->click();
+    child<ErrorView>("categories_error_view")->retryButton()->click();
     ASSERT_TRUE(waitUntil([&] { return cards().size() == 1; }));
     EXPECT_EQ(bodyShown(), "bank_layout");
 }

@@ -3,6 +3,7 @@
 #include "../support/test_util.h"
 #include "backend_client.h"
 #include "deploy_settings.h"
+#include "devserver/object_store.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -37,14 +38,13 @@ HttpResult loginWith(BackendClient &client, const QString &password, const QStri
 
 } // namespace
 
+// Drawing the large documents up front would take seconds at every start.
 TEST_F(BackendTest, StartingStaysFastBecauseDocumentsAreDrawnOnDemand)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const int drawn = devserver::ObjectStore::drawnCount();
     devserver::DevServer other;
     ASSERT_TRUE(other.start());
-    // Drawing the large documents up front would take seconds.
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(devserver::ObjectStore::drawnCount(), drawn) << "starting drew documents";
     EXPECT_NE(other.restPort(), server.restPort());
 }
 

@@ -55,15 +55,16 @@ struct LectureScreenTest : DocumentsTest
     // Clicks a lecture row and waits for its tree, or its failure line.
     void openLecture(int row)
     {
-        const qsizetype before = directoryRequests().size();
-        const auto tree = logic->directoryTree.get();
+        ASSERT_LT(row, logic->lectures.size());
+        const QString id = QString::number(logic->lectures.at(row).value("id", qint64(0)));
         ConsoleCapture console;
         clickRow(row);
-        ASSERT_TRUE(waitUntil([&] { return directoryRequests().size() > before; }, "the lecture's directory request"));
-        // The answer comes in its own time (the viewer may be busy with a document).
+        ASSERT_EQ(logic->currentLectureId(), id) << "the click reached row " << row;
+        // The answer comes in its own time (the viewer may be busy with a document):
+        // this lecture's tree, or its failure line.
         ASSERT_TRUE(waitUntil(
             [&] {
-                return logic->directoryTree.get() != tree
+                return !console.matching(QStringLiteral("Directory tree of lecture %1: ").arg(id)).isEmpty()
                     || !console.matching(QStringLiteral("Failed to load directory tree: ")).isEmpty();
             },
             "the lecture's tree or its failure line"));

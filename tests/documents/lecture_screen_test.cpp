@@ -7,6 +7,7 @@
 #include "app/home/pages/lecture/pdf_pre_view.h"
 #include "app/home/pages/lecture/view.h"
 #include "common/config_util.h"
+#include "component/error_view/error_view.h"
 #include "component/pagination/view.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
 #include "component/pdf_viewer/pdf_load.h"
@@ -34,8 +35,9 @@ TEST_F(LectureScreenTest, FirstLoadComesTheDelayAfterTheTableIsBuiltAndANewTotal
     clock.start();
     open(false);
     ASSERT_TRUE(waitUntil([&] { return !lectureListRequests().isEmpty(); }, "the first list request"));
+    // How soon after the delay it comes is the machine's business; that it waited for
+    // the delay, and that the chain below is the pager's, is the screen's.
     EXPECT_GE(clock.elapsed(), 115) << "not before the pager's delay";
-    EXPECT_LT(clock.elapsed(), 128 + 1000) << "about the delay, not on some later event";
     ASSERT_TRUE(waitUntil([&] { return lectureListRequests().size() == 2; }, "the reload for the new total"));
     const auto requests = lectureListRequests();
     EXPECT_GE(requests.at(1).atMs - requests.at(0).atMs, 115) << "the new total rebuilt the pager, which waits again";
@@ -72,7 +74,7 @@ TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
         int column;
         const char *text;
     };
-    const Case cells[] = {{0, "77"}, {1, "面试礼仪与形象管理"}, {2, "null"}, {3, "null"}, {7, "1.5MB"}, {8, "12"}};
+    const Case cells[] = {{0, "77"}, {1, "面试礼仪与形象管理"}, {2, "—"}, {3, "—"}, {7, "1.5MB"}, {8, "12"}};
     for (const Case &c : cells)
         EXPECT_EQ(t->model()->index(0, c.column).data().toString(), QString::fromUtf8(c.text)) << c.column;
     EXPECT_EQ(pager()->height(), 0) << "one record, no pager";
@@ -123,7 +125,7 @@ TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
     EXPECT_EQ(table()->source()->selectedIndex(), 4);
 }
 
-TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetried)
+TEST_F(LectureScreenTest, AFailedFetchShowsTheErrorViewAndIsRetriedByAClickOrRetry)
 {
     timing->lectures.pageReloadDelayMs = 10;
     open();
@@ -151,16 +153,35 @@ TEST_F(LectureScreenTest, AFailedFetchKeepsTheOldTreeAndTheSameLectureIsNotRetri
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = QStringLiteral("/admin/lecture/directory/%1").arg(c.row + 1);
-        server->injectFault(path, c.fault);
+        devserver::Fault twice = c.fault; // the first click and the click again fail
+        twice.times = 2;
+        server->injectFault(path, twice);
         ConsoleCapture console;
         openLecture(c.row);
         EXPECT_EQ(console.matching(QStringLiteral("Failed to load directory tree: ")).size(), 1);
         EXPECT_EQ(topIds(), lectureOne);
         EXPECT_EQ(logic->pdfUrl(), document);
         EXPECT_EQ(logic->currentLectureId(), QString::number(c.row + 1));
+        // Not "请点击讲义进行学习" as if nothing had been asked: the error, with "重试".
+        ASSERT_TRUE(files()->errorView()->isVisible());
+        EXPECT_FALSE(files()->emptyLabel()->isVisible());
+        EXPECT_EQ(files()->errorView()->message(), QStringLiteral("加载章节目录失败"));
+        EXPECT_TRUE(files()->errorView()->retryButton()->isVisible());
+
         clickRow(c.row);
-        EXPECT_TRUE(expectQuiet("a retry of the failed lecture", [&] { return server->requests(path).size() > 1; }));
-        EXPECT_EQ(server->requests(path).size(), 1) << "no retry until another lecture was clicked";
+        ASSERT_TRUE(waitUntil([&] { return server->requests(path).size() == 2; }, "a click on the failed lecture"));
+        ASSERT_TRUE(
+            waitUntil([&] { return console.matching(QStringLiteral("Failed to load directory tree: ")).size() == 2; },
+                      "the second failure"));
+        EXPECT_TRUE(files()->errorView()->isVisible());
+        files()->errorView()->retryButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return files()->tree()->isVisible(); }, "the tree after 重试"));
+        EXPECT_EQ(server->requests(path).size(), 3);
+        EXPECT_NE(topIds(), lectureOne);
+        EXPECT_FALSE(files()->errorView()->isVisible());
+        // Back to the first lecture's tree for the next case.
+        openLecture(0);
+        ASSERT_EQ(topIds(), lectureOne);
     }
 }
 

@@ -6,7 +6,6 @@
 #include "toolkit/screen_text.h"
 #include "toolkit/timings.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -103,12 +102,11 @@ TEST_F(ToastTest, AHugeTextIsCutBeforeLayout)
 {
     timing->toast.hintMs = 5000;
     const QString huge(50 * 1024 * 1024, QChar(0x6587));
-    QElapsedTimer held;
-    held.start();
     toHint(huge);
     QCoreApplication::processEvents();
-    EXPECT_LT(held.elapsed(), 2000) << "showing the toast held the event loop";
     ASSERT_NE(label(), nullptr);
+    // The layout only ever sees the cut text: what froze the window cannot happen.
+    EXPECT_LE(label()->text().size(), kScreenTextMaxChars + 1) << "the label holds more than the cut text";
     EXPECT_EQ(label()->text(), screenText(huge));
     EXPECT_EQ(Toast::instance().currentText(), screenText(huge));
     EXPECT_TRUE(label()->isElided());

@@ -9,6 +9,7 @@
 #include "hardening_fixture.h"
 #include "tcp_proxy.h"
 #include "toolkit/registry.h"
+#include "toolkit/timings.h"
 
 namespace {
 
@@ -138,21 +139,46 @@ TEST_F(DialogueDropTest, ACutWhileSetsAreOfferedKeepsThemForThePickAfterTheNextJ
 }
 
 // An endpoint that takes the connection and then never answers the upgrade: the
-// join must end in a failure the student can act on, not in "正在连接..." forever.
-TEST_F(DialogueDropTest, AHandshakeThatNeverCompletesEndsInAFailedJoin)
+// join ends in a failure the student can act on within the connection's limit, the
+// student may leave before that, and no heartbeat goes out (nor is logged) on a
+// channel that never opened.
+TEST_F(DialogueDropTest, AHandshakeThatNeverCompletesEndsInAFailedJoinOrTheStudentLeaves)
 {
+    EXPECT_LE(Timings{}.socket.handshakeMs, 10000) << "the student waits no longer than this for a join";
     startLoggedIn();
-    timing->socket.handshakeMs = 400;
+    timing->socket.handshakeMs = 400; // a few heartbeats of 150 ms fall within it
     proxy->freeze();
     WSLogic *ws = Registry::instance().put<WSLogic>();
-    ConsoleCapture console;
-    ws->code = server.issueLoginCode();
-    run(ws->connectStudent(ws->code()));
-    EXPECT_EQ(ws->statusText(), WSLogic::kConnecting);
-    ASSERT_TRUE(waitUntil([ws] { return ws->statusText() == WSLogic::kFailed; }, 5000))
-        << "still " << ws->statusText().toStdString();
-    EXPECT_FALSE(ws->connecting()) << "the connect control is offered again";
-    EXPECT_FALSE(console.matching(QStringLiteral("WebSocket Error: ")).isEmpty());
+    struct Case
+    {
+        const char *name;
+        bool leaves;
+        QString status;
+    };
+    for (const Case &c : {Case{"waits", false, WSLogic::kFailed}, Case{"leaves", true, WSLogic::kDisconnected}}) {
+        SCOPED_TRACE(c.name);
+        ConsoleCapture console;
+        ws->code = server.issueLoginCode();
+        run(ws->connectStudent(ws->code()));
+        EXPECT_EQ(ws->statusText(), WSLogic::kConnecting);
+        EXPECT_FALSE(ws->offersConnectNow()) << "the way out is offered while connecting";
+        if (c.leaves) {
+            ASSERT_TRUE(expectQuiet(
+                "the join to fail before the student leaves", [ws] { return !ws->connecting(); }, 2 * kHeartbeatMs));
+            ws->disconnect();
+        }
+        ASSERT_TRUE(waitUntil([&] { return ws->statusText() == c.status; }, "the join's end", 5000))
+            << "still " << ws->statusText().toStdString();
+        EXPECT_FALSE(ws->connecting()) << "the connect control is offered again";
+        EXPECT_TRUE(ws->offersConnectNow());
+        EXPECT_TRUE(console.matching(QStringLiteral("Heartbeat sent to server")).isEmpty())
+            << console.all().toStdString();
+        EXPECT_TRUE(console.matching(QStringLiteral("send message: ")).isEmpty()) << console.all().toStdString();
+        if (!c.leaves) {
+            EXPECT_FALSE(console.matching(QStringLiteral("WebSocket Error: ")).isEmpty());
+        }
+    }
+    EXPECT_EQ(server.heartbeatCount(), 0);
 }
 
 // A link that dies without a word (no reset, no close) while joined: the silence is

@@ -77,6 +77,13 @@ QList<BrokenReply> brokenReplies()
          QStringLiteral("Error [null] => MESSAGE: ") + timedOut,
          HttpUtil::kTimedOut,
          {}},
+        // A byte every 50 ms: never idle for the limit, and far from done when the whole
+        // reply's limit (the same length) ends it.
+        {"Trickle",
+         always({.trickleBytesPerSecond = 20}),
+         QStringLiteral("MESSAGE: ") + timedOut,
+         HttpUtil::kTimedOut,
+         {}},
         {"Dropped", always({.dropConnection = true}), QStringLiteral("Error [null] => MESSAGE: "), {}, {}},
         {"NotJson", always({.rawBody = QByteArray("<html>busy</html>")}), {}, HttpUtil::kDamagedReply, {}},
         {"NotAnObject", always({.rawBody = QByteArray("[0]")}), {}, HttpUtil::kDamagedReply, {}},

@@ -1,5 +1,6 @@
 // The head image, the head menu and the log-out.
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/head/logic.h"
 #include "app/home/head/view.h"
 #include "app/home/sidebar/logic.h"
@@ -50,7 +51,7 @@ TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
         closeAll();
         storeRecord(name, QStringLiteral("A1"));
         openHome();
-        clickRow(QStringLiteral("用户手册"));
+        clickRow(feature(FeatureId::UserGuide).label);
         QWidget *menu = openMenu(this, currentPage());
         ASSERT_NE(menu, nullptr);
         auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));
@@ -64,7 +65,7 @@ TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
 TEST_F(HeadMenuTest, MenuSitsAtTheTopRightAndABarrierClickClosesIt)
 {
     openHome();
-    clickRow(QStringLiteral("面试模拟"));
+    clickRow(feature(FeatureId::Exam).label);
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Navigator::instance().topName(), HeadLogic::kMenuRoute);
@@ -89,7 +90,7 @@ TEST_F(HeadMenuTest, LogoutKeepsClassAndExamCodeAndEmptiesTokenAndUser)
 {
     storeRecord(QStringLiteral("王五"), QStringLiteral("EX-9"), 31);
     openHome();
-    clickRow(QStringLiteral("讲义学习"));
+    clickRow(feature(FeatureId::Lecture).label);
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(waitMenuEntrance(menu));
@@ -115,8 +116,8 @@ TEST_F(HeadMenuTest, LogoutKeepsClassAndExamCodeAndEmptiesTokenAndUser)
 TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
 {
     openHome();
-    clickRow(QStringLiteral("设置"));
-    clickRow(QStringLiteral("题本学习"));
+    clickRow(feature(FeatureId::Settings).label);
+    clickRow(feature(FeatureId::Note).label);
     QWidget *notePage = currentPage();
     QPointer<HomePage> first = home;
     auto *tabLogic = tabs();
@@ -135,16 +136,17 @@ TEST_F(HeadMenuTest, ANewLoginBuildsASecondFrameThatTakesOverTheSameTabs)
     ASSERT_FALSE(first.isNull()) << "the first frame stays in the route stack";
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(tabs(), tabLogic);
-    EXPECT_EQ(tabNames(),
-              (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("题本学习")}));
+    EXPECT_EQ(
+        tabNames(),
+        (QStringList{QStringLiteral("数据分析"), feature(FeatureId::Settings).label, feature(FeatureId::Note).label}));
     EXPECT_EQ(currentPage(), notePage);
     EXPECT_TRUE(notePage->isVisible());
     EXPECT_TRUE(home->isAncestorOf(notePage)) << "the frame on screen shows the pages";
     EXPECT_TRUE(home->isAncestorOf(HomePage::sidebarPage()));
-    EXPECT_TRUE(row(QStringLiteral("题本学习"))->isSelected());
+    EXPECT_TRUE(row(feature(FeatureId::Note).label)->isSelected());
 
-    clickRow(QStringLiteral("设置"));
-    EXPECT_EQ(currentTitle(), QStringLiteral("设置"));
+    clickRow(feature(FeatureId::Settings).label);
+    EXPECT_EQ(currentTitle(), feature(FeatureId::Settings).label);
 
     // The new user's name reaches the menu.
     ASSERT_TRUE(waitUntil([] {
@@ -194,7 +196,7 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     EXPECT_TRUE(waitUntil([&] { return loginScreens.isNull(); }, "the login screen's controller to go with it"))
         << "removed with the login screen";
     // A study page with a header makes the head controller when its tab first shows.
-    clickRow(QStringLiteral("心理测试"));
+    clickRow(feature(FeatureId::Psychology).label);
     ASSERT_TRUE(waitUntil([] { return Registry::instance().find<HeadLogic>() != nullptr; },
                           "the psychology page's head controller"));
     auto *head = Registry::instance().find<HeadLogic>();
@@ -206,7 +208,7 @@ TEST_F(HeadMenuTest, HeadControllerFollowsTheLoginControllerOfTheNextScreen)
     head->loginLogic->loggedIn.set(true);
     EXPECT_TRUE(waitUntil([head] { return head->loginData && head->loginData->user == QStringLiteral("钱七"); }));
 
-    clickRow(QStringLiteral("用户手册"));
+    clickRow(feature(FeatureId::UserGuide).label);
     QWidget *menu = openMenu(this, currentPage());
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(waitMenuEntrance(menu));

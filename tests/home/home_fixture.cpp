@@ -1,4 +1,5 @@
 #include "home_fixture.h"
+#include "../support/harness.h"
 #include "app/home/home_session.h"
 
 #include "../support/test_util.h"
@@ -46,16 +47,8 @@ void HomeFrameTest::TearDown()
 
 void HomeFrameTest::closeAll()
 {
-    Navigator::instance().reset();
+    resetProgram();
     window.reset();
-    HomeSession::end();
-    Registry::instance().clear();
-    Toast::instance().closeAll();
-    AppState &state = appState();
-    state.waterMark.set(true);
-    state.sidebarExpanded.set(true);
-    state.sidebarShow.set(true);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void HomeFrameTest::storeRecord(const QString &user, const QString &examCode, qint64 classId)

@@ -4,6 +4,7 @@
 // its Chinese name, its role and its state to a screen reader.
 #include "../support/keyboard_access.h"
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/fold_handle.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/view.h"
@@ -29,21 +30,27 @@ TEST_F(HomeKeysTest, TabGoesThroughTheFrameInReadingOrder)
 {
     openHome();
     const QList<AccessibleStop> expected = {
-        {QAccessible::PageTab, QStringLiteral("面试模拟")},   {QAccessible::PageTab, QStringLiteral("讲义学习")},
-        {QAccessible::PageTab, QStringLiteral("题本学习")},   {QAccessible::PageTab, QStringLiteral("专业题库")},
-        {QAccessible::PageTab, QStringLiteral("澄枫AI题库")}, {QAccessible::PageTab, QStringLiteral("心理测试")},
-        {QAccessible::PageTab, QStringLiteral("设置")},       {QAccessible::PageTab, QStringLiteral("用户手册")},
-        {QAccessible::Button, QStringLiteral("收起侧边栏")},  {QAccessible::Button, QStringLiteral("面试模拟")},
-        {QAccessible::Button, QStringLiteral("讲义学习")},    {QAccessible::Button, QStringLiteral("题本学习")},
-        {QAccessible::Button, QStringLiteral("心理测试")},
+        {QAccessible::PageTab, feature(FeatureId::Exam).label},
+        {QAccessible::PageTab, feature(FeatureId::Lecture).label},
+        {QAccessible::PageTab, feature(FeatureId::Note).label},
+        {QAccessible::PageTab, feature(FeatureId::SelfResearch).label},
+        {QAccessible::PageTab, feature(FeatureId::AiBank).label},
+        {QAccessible::PageTab, feature(FeatureId::Psychology).label},
+        {QAccessible::PageTab, feature(FeatureId::Settings).label},
+        {QAccessible::PageTab, feature(FeatureId::UserGuide).label},
+        {QAccessible::Button, QStringLiteral("收起侧边栏")},
+        {QAccessible::Button, feature(FeatureId::Exam).label},
+        {QAccessible::Button, feature(FeatureId::Lecture).label},
+        {QAccessible::Button, feature(FeatureId::Note).label},
+        {QAccessible::Button, feature(FeatureId::Psychology).label},
     };
-    EXPECT_EQ(tabWalkText(row(QStringLiteral("面试模拟")), home), describe(expected));
+    EXPECT_EQ(tabWalkText(row(feature(FeatureId::Exam).label), home), describe(expected));
 }
 
 TEST_F(HomeKeysTest, TheFocusStartsOnTheFirstSidebarEntry)
 {
     openHome();
-    ASSERT_TRUE(waitUntil([this] { return focusedRow() == QStringLiteral("面试模拟"); },
+    ASSERT_TRUE(waitUntil([this] { return focusedRow() == feature(FeatureId::Exam).label; },
                           "the focus on the first sidebar entry"));
 }
 

@@ -1,6 +1,7 @@
 // The home frame on screen at the three design sizes, folded, and with the head
 // menu open. Set TESSARY_SHOTS_DIR to keep the pictures.
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/fold_handle.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/system/analysis/feature_section.h"
@@ -80,9 +81,9 @@ TEST_F(HomeRenderTest, FoldedFrameAndOpenPage)
     keep(window.get(), QStringLiteral("home_folded"));
     click(home->foldHandle());
     ASSERT_TRUE(waitUntil([] { return appState().sidebarShow(); }, 2000));
-    clickRow(QStringLiteral("讲义学习"));
-    ASSERT_TRUE(
-        waitUntil([this] { return currentTitle() == QStringLiteral("讲义学习"); }, "the lecture page on screen"));
+    clickRow(feature(FeatureId::Lecture).label);
+    ASSERT_TRUE(waitUntil([this] { return currentTitle() == feature(FeatureId::Lecture).label; },
+                          "the lecture page on screen"));
     expectSidebarFits();
     keep(window.get(), QStringLiteral("home_page_open"));
 }
@@ -90,7 +91,7 @@ TEST_F(HomeRenderTest, FoldedFrameAndOpenPage)
 TEST_F(HomeRenderTest, HeadMenuOpen)
 {
     openHome();
-    clickRow(QStringLiteral("面试模拟"));
+    clickRow(feature(FeatureId::Exam).label);
     QWidget *head = currentPage()->findChild<QWidget *>(QStringLiteral("head_image"));
     ASSERT_NE(head, nullptr);
     click(head);

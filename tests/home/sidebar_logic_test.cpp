@@ -1,5 +1,6 @@
 // The breadcrumb of the sidebar controller.
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/sidebar/logic.h"
 #include "home_fixture.h"
 
@@ -44,12 +45,12 @@ TEST_F(SidebarLogicTest, SelectionFillsTheBreadcrumbAfterItsDelay)
 
 TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
 {
-    SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
+    SidebarLogic::selSidebarTree(entry(feature(FeatureId::Lecture).label));
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
     int changes = 0;
     QObject context;
     onChange(SidebarLogic::breadcrumbList(), &context, [&] { ++changes; });
-    SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
+    SidebarLogic::selSidebarTree(entry(feature(FeatureId::Lecture).label));
     EXPECT_TRUE(expectQuiet(
         "a breadcrumb change", [&] { return changes > 0; }, timings().home.breadcrumbDelayMs + 30));
     EXPECT_EQ(changes, 0);
@@ -58,15 +59,15 @@ TEST_F(SidebarLogicTest, SelectingTheLastBreadcrumbEntryAgainDoesNothing)
 
 TEST_F(SidebarLogicTest, QuickSelectionsLeaveOnlyTheLastInTheBreadcrumb)
 {
-    SidebarLogic::selSidebarTree(entry(QStringLiteral("讲义学习")));
-    SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
-    SidebarLogic::selSidebarTree(entry(QStringLiteral("设置")));
+    SidebarLogic::selSidebarTree(entry(feature(FeatureId::Lecture).label));
+    SidebarLogic::selSidebarTree(entry(feature(FeatureId::Settings).label));
+    SidebarLogic::selSidebarTree(entry(feature(FeatureId::Settings).label));
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }));
     EXPECT_TRUE(expectQuiet(
         "a second breadcrumb entry", [] { return SidebarLogic::breadcrumbList().size() != 1; },
         timings().home.breadcrumbDelayMs + 30));
     ASSERT_EQ(SidebarLogic::breadcrumbList().size(), 1);
-    EXPECT_EQ(SidebarLogic::breadcrumbList()[0]->name, QStringLiteral("设置"));
+    EXPECT_EQ(SidebarLogic::breadcrumbList()[0]->name, feature(FeatureId::Settings).label);
 }
 
 TEST_F(SidebarLogicTest, FindSearchesOnlyTheGivenLevelAndTakesTheFirstMatch)

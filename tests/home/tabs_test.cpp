@@ -1,5 +1,6 @@
 // Sidebar rows and tabs, driven by clicks in a real home frame.
 #include "../support/test_util.h"
+#include "app/home/features.h"
 #include "app/home/sidebar/logic.h"
 #include "app/home/sidebar/view.h"
 #include "app/home/tab_bar/logic.h"
@@ -35,6 +36,8 @@ TEST_F(TabsTest, LandingTabIsOpenAndSelectedAtStart)
         EXPECT_FALSE(r->isSelected()) << r->label()->text().toStdString();
 }
 
+// The one place where the tools' labels are written out: the feature table against
+// the design. Every other test reads the labels from the table.
 TEST_F(TabsTest, SidebarShowsTheEightEntriesInOrderWithDrawableIcons)
 {
     openHome();
@@ -54,19 +57,22 @@ TEST_F(TabsTest, SidebarShowsTheEightEntriesInOrderWithDrawableIcons)
 TEST_F(TabsTest, ReopeningAnEntryReusesItsTabByLabel)
 {
     openHome();
-    clickRow(QStringLiteral("设置"));
-    clickRow(QStringLiteral("面试模拟"));
-    clickRow(QStringLiteral("设置"));
-    EXPECT_EQ(tabNames(),
-              (QStringList{QStringLiteral("数据分析"), QStringLiteral("设置"), QStringLiteral("面试模拟")}));
+    clickRow(feature(FeatureId::Settings).label);
+    clickRow(feature(FeatureId::Exam).label);
+    clickRow(feature(FeatureId::Settings).label);
+    EXPECT_EQ(
+        tabNames(),
+        (QStringList{QStringLiteral("数据分析"), feature(FeatureId::Settings).label, feature(FeatureId::Exam).label}));
     EXPECT_EQ(tabs()->currentIndex(), 1);
-    EXPECT_EQ(currentTitle(), QStringLiteral("设置"));
-    EXPECT_TRUE(row(QStringLiteral("设置"))->isSelected());
-    EXPECT_FALSE(row(QStringLiteral("面试模拟"))->isSelected());
-    EXPECT_EQ(row(QStringLiteral("设置"))->icon()->color(), UiTheme::onPrimary());
-    EXPECT_EQ(row(QStringLiteral("设置"))->label()->palette().color(QPalette::WindowText), UiTheme::onPrimary());
-    EXPECT_EQ(row(QStringLiteral("面试模拟"))->icon()->color(), QColor(0xFFB74D));
-    EXPECT_EQ(row(QStringLiteral("面试模拟"))->label()->palette().color(QPalette::WindowText), UiTheme::onBackground());
+    EXPECT_EQ(currentTitle(), feature(FeatureId::Settings).label);
+    EXPECT_TRUE(row(feature(FeatureId::Settings).label)->isSelected());
+    EXPECT_FALSE(row(feature(FeatureId::Exam).label)->isSelected());
+    EXPECT_EQ(row(feature(FeatureId::Settings).label)->icon()->color(), UiTheme::onPrimary());
+    EXPECT_EQ(row(feature(FeatureId::Settings).label)->label()->palette().color(QPalette::WindowText),
+              UiTheme::onPrimary());
+    EXPECT_EQ(row(feature(FeatureId::Exam).label)->icon()->color(), QColor(0xFFB74D));
+    EXPECT_EQ(row(feature(FeatureId::Exam).label)->label()->palette().color(QPalette::WindowText),
+              UiTheme::onBackground());
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }, "the breadcrumb to fill"));
     EXPECT_EQ(SidebarLogic::breadcrumbList()[0], SidebarLogic::treeList()[6]);
 }
@@ -78,31 +84,31 @@ TEST_F(TabsTest, TheIconOfTheRowUnderThePointerShakes)
     ASSERT_NE(logic, nullptr);
     QWindow *handle = window->windowHandle();
     const auto centreOf = [this](QWidget *w) { return w->mapTo(window.get(), w->rect().center()); };
-    QTest::mouseMove(handle, centreOf(row(QStringLiteral("专业题库"))));
-    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == QStringLiteral("专业题库"); },
+    QTest::mouseMove(handle, centreOf(row(feature(FeatureId::SelfResearch).label)));
+    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == feature(FeatureId::SelfResearch).label; },
                           "the row under the pointer to be the hovered one"));
-    EXPECT_TRUE(row(QStringLiteral("专业题库"))->icon()->isJumping());
-    QTest::mouseMove(handle, centreOf(row(QStringLiteral("设置"))));
-    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == QStringLiteral("设置"); },
+    EXPECT_TRUE(row(feature(FeatureId::SelfResearch).label)->icon()->isJumping());
+    QTest::mouseMove(handle, centreOf(row(feature(FeatureId::Settings).label)));
+    ASSERT_TRUE(waitUntil([logic] { return logic->hoverName() == feature(FeatureId::Settings).label; },
                           "the next row to be the hovered one"));
-    EXPECT_FALSE(row(QStringLiteral("专业题库"))->icon()->isJumping());
-    EXPECT_TRUE(row(QStringLiteral("设置"))->icon()->isJumping());
+    EXPECT_FALSE(row(feature(FeatureId::SelfResearch).label)->icon()->isJumping());
+    EXPECT_TRUE(row(feature(FeatureId::Settings).label)->icon()->isJumping());
     QTest::mouseMove(handle, centreOf(home->tabBarPage()));
     ASSERT_TRUE(waitUntil([logic] { return logic->hoverName().isEmpty(); }, "no row to be hovered"));
-    EXPECT_FALSE(row(QStringLiteral("设置"))->icon()->isJumping());
+    EXPECT_FALSE(row(feature(FeatureId::Settings).label)->icon()->isJumping());
 }
 
 TEST_F(TabsTest, ClickingTheSelectedEntryAgainChangesNothing)
 {
     openHome();
-    clickRow(QStringLiteral("讲义学习"));
+    clickRow(feature(FeatureId::Lecture).label);
     ASSERT_TRUE(waitUntil([] { return SidebarLogic::breadcrumbList().size() == 1; }, "the breadcrumb to fill"));
     QSignalSpy tabsChanged(&tabs()->tabs, &ObservableBase::changed);
     QSignalSpy indexChanged(&tabs()->currentIndex, &ObservableBase::changed);
     QSignalSpy crumbsChanged(&SidebarLogic::breadcrumbList(), &ObservableBase::changed);
     QSignalSpy selectionChanged(&SidebarLogic::selectName(), &ObservableBase::changed);
     const auto crumbs = SidebarLogic::breadcrumbList().get();
-    clickRow(QStringLiteral("讲义学习"));
+    clickRow(feature(FeatureId::Lecture).label);
     EXPECT_TRUE(expectQuiet(
         "a change from clicking the selected entry again",
         [&] {
@@ -114,23 +120,23 @@ TEST_F(TabsTest, ClickingTheSelectedEntryAgainChangesNothing)
     EXPECT_EQ(crumbsChanged.count(), 0);
     EXPECT_EQ(selectionChanged.count(), 0);
     EXPECT_EQ(SidebarLogic::breadcrumbList().get(), crumbs);
-    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), QStringLiteral("讲义学习")}));
+    EXPECT_EQ(tabNames(), (QStringList{QStringLiteral("数据分析"), feature(FeatureId::Lecture).label}));
 }
 
 TEST_F(TabsTest, OnlyTheCurrentPageIsShownAndOthersKeepTheirObjects)
 {
     openHome();
     QWidget *landing = currentPage();
-    clickRow(QStringLiteral("心理测试"));
+    clickRow(feature(FeatureId::Psychology).label);
     QWidget *psychology = currentPage();
-    clickRow(QStringLiteral("用户手册"));
+    clickRow(feature(FeatureId::UserGuide).label);
     QWidget *guide = currentPage();
     EXPECT_FALSE(landing->isVisible());
     EXPECT_FALSE(psychology->isVisible());
     EXPECT_TRUE(guide->isVisible());
     EXPECT_EQ(guide->geometry(), home->tabBarPage()->findChild<QWidget *>(QStringLiteral("tab_stack"))->rect())
         << "the current page fills the tab area";
-    clickRow(QStringLiteral("心理测试"));
+    clickRow(feature(FeatureId::Psychology).label);
     EXPECT_EQ(currentPage(), psychology) << "the same page object comes back, with its state";
     EXPECT_TRUE(psychology->isVisible());
     EXPECT_FALSE(guide->isVisible());
@@ -140,17 +146,17 @@ TEST_F(TabsTest, OnlyTheCurrentPageIsShownAndOthersKeepTheirObjects)
 TEST_F(TabsTest, AddPageDropsTheNewEntryOfAnOpenLabel)
 {
     openHome();
-    clickRow(QStringLiteral("设置"));
+    clickRow(feature(FeatureId::Settings).label);
     QWidget *open = currentPage();
-    auto duplicate =
-        makeSidebarTree(QStringLiteral("settings"), QStringLiteral("设置"), new QLabel(QStringLiteral("另一个")));
+    auto duplicate = makeSidebarTree(QStringLiteral("settings"), feature(FeatureId::Settings).label,
+                                     new QLabel(QStringLiteral("另一个")));
     QPointer<QWidget> droppedPage = duplicate->page;
-    clickRow(QStringLiteral("面试模拟"));
+    clickRow(feature(FeatureId::Exam).label);
     TabBarLogic::addPage(duplicate);
     duplicate.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(currentPage(), open);
-    EXPECT_EQ(tabNames().count(QStringLiteral("设置")), 1);
+    EXPECT_EQ(tabNames().count(feature(FeatureId::Settings).label), 1);
     EXPECT_TRUE(droppedPage.isNull()) << "the dropped entry's page goes with it";
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layers are libraries: compiles small probe files with the exact flags the
+"""The layers are libraries: compiles small probe files (named *.cc, so the format
+check running beside this one never lists them) with the exact flags the
 build gives a core source and a controller source (from compile_commands.json), and
 checks that an include pointing up, or a widget header in a controller, is refused
 by the compiler while an allowed include still compiles."""
@@ -27,7 +28,7 @@ def compile_probe(source, text):
     entry = command_for(source)
     args = entry.get("arguments") or shlex.split(entry["command"])
     folder = os.path.dirname(os.path.join(source_dir, source))
-    with tempfile.NamedTemporaryFile("w", suffix=".cpp", dir=folder, prefix=".layer_probe_", delete=False) as probe:
+    with tempfile.NamedTemporaryFile("w", suffix=".cc", dir=folder, prefix=".layer_probe_", delete=False) as probe:
         probe.write(text)
     try:
         out = []

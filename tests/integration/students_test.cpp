@@ -1,5 +1,6 @@
 // Two students on one client against the development backend: what the program shows
 // follows the student who is signed in.
+#include "app/home/features.h"
 #include "app/home/head/logic.h"
 #include "app/home/home_session.h"
 #include "app/home/pages/exam/countdown_logic.h"
@@ -384,7 +385,7 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     loginThroughScreen(0);
 
     // A uses every page.
-    openEntry(QStringLiteral("面试模拟"));
+    openEntry(feature(FeatureId::Exam).label);
     auto *ws = Registry::instance().find<WSLogic>();
     ASSERT_NE(ws, nullptr);
     const QString code = server.issueLoginCode();
@@ -399,14 +400,14 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     ASSERT_TRUE(waitUntil([&] { return visibleTexts().join(QLatin1Char('\n')).contains(question); }))
         << "A's question on screen";
 
-    openEntry(QStringLiteral("讲义学习"));
+    openEntry(feature(FeatureId::Lecture).label);
     auto *lectures = Registry::instance().find<LectureLogic>();
     ASSERT_NE(lectures, nullptr);
     lectures->keyword = lectureSearch;
     run(lectures->loadDirectoryTree(QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return !lectures->pdfUrl().isEmpty(); })) << "A's document chosen";
 
-    openEntry(QStringLiteral("题本学习"));
+    openEntry(feature(FeatureId::Note).label);
     auto *notes = Registry::instance().find<NoteLogic>();
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !notes->books.isEmpty(); })) << "the books";
@@ -414,7 +415,7 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     notes->tapBook(notes->books.at(0));
     ASSERT_FALSE(notes->selectedIds.isEmpty());
 
-    openEntry(QStringLiteral("专业题库"));
+    openEntry(feature(FeatureId::SelfResearch).label);
     auto *bank = Registry::instance().find<SelfResearchLogic>();
     ASSERT_NE(bank, nullptr);
     ASSERT_TRUE(waitUntil([&] {
@@ -426,13 +427,13 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     bank->toggleAnswer(rated);
     ASSERT_TRUE(bank->userRatings.contains(rated));
 
-    openEntry(QStringLiteral("澄枫AI题库"));
+    openEntry(feature(FeatureId::AiBank).label);
     auto *ai = Registry::instance().find<AISubjectLogic>();
     ASSERT_NE(ai, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !ai->subjects.isEmpty(); }, 10000)) << "the AI questions";
     ai->toggleAnswer(ai->subjects.at(0).id);
 
-    openEntry(QStringLiteral("设置"));
+    openEntry(feature(FeatureId::Settings).label);
     auto *settings = Navigator::instance().topContent()->findChild<SettingsPage *>();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, "A's work content on the settings page"));

@@ -4,6 +4,7 @@
 #include "common/websocket_service.h"
 #include "gui/navigator.h"
 #include "page_fixture.h"
+#include "theme/ui_theme.h"
 
 #include <QFontInfo>
 #include <QScrollBar>
@@ -72,6 +73,8 @@ TEST_F(ExamPageTest, TheCodeFieldTakesSixDigitsAndNothingElse)
     }
 }
 
+// While a join is under way the way out is offered (a server that takes the
+// connection and never completes it must not hold the student).
 TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
 {
     openPage();
@@ -83,10 +86,10 @@ TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
         bool enabled;
         QColor bottom;
     };
-    const QColor yellow(0xFF, 0xD5, 0x66);
-    const QColor grey(0x9E, 0x9E, 0x9E);
+    const QColor yellow = UiTheme::interview().buttonGround;
+    const QColor grey = UiTheme::interview().busyButton;
     const Case cases[] = {
-        {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, true, false, grey},
+        {WSLogic::kNotConnected, false, true, true, yellow},    {WSLogic::kConnecting, true, false, false, grey},
         {WSLogic::kFailed, false, true, true, yellow},          {WSLogic::kDisconnected, false, true, true, yellow},
         {WSLogic::kTeacherConnected, true, false, false, grey}, {WSLogic::kTeacherLeft, true, false, false, grey},
         {WSLogic::kMatched, true, false, false, grey},          {WSLogic::kAbnormal, false, false, true, yellow},

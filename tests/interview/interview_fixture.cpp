@@ -14,17 +14,6 @@
 
 #include <QLabel>
 
-ToastLog::ToastLog()
-{
-    m_connection = QObject::connect(&Toast::instance(), &Toast::shown,
-                                    [this](const QString &text, Toast::Kind) { m_texts << text; });
-}
-
-ToastLog::~ToastLog()
-{
-    QObject::disconnect(m_connection);
-}
-
 RawServer::RawServer() : m_server(QStringLiteral("raw"), QWebSocketServer::NonSecureMode)
 {
     m_server.listen(QHostAddress::LocalHost, 0);
@@ -58,9 +47,7 @@ void RawServer::closeClient()
 void InterviewTest::SetUp()
 {
     ASSERT_TRUE(server.start());
-    ConfigUtil::fullUrl = server.origin();
-    ConfigUtil::ossUrl = server.ossUrl();
-    useBackend();
+    ::useBackend(server);
     timing->interview.tickMs = kTickMs;
     timing->interview.heartbeatMs = kHeartbeatMs;
     timing->interview.drawMs = kDrawMs;
@@ -88,21 +75,9 @@ void InterviewTest::SetUp()
 
 void InterviewTest::TearDown()
 {
-    Navigator::instance().reset();
-    // Pages go now, while the shared instances they close are still the test's.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Registry::instance().clear();
-    Toast::instance().closeAll();
+    resetProgram();
     window.reset();
-    WebSocketService::resetInstance();
-    Countdown::resetInstance();
     LoginData::clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void InterviewTest::useBackend()
-{
-    useEndpoint(server.wsUrl(), QString::number(server.wsPort()));
 }
 
 void InterviewTest::useEndpoint(const QString &wsUrl, const QString &port)

@@ -2,6 +2,7 @@
 // A live interview against the in-process development backend, with short
 // periods: a main window with the route stack, a stored login record, fresh
 // shared channel and countdown instances for every test.
+#include "../support/harness.h"
 #include "../support/test_util.h"
 #include "common/json.h"
 #include "devserver/dev_server.h"
@@ -16,20 +17,6 @@
 #include "app/app_window.h"
 #include "toolkit/timings.h"
 class WSLogic;
-
-// Every toast text shown while it lives, in order.
-class ToastLog
-{
-public:
-    ToastLog();
-    ~ToastLog();
-    QStringList texts() const { return m_texts; }
-    int count(const QString &text) const { return int(m_texts.count(text)); }
-
-private:
-    QStringList m_texts;
-    QMetaObject::Connection m_connection;
-};
 
 // A bare WebSocket endpoint for frames the backend never sends (plain text,
 // binary, malformed JSON). It accepts every connection.
@@ -65,8 +52,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Points the dialogue settings at the backend (or at a raw endpoint).
-    void useBackend();
+    // Points the dialogue settings at a raw endpoint instead of the backend.
     void useEndpoint(const QString &wsUrl, const QString &port);
     // Registers the interview controller as the screen does.
     WSLogic *logic();

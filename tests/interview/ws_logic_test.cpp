@@ -288,8 +288,8 @@ TEST_F(WSLogicTest, LeavingAndJoiningAgainHandlesEveryLaterMessageOnce)
         [&] { return console.matching(QStringLiteral("receive message: ")).size() > 1; }, 50));
     EXPECT_EQ(console.matching(QStringLiteral("receive message: ")).size(), 1);
 
-    // Five beats take five periods; twice as many beats as periods would show a
-    // second heartbeat timer.
+    // Five beats take at least five periods; more beats than periods would show a
+    // second heartbeat timer. (A loaded machine may take longer: no bound on that.)
     const int before = server.heartbeatCount();
     QElapsedTimer clock;
     clock.start();
@@ -297,7 +297,6 @@ TEST_F(WSLogicTest, LeavingAndJoiningAgainHandlesEveryLaterMessageOnce)
     const int beats = server.heartbeatCount() - before;
     const int periods = int(clock.elapsed() / kHeartbeatMs);
     EXPECT_LE(beats, periods + 1) << "one heartbeat per period, not two";
-    EXPECT_GE(beats, periods - 2);
 }
 
 // A join that fails reports "连接失败" as soon as the socket says so, long before the

@@ -6,9 +6,9 @@
 #include "gui/navigator.h"
 #include "support/keyboard_access.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QApplication>
 #include <QLabel>
-#include <QPdfView>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -42,7 +42,7 @@ struct PdfKeysTest : ViewerTest
         viewer->pdfView()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return viewer->pdfView()->hasFocus(); }, "the pages to take focus"));
     }
-    QPdfView *pages() const { return viewer->pdfView(); }
+    PdfPagesView *pages() const { return viewer->pdfView(); }
     int page() const { return viewer->controller()->pageNumber(); }
     int scroll() const { return pages()->verticalScrollBar()->value(); }
     QString label(QWidget *root, const char *name) const

@@ -1,5 +1,6 @@
 // TapArea from the keyboard and to assistive technology: a Tab stop, activated by
 // Enter, Return and Space as by a click, described as a button with its name.
+#include "app/home/features.h"
 #include "gui/tap_area.h"
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
@@ -114,12 +115,12 @@ TEST_F(TapAreaKeysTest, DisabledItIsNoStopAndTakesNoKeys)
 
 TEST_F(TapAreaKeysTest, AssistiveTechnologyReadsItsRoleNameAndStateAndCanPressIt)
 {
-    area->setAccessibleName(QStringLiteral("讲义学习"));
+    area->setAccessibleName(feature(FeatureId::Lecture).label);
     area->setAccessibleDescription(QStringLiteral("打开讲义"));
     AccessibleFacts facts = accessibleFacts(area);
     ASSERT_TRUE(facts.found);
     EXPECT_EQ(roleName(facts.role), roleName(QAccessible::Button)) << "a button unless told otherwise";
-    EXPECT_EQ(facts.name, QStringLiteral("讲义学习"));
+    EXPECT_EQ(facts.name, feature(FeatureId::Lecture).label);
     EXPECT_EQ(facts.description, QStringLiteral("打开讲义"));
     EXPECT_TRUE(facts.state.focusable);
     EXPECT_FALSE(facts.state.focused);

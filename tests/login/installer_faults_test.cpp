@@ -40,7 +40,7 @@ TEST_F(UpdateDialogTest, WhatIsAlreadyAtTheInstallerNameIsNeitherFollowedNorTouc
     {
         const char *name;
         QByteArray path;
-        RouteReply reply;
+        StubReply reply;
         bool installs;
     };
     const Case cases[] = {
@@ -82,7 +82,7 @@ TEST_F(UpdateDialogTest, ABodyBeyondTheSizeLimitIsCutOff)
     struct Case
     {
         const char *name;
-        RouteReply reply;
+        StubReply reply;
     };
     const QByteArray body(300 * 1024, 'x');
     const Case cases[] = {

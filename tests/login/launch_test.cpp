@@ -50,8 +50,8 @@ TEST_F(LaunchTest, AnAcceptedTokenOpensHomeWithoutAToast)
     // The version check comes first, then the token check with the stored token.
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(RouteStub::pathOf(requests[0].target), "/admin/config/version");
-    EXPECT_EQ(RouteStub::pathOf(requests[1].target), "/jwt/valid_user");
+    EXPECT_EQ(StubHttpServer::pathOf(requests[0].target), "/admin/config/version");
+    EXPECT_EQ(StubHttpServer::pathOf(requests[1].target), "/jwt/valid_user");
     EXPECT_EQ(requests[1].headers.value("x-token"), "good-token");
 }
 
@@ -87,7 +87,7 @@ TEST_F(LaunchTest, RefusalsOfEveryKindOpenTheLoginScreen)
     struct Case
     {
         const char *name;
-        RouteReply reply;
+        StubReply reply;
         QStringList toasts;
     };
     const Case cases[] = {

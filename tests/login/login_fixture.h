@@ -2,6 +2,7 @@
 // Shared set-up of the login tests: a path-answering stub service, a route host
 // with the program's named routes (and a stand-in home frame), toast capture and
 // an empty login record.
+#include "../support/stub_http_server.h"
 #include "../support/test_util.h"
 #include "common/app_data.h"
 #include "common/config_util.h"
@@ -9,7 +10,6 @@
 #include "common/secret_store.h"
 #include "gui/navigator.h"
 #include "gui/toast.h"
-#include "route_stub.h"
 #include "toolkit/registry.h"
 #include "toolkit/timings.h"
 
@@ -31,13 +31,15 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
 struct LoginFixture : ::testing::Test
 {
     TimingsOverride timing; // short delays for the test; the real ones come back after it
-    RouteStub server;
+    StubHttpServer server;
     QWidget host;
     QStringList toasts;
 
     void SetUp() override
     {
         ConfigUtil::fullUrl = server.origin();
+        // A path the test does not answer is not found, as on a real server.
+        server.setFallback({404, "not found", "text/plain"});
         timing->http.expiredLoginMs = 30;
         host.resize(1600, 900);
         Navigator::instance().attach(&host);
@@ -73,9 +75,9 @@ struct LoginFixture : ::testing::Test
     {
         server.on("/base/captcha", [n = 0](const StubRequest &) mutable {
             ++n;
-            return RouteReply{200,
-                              R"({"code":0,"data":)"
-                                  + captchaData(QStringLiteral("c%1").arg(n), QStringLiteral("pic-%1").arg(n)) + "}"};
+            return StubReply{200,
+                             R"({"code":0,"data":)"
+                                 + captchaData(QStringLiteral("c%1").arg(n), QStringLiteral("pic-%1").arg(n)) + "}"};
         });
     }
     static QByteArray envelope(const QByteArray &data) { return R"({"code":0,"data":)" + data + R"(,"msg":"ok"})"; }

@@ -73,8 +73,8 @@ TEST_F(LoginLogicTest, OverlappingCaptchaRequestsShowThePairThatArrivedLast)
     // The first request is answered late, after the second.
     server.on("/base/captcha", [n = 0](const StubRequest &) mutable {
         ++n;
-        return RouteReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), QStringLiteral("pic-%1").arg(n))),
-                          "application/json", n == 1 ? 300 : 0};
+        return StubReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), QStringLiteral("pic-%1").arg(n))),
+                         "application/json", n == 1 ? 300 : 0};
     });
     // Whoever redraws on a new picture finds the identifier of the same reply.
     QStringList seen;
@@ -95,7 +95,7 @@ TEST_F(LoginLogicTest, CaptchaFailuresToastAndKeepTheCurrentCaptcha)
     struct Case
     {
         const char *name;
-        RouteReply reply;
+        StubReply reply;
         QStringList toasts;
     };
     const Case cases[] = {
@@ -208,7 +208,7 @@ TEST_F(LoginLogicTest, FailedAttemptsStoreNothingAndUseUpTheCaptcha)
     struct Case
     {
         const char *name;
-        RouteReply reply;
+        StubReply reply;
         QStringList toasts; // exact; "登录失败：*" only checks the prefix
     };
     const QString prefixed = QStringLiteral("登录失败：*");

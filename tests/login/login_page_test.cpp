@@ -42,7 +42,7 @@ struct LoginPageTest : LoginFixture
         // Captcha n shows a picture 60 + n pixels wide.
         server.on("/base/captcha", [n = 0](const StubRequest &) mutable {
             ++n;
-            return RouteReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), dataUrl(60 + n)))};
+            return StubReply{200, envelope(captchaData(QStringLiteral("c%1").arg(n), dataUrl(60 + n)))};
         });
         host.show();
     }
@@ -192,13 +192,17 @@ TEST_F(LoginPageStudentsTest, WithoutASecretServiceTheScreenSaysOnceThatTheLogin
     };
     for (const auto &s : screens) {
         SCOPED_TRACE(s.what);
+        // Each screen is gone before the next is made (one found missing while a
+        // screen is up: the next case).
+        if (page) {
+            Navigator::instance().pop();
+            page = nullptr;
+        }
         if (s.serviceGone && SecretStore::instance().serviceAvailable()) {
             SecretStore::instance().setBackend(std::make_unique<RefusingSecrets>());
             EXPECT_FALSE(run(SecretStore::instance().read(QStringLiteral("probe"))).has_value());
             ASSERT_FALSE(SecretStore::instance().serviceAvailable());
         }
-        if (page)
-            Navigator::instance().pop();
         Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
         page = qobject_cast<LoginPage *>(Navigator::instance().topContent());
         ASSERT_NE(page, nullptr);
@@ -213,4 +217,23 @@ TEST_F(LoginPageStudentsTest, WithoutASecretServiceTheScreenSaysOnceThatTheLogin
             EXPECT_TRUE(std::none_of(s.shown.cbegin(), s.shown.cend(), [](QChar c) { return c.unicode() < 0x80; }));
         }
     }
+}
+
+// The service is probed after the first frame: a login screen already up when the
+// probe finds it missing says so (it was told only to screens built afterwards).
+TEST_F(LoginPageStudentsTest, AServiceFoundMissingWhileTheScreenIsUpIsSaidOnIt)
+{
+    ASSERT_TRUE(SecretStore::instance().serviceAvailable());
+    if (page)
+        Navigator::instance().pop();
+    Navigator::instance().pushNamed(QStringLiteral("LoginPage"));
+    page = qobject_cast<LoginPage *>(Navigator::instance().topContent());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_EQ(noticeShown(), QString());
+
+    SecretStore::instance().setBackend(std::make_unique<RefusingSecrets>());
+    EXPECT_FALSE(run(SecretStore::instance().read(QStringLiteral("probe"))).has_value());
+    ASSERT_FALSE(SecretStore::instance().serviceAvailable());
+    EXPECT_TRUE(waitUntil([&] { return noticeShown() == LoginLogic::kNotRemembered; }, "the notice on this screen"));
 }

@@ -48,7 +48,7 @@ TEST_F(UpdateDialogTest, FailuresShowTheirToastAndLeaveNoFile)
     {
         const char *name;
         QString address;
-        RouteReply reply;
+        StubReply reply;
         QString toast; // a trailing "*" checks the prefix only
     };
     const Case cases[] = {
@@ -315,13 +315,12 @@ struct UpdateDialogStudentsTest : UpdateDialogTest
 // never fetches the Windows installer, which no signature check there could pass.
 TEST_F(UpdateDialogStudentsTest, AsASystemPackageItNamesTheVersionAndOffersOnlyExit)
 {
-    EXPECT_EQ(UpdateEnvironment::platform().systemPackages,
 #ifdef Q_OS_WIN
-              false
+    constexpr bool kSystemPackages = false;
 #else
-              true
+    constexpr bool kSystemPackages = true;
 #endif
-    );
+    EXPECT_EQ(UpdateEnvironment::platform().systemPackages, kSystemPackages);
     server.onReply("/files/setup.exe", {200, kScript, "application/octet-stream"});
     UpdateEnvironment env = environment();
     env.systemPackages = true;

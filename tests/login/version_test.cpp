@@ -77,7 +77,7 @@ TEST_F(VersionServiceTest, ANewerPublishedVersionIsOfferedAndOthersAreNot)
     struct Case
     {
         const char *name;
-        RouteReply reply;
+        StubReply reply;
         std::optional<QString> offered;
         bool errorLine;
     };

@@ -1,4 +1,5 @@
 #include "backend_fixture.h"
+#include "harness.h"
 
 #include "app/my_app.h"
 #include "common/app_data.h"
@@ -12,18 +13,14 @@
 void BackendFixture::SetUp()
 {
     ASSERT_TRUE(server.start());
-    ConfigUtil::fullUrl = server.origin();
-    ConfigUtil::ossUrl = server.ossUrl();
-    ConfigUtil::wsUrl = server.wsUrl();
-    ConfigUtil::wsPort = QString::number(server.wsPort());
+    useBackend(server);
     PreferenceStore::instance().remove(LoginData::kPreferenceKey);
     QObject::connect(&Toast::instance(), &Toast::shown, &server, [this](const QString &t) { toasts << t; });
 }
 
 void BackendFixture::TearDown()
 {
-    Navigator::instance().reset();
-    Registry::instance().clear();
+    resetProgram();
     window.reset();
 }
 

@@ -3,6 +3,11 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
+
+namespace {
+constexpr int kTrickleMs = 150;
+}
 
 StubHttpServer::StubHttpServer()
 {
@@ -53,6 +58,34 @@ QByteArray stubReplyHead(int status, const QByteArray &contentType, qint64 lengt
     return out;
 }
 
+void StubHttpServer::onData(const QByteArray &path, const QByteArray &data)
+{
+    onReply(path, StubReply{200, R"({"code":0,"data":)" + data + R"(,"msg":"ok"})"});
+}
+
+QByteArray StubHttpServer::pathOf(const QByteArray &target)
+{
+    const int query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QList<StubRequest> StubHttpServer::requests(const QByteArray &path) const
+{
+    QList<StubRequest> result;
+    for (const StubRequest &r : m_requests)
+        if (pathOf(r.target) == path)
+            result << r;
+    return result;
+}
+
+StubReply StubHttpServer::replyTo(const StubRequest &request)
+{
+    const auto handler = m_handlers.constFind(pathOf(request.target));
+    if (handler != m_handlers.constEnd())
+        return (*handler)(request);
+    return m_script.isEmpty() ? m_fallback : m_script.takeFirst();
+}
+
 void StubHttpServer::onConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
@@ -62,11 +95,27 @@ void StubHttpServer::onConnection()
             while (std::optional<StubRequest> request = takeStubRequest(*buffer)) {
                 request->atMs = m_clock.elapsed();
                 m_requests << *request;
-                const StubReply reply = m_script.isEmpty() ? m_fallback : m_script.takeFirst();
+                const StubReply reply = replyTo(*request);
                 QPointer<QTcpSocket> guard(socket);
                 QTimer::singleShot(reply.delayMs, this, [guard, reply] {
-                    if (guard)
-                        guard->write(stubReplyHead(reply.status, reply.contentType, reply.body.size()) + reply.body);
+                    if (!guard)
+                        return;
+                    const QByteArray head = reply.announceLength
+                        ? stubReplyHead(reply.status, reply.contentType, reply.body.size())
+                        : "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType
+                            + "\r\nConnection: close\r\n\r\n";
+                    if (reply.holdAfter < 0) {
+                        guard->write(head + reply.body);
+                        return;
+                    }
+                    // The held part arrives in two pieces a moment apart, as a real
+                    // transfer does, then nothing more comes.
+                    const QByteArray part = reply.body.left(reply.holdAfter);
+                    guard->write(head + part.left(part.size() / 2));
+                    QTimer::singleShot(kTrickleMs, guard, [guard, rest = part.mid(part.size() / 2)] {
+                        if (guard)
+                            guard->write(rest);
+                    });
                 });
             }
         });

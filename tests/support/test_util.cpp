@@ -30,6 +30,7 @@ ConsoleCapture::ConsoleCapture()
         captured.clear();
         previous = qInstallMessageHandler(handler);
     }
+    m_start = captured.size();
 }
 
 ConsoleCapture::~ConsoleCapture()
@@ -42,7 +43,7 @@ ConsoleCapture::~ConsoleCapture()
 QStringList ConsoleCapture::lines() const
 {
     QMutexLocker lock(&mutex);
-    return captured;
+    return captured.mid(m_start);
 }
 
 QStringList ConsoleCapture::matching(const QString &part) const
@@ -57,7 +58,7 @@ QStringList ConsoleCapture::matching(const QString &part) const
 void ConsoleCapture::clear()
 {
     QMutexLocker lock(&mutex);
-    captured.clear();
+    m_start = captured.size();
 }
 
 namespace {

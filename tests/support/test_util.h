@@ -32,6 +32,11 @@ public:
     // Everything captured, one line each.
     QString all() const { return lines().join(QLatin1Char('\n')); }
     void clear();
+
+private:
+    // Where this capture's lines begin: one made while another lives (a helper
+    // inside a test) sees only what came after it.
+    qsizetype m_start = 0;
 };
 
 // How long a wait for something that must happen may take before the test fails:

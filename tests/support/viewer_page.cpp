@@ -3,8 +3,8 @@
 #include "devserver/seed_data.h"
 #include "gui/navigator.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QPointer>
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/psyc/view.h"
+#include "component/error_view/error_view.h"
 #include "gui/navigator.h"
 #include "support/faults.h"
 #include "toolkit/registry.h"
@@ -156,10 +157,11 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
     ASSERT_TRUE(
         waitUntil([&] { return toasts->contains(QStringLiteral("服务出了点问题")); }, "the page's fault toast"));
     EXPECT_EQ(settledView(), QStringLiteral("psy_failed"));
-    EXPECT_EQ(shown<QLabel>(page, QStringLiteral("psy_failed"))->text(), QStringLiteral("加载题目失败，请重试"));
+    auto *failed = shown<ErrorView>(page, QStringLiteral("psy_failed"));
+    EXPECT_EQ(failed->message(), QStringLiteral("加载题目失败，请重试"));
     // Each attempt showed the service's message; the page's own toast came last.
-    EXPECT_EQ(toasts->texts.count(QStringLiteral("题库维护中")), 3);
-    EXPECT_EQ(toasts->texts.last(), QStringLiteral("服务出了点问题"));
+    EXPECT_EQ(toasts->texts().count(QStringLiteral("题库维护中")), 3);
+    EXPECT_EQ(toasts->texts().last(), QStringLiteral("服务出了点问题"));
 
     const auto pulls = requests(kPull);
     ASSERT_EQ(pulls.size(), 3);
@@ -173,6 +175,11 @@ TEST_F(PsychologyTest, ThreeFailingPullsRetryThenReportTheFault)
         if (expected.contains(line))
             seen << line;
     EXPECT_EQ(seen, expected);
+
+    // "重试" asks again, with the pull's attempts: the fault is spent, so the first answers.
+    failed->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return settledView() == QStringLiteral("psy_question"); }, "the question after 重试"));
+    EXPECT_EQ(requests(kPull).size(), 4);
 }
 
 TEST_F(PsychologyTest, APullThatSucceedsOnItsLastAttemptShowsTheQuestion)
@@ -270,7 +277,7 @@ TEST_P(PsychologyPassEndTest, NoFurtherQuestionEndsThePassAndTheCountDecidesAnot
     openPage();
     ASSERT_EQ(settledView(), QStringLiteral("psy_finished"));
     EXPECT_EQ(page->findChild<QWidget *>(QStringLiteral("retest"))->isVisibleTo(page), GetParam().retest);
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, PsychologyPassEndTest, ::testing::ValuesIn(kPassEnds), CaseName());
@@ -283,9 +290,9 @@ TEST_F(PsychologyTest, AnswersAfterTwoPassesAreRefusedWithoutSending)
     EXPECT_EQ(questionText(), QStringLiteral("第二轮之后的题"));
     EXPECT_FALSE(answer(2)) << "no third answer offered";
     click(answer(1));
-    ASSERT_TRUE(waitUntil([&] { return !toasts->texts.isEmpty(); }, "the refusal toast"));
+    ASSERT_TRUE(waitUntil([&] { return !toasts->texts().isEmpty(); }, "the refusal toast"));
     EXPECT_TRUE(expectQuiet("a submission", [&] { return !requests(kSubmit).isEmpty(); }));
-    EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("您已回答完两轮答题，无需再测试")});
+    EXPECT_EQ(toasts->texts(), QStringList{QStringLiteral("您已回答完两轮答题，无需再测试")});
     EXPECT_EQ(requests(kSubmit).size(), 0);
 }
 

@@ -2,6 +2,7 @@
 // size, filled with the backend's data. Set TESSARY_SHOTS_DIR to keep the pictures.
 #include "../home/home_fixture.h"
 #include "api/student_api.h"
+#include "app/home/features.h"
 #include "app/home/pages/psyc/answer_button.h"
 #include "app/home/pages/psyc/logic.h"
 #include "app/home/pages/settings/view.h"
@@ -84,9 +85,9 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         openHome();
 
         // Loading views.
-        clickRow(QStringLiteral("设置"));
+        clickRow(feature(FeatureId::Settings).label);
         keep(QStringLiteral("settings_loading"));
-        clickRow(QStringLiteral("用户手册"));
+        clickRow(feature(FeatureId::UserGuide).label);
         EXPECT_TRUE(visible(QStringLiteral("guide_loading")));
         keep(QStringLiteral("guide_loading"));
 
@@ -109,7 +110,7 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         keep(QStringLiteral("guide_empty"));
 
         // The settings form with the message of a loaded text past the limit.
-        clickRow(QStringLiteral("设置"));
+        clickRow(feature(FeatureId::Settings).label);
         auto *settings = qobject_cast<SettingsPage *>(currentPage());
         ASSERT_NE(settings, nullptr);
         ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, "the settings load"));
@@ -120,7 +121,7 @@ TEST_F(ToolsRenderTest, EveryViewAtEachDesignSize)
         keep(QStringLiteral("settings_message"));
 
         // The questionnaire: a question, the loading view, the failure text, both completion views.
-        clickRow(QStringLiteral("心理测试"));
+        clickRow(feature(FeatureId::Psychology).label);
         auto *psy = Registry::instance().find<PsychologyLogic>();
         ASSERT_TRUE(waitUntil([&] { return visible(QStringLiteral("psy_question")); }, "the first question"));
         // The page is built when its tab first shows, so its layout settles a moment later.

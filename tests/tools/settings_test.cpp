@@ -6,6 +6,7 @@
 #include "common/app_data.h"
 #include "gui/navigator.h"
 #include "support/faults.h"
+#include "theme/ui_theme.h"
 #include "tools_fixture.h"
 
 #include <QInputMethodEvent>
@@ -54,6 +55,23 @@ protected:
     }
     static std::optional<QString> storedWorkContent() { return run(LoginData::read()).workContent; }
     QString counter() const { return page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->text(); }
+    // The field's box (its outline and floating label, above the helper line) holds
+    // pixels of the error colour.
+    bool outlineIsRed() const
+    {
+        field()->repaint();
+        const QImage shot = field()->grab().toImage();
+        const QColor red = UiTheme::error();
+        const int helperTop = page->findChild<QLabel *>(QStringLiteral("work_content_counter"))->geometry().top();
+        for (int y = 0; y < helperTop; ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - red.red()) < 24 && qAbs(c.green() - red.green()) < 24
+                    && qAbs(c.blue() - red.blue()) < 24)
+                    return true;
+            }
+        return false;
+    }
     QString message() const
     {
         auto *label = page->findChild<QLabel *>(QStringLiteral("work_content_error"));
@@ -75,7 +93,7 @@ TEST_F(SettingsTest, LoadsTheServiceTextIntoTheFieldAndTheRecord)
     EXPECT_TRUE(shown(page, QStringLiteral("settings_form")));
     EXPECT_EQ(edit()->text(), QStringLiteral("国企行政岗面试备考"));
     EXPECT_EQ(storedWorkContent(), QStringLiteral("国企行政岗面试备考"));
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     EXPECT_EQ(counter(), QStringLiteral("9/20"));
 }
 
@@ -84,7 +102,7 @@ TEST_F(SettingsTest, AStudentWithoutWorkContentSeesAnEmptyFieldAndNoToast)
     loginAs(1, std::nullopt);
     openPage();
     EXPECT_EQ(edit()->text(), QString());
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     EXPECT_EQ(storedWorkContent(), std::nullopt);
 }
 
@@ -115,7 +133,7 @@ TEST_P(SettingsLoadFailureTest, ALoadFailureFallsBackToTheStoredText)
     server->injectFault(kInfo, GetParam().fault);
     ConsoleCapture console;
     openPage();
-    EXPECT_EQ(toasts->texts.last(), QStringLiteral("加载工作内容失败"));
+    EXPECT_EQ(toasts->texts().last(), QStringLiteral("加载工作内容失败"));
     EXPECT_EQ(edit()->text(), QStringLiteral("本地记录"));
     EXPECT_EQ(console.matching(QStringLiteral("加载工作内容失败: ")).size(), 1);
     EXPECT_EQ(storedWorkContent(), QStringLiteral("本地记录"));
@@ -128,7 +146,7 @@ TEST_F(SettingsTest, ALoadFailureWithoutAStoredTextLeavesTheFieldEmpty)
     loginAs(0, std::nullopt);
     server->injectFault(kInfo, dataFault(json{{"work_content", true}}));
     openPage();
-    EXPECT_EQ(toasts->texts, QStringList{QStringLiteral("加载工作内容失败")});
+    EXPECT_EQ(toasts->texts(), QStringList{QStringLiteral("加载工作内容失败")});
     EXPECT_EQ(edit()->text(), QString());
 }
 
@@ -142,7 +160,7 @@ TEST_F(SettingsTest, TwentyCharactersSaveToTheServiceAndTheRecord)
     EXPECT_EQ(edit()->text(), text);
     EXPECT_EQ(counter(), QStringLiteral("20/20"));
     save();
-    EXPECT_EQ(toasts->texts.last(), QStringLiteral("保存成功"));
+    EXPECT_EQ(toasts->texts().last(), QStringLiteral("保存成功"));
     ASSERT_EQ(requests(kUpdate).size(), 1);
     EXPECT_EQ(bodyOf(requests(kUpdate).first()), (json{{"work_content", sstr(text)}}));
     EXPECT_EQ(storedWorkContent(), text);
@@ -231,7 +249,7 @@ TEST_P(SettingsInvalidFieldTest, SavingChecksTheFieldFirst)
     save();
     EXPECT_EQ(message(), c.message);
     EXPECT_EQ(requests(kUpdate).size(), 0);
-    EXPECT_TRUE(toasts->texts.isEmpty());
+    EXPECT_TRUE(toasts->texts().isEmpty());
     // A valid text saves and the message goes.
     edit()->clear();
     typeText(QStringLiteral("银行柜员"));
@@ -265,7 +283,8 @@ class SettingsStaleMessageStudentsTest : public SettingsTest, public ::testing::
 } // namespace
 
 // The message judged the text of the last save: an edit makes it stale at once, even
-// one that leaves the text still to be refused by the next save.
+// one that leaves the text still to be refused by the next save; the field's red goes
+// with it (it stayed while the text was still past the limit).
 TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
 {
     const StaleMessage &c = GetParam();
@@ -276,6 +295,7 @@ TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
         edit()->clear();
     save();
     ASSERT_EQ(message(), c.message);
+    EXPECT_TRUE(outlineIsRed()) << "the message and the red come together";
     const QString before = edit()->text();
     if (c.eraseOne) {
         edit()->setFocus();
@@ -286,6 +306,7 @@ TEST_P(SettingsStaleMessageStudentsTest, TheMessageGoesAsSoonAsTheFieldIsEdited)
     }
     ASSERT_NE(edit()->text(), before) << "the edit reached the field";
     EXPECT_EQ(message(), QString()) << "no save in between";
+    EXPECT_FALSE(outlineIsRed()) << "no red without its message";
     EXPECT_EQ(requests(kUpdate).size(), 0);
 }
 
@@ -321,9 +342,9 @@ TEST_P(SettingsSaveFailureTest, AFailedSaveLeavesTheRecordAsItWas)
     typeText(QStringLiteral("新的工作内容"));
     ConsoleCapture console;
     save();
-    EXPECT_TRUE(toasts->texts.last().startsWith(c.toast)) << toasts->texts.last().toStdString();
-    EXPECT_GT(toasts->texts.last().size(), 10) << "the toast names the error";
-    EXPECT_TRUE(console.contains(toasts->texts.last())) << "the console line reads as the toast";
+    EXPECT_TRUE(toasts->texts().last().startsWith(c.toast)) << toasts->texts().last().toStdString();
+    EXPECT_GT(toasts->texts().last().size(), 10) << "the toast names the error";
+    EXPECT_TRUE(console.contains(toasts->texts().last())) << "the console line reads as the toast";
     EXPECT_EQ(storedWorkContent(), before);
     EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
     EXPECT_TRUE(saveButton()->isEnabled());

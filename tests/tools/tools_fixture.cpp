@@ -38,11 +38,6 @@ bool showPending(const QWidget *w)
 
 } // namespace
 
-ToastLog::ToastLog()
-{
-    connect(&Toast::instance(), &Toast::shown, this, [this](const QString &text, Toast::Kind) { texts << text; });
-}
-
 void ToolsTest::SetUp()
 {
     adapter().currentSize.set(ScreenSize::medium());
@@ -61,9 +56,7 @@ void ToolsTest::SetUp()
 
 void ToolsTest::TearDown()
 {
-    Navigator::instance().reset();
-    Registry::instance().clear();
-    Toast::instance().closeAll();
+    resetProgram();
     Navigator::instance().attach(nullptr);
     window.reset();
     toasts.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The student tools against the in-process development backend: a logged-in
 // student, pages opened as routes of a small host window, toasts recorded.
+#include "../support/harness.h"
 #include "../support/test_util.h"
 #include "common/json.h"
 #include "toolkit/timings.h"
@@ -17,15 +18,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
-
-// Every styled toast shown while it lives, in order.
-class ToastLog : public QObject
-{
-public:
-    ToastLog();
-    QStringList texts;
-    bool contains(const QString &text) const { return texts.contains(text); }
-};
 
 // Logs in as seeded student `index` through the client's own requests and stores
 // the record with `workContent`.

@@ -2,7 +2,7 @@
 #include "gui/navigator.h"
 #include "viewer_fixture.h"
 
-#include <QPdfView>
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QScrollBar>
 
 using namespace viewer_test;

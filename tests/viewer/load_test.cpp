@@ -6,11 +6,11 @@
 #include "gui/navigator.h"
 #include "viewer_fixture.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QTest>

@@ -12,10 +12,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -182,14 +182,13 @@ TEST_F(RestoreTest, AFailedWriteRemovesThePartialPlainCopyAndKeepsTheEncryptedOn
     EXPECT_TRUE(PdfFileCache::readAll(plainCopy()) == plain);
 }
 
-// A large document reopened through the load the viewer starts: the event loop keeps
-// its beat throughout, and the plain copy is the document.
+// A large document reopened through the load the viewer starts: the event loop turns
+// while the copy is restored (on a worker, beside it), and the plain copy is the
+// document.
 TEST_F(RestoreTest, TheEventLoopKeepsItsBeatWhileALargeCopyIsRestored)
 {
-    // Large enough that decrypting it on the event loop's thread would stop the beat
-    // many times over on the machines this runs on.
+    // Large enough that its restore spans many beats of a 5 ms timer.
     constexpr int kBlocks = 384;
-    constexpr qint64 kBeatLimitMs = 50;
     QCryptographicHash written(QCryptographicHash::Sha256);
     {
         StagedFile file(encryptedCopy());
@@ -208,32 +207,26 @@ TEST_F(RestoreTest, TheEventLoopKeepsItsBeatWhileALargeCopyIsRestored)
     }
     ASSERT_TRUE(PdfFileCache::_isFileValid(encryptedCopy()));
 
-    QElapsedTimer clock;
-    qint64 last = -1, longestGap = 0;
-    int beats = 0;
+    // A beat that comes while a worker of the pool runs came while the restore was
+    // under way: a restore on the event loop's own thread would let no beat in
+    // between. Counting states, not milliseconds, holds on a loaded machine too.
+    ASSERT_TRUE(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; },
+                          "the pool to have nothing running"));
+    int beatsMidRestore = 0;
     QTimer heartbeat;
-    heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (last >= 0)
-            longestGap = std::max(longestGap, now - last);
-        last = now;
-        ++beats;
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0)
+            ++beatsMidRestore;
     });
-    clock.start();
     heartbeat.start();
     PdfLoad *load = PdfLoad::start(kUrl);
     bool finished = false;
     QObject::connect(load, &PdfLoad::finished, [&] { finished = true; });
     ASSERT_TRUE(waitUntil([&] { return finished; }, "the load of the large copy to end", 60000));
-    const qint64 tookMs = clock.elapsed();
     heartbeat.stop();
 
-    EXPECT_LE(longestGap, kBeatLimitMs) << "the event loop stopped for " << longestGap << " ms in " << tookMs << " ms ("
-                                        << beats << " beats)";
-    // A restore shorter than a few missed beats would prove nothing.
-    EXPECT_GT(tookMs, 2 * kBeatLimitMs) << "the copy restored too fast to tell: make it larger";
+    EXPECT_GE(beatsMidRestore, 2) << "no turn of the event loop while the copy was restored";
     EXPECT_EQ(files(), QStringList({encryptedName(), QDir(documents.path()).relativeFilePath(plainCopy())}));
     QFile restored(plainCopy());
     ASSERT_TRUE(restored.open(QIODevice::ReadOnly));

@@ -9,10 +9,10 @@
 #include "gui/navigator.h"
 #include "viewer_fixture.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QPdfView>
 #include <QScrollBar>
 
 using namespace viewer_test;

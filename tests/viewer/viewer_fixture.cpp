@@ -1,4 +1,5 @@
 #include "viewer_fixture.h"
+#include "../support/harness.h"
 
 #include "common/config_util.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
@@ -22,8 +23,7 @@ void ViewerTest::SetUp()
 {
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(documents.isValid());
-    ConfigUtil::fullUrl = server.origin();
-    ConfigUtil::ossUrl = server.ossUrl();
+    useBackend(server);
     PdfFileCache::setDocumentsFolder(documents.path());
     timing->viewer.savedPageJumpMs = 30;
     timing->viewer.exitRestoreMs = 20;

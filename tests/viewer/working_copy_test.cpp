@@ -66,20 +66,27 @@ TEST_F(ViewerTest, TheStartSweepRemovesOnlyWhatACrashLeftInThePlainCopyFolder)
     const QString precious = outside.filePath(QStringLiteral("precious.pdf"));
     writeFile(precious, "someone else's");
 
-    // What a crashed run leaves: working copies, a half-written one, and what
-    // someone else put there.
+    // What a crashed run leaves: working copies, a half-written one, a link under a
+    // copy's name; and what the student or someone else put there, under names the
+    // client never makes (even ones of the same alphabet, "notes.pdf").
     writeFile(plain + QStringLiteral("/aHR0cDovL3gvYS5wZGY=.pdf"), "%PDF plain");
     writeFile(plain + QStringLiteral("/aHR0cDovL3gvYi5wZGY=.pdf.Ab12Cd.part"), "%PDF half");
+    ASSERT_TRUE(QFile::link(precious, plain + QStringLiteral("/aHR0cDovL3gvYy5wZGY=.pdf")));
     writeFile(plain + QStringLiteral("/.hidden.pdf"), "%PDF hidden");
-    ASSERT_TRUE(QFile::link(precious, plain + QStringLiteral("/link.pdf")));
+    writeFile(plain + QStringLiteral("/notes.pdf"), "%PDF the student's");
+    writeFile(plain + QStringLiteral("/我的笔记.pdf"), "%PDF the student's");
     ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("gone.pdf")), plain + QStringLiteral("/dangling.pdf")));
     writeFile(plain + QStringLiteral("/sub/inner.pdf"), "not a copy of ours");
     writeFile(cache + QStringLiteral("/aHR0cDovL3gvYS5wZGY=.encrypted"), "sealed");
 
     PdfFileCache::sweepPlainCopies();
 
-    EXPECT_EQ(QDir(plain).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("sub")});
+    QStringList left = QDir(plain).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected{QStringLiteral(".hidden.pdf"), QStringLiteral("dangling.pdf"), QStringLiteral("notes.pdf"),
+                         QStringLiteral("sub"), QStringLiteral("我的笔记.pdf")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
     EXPECT_EQ(contentOf(plain + QStringLiteral("/sub/inner.pdf")), QByteArray("not a copy of ours"));
     EXPECT_EQ(contentOf(precious), QByteArray("someone else's")) << "a link goes, never what it points to";
     EXPECT_EQ(contentOf(cache + QStringLiteral("/aHR0cDovL3gvYS5wZGY=.encrypted")), QByteArray("sealed"));

@@ -2,8 +2,8 @@
 #include "component/pdf_viewer/zoom_panel.h"
 #include "viewer_fixture.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QLabel>
-#include <QPdfView>
 #include <QToolButton>
 
 using namespace viewer_test;

@@ -148,7 +148,7 @@ void glow(QPainter &p, QPointF centre, double radius, QColor colour)
     QRadialGradient g(centre, radius);
     g.setColorAt(0, colour);
     QColor mid = colour;
-    mid.setAlphaF(colour.alphaF() * 0.45);
+    mid.setAlphaF(colour.alphaF() * 0.45f);
     g.setColorAt(0.55, mid);
     QColor edge = colour;
     edge.setAlpha(0);

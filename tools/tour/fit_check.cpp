@@ -2,7 +2,10 @@
 
 #include "theme/ui_kit.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -77,4 +80,28 @@ QStringList unstyledScrollBars(QWidget *window)
             unstyled << QStringLiteral("%1 is %2 px thick").arg(pathOf(bar, window)).arg(thickness);
     }
     return unstyled;
+}
+
+QStringList textsTooSmall(QWidget *window, int minPixels)
+{
+    QStringList small;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->pixmap().isNull())
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        else if (auto *field = qobject_cast<QLineEdit *>(w))
+            text = field->text().isEmpty() ? field->placeholderText() : field->text();
+        // Icon fonts draw glyphs by name, not text to read.
+        if (text.trimmed().isEmpty() || w->font().family().contains(QLatin1String("Material Icons")))
+            continue;
+        const QFont font = w->font();
+        const qreal pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * w->logicalDpiY() / 72.0;
+        if (pixels + 0.01 < minPixels)
+            small << QStringLiteral("%1 \"%2\" is %3 px").arg(pathOf(w, window), text.left(20)).arg(pixels);
+    }
+    return small;
 }

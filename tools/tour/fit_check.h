@@ -13,3 +13,7 @@ QStringList widgetsPastTheEdge(QWidget *window);
 // One line per visible scroll bar that wears the platform's look instead of the
 // theme's (told by its thickness). Empty when every bar is themed.
 QStringList unstyledScrollBars(QWidget *window);
+
+// One line per visible text (a label, a button's or a field's) drawn smaller than
+// `minPixels`: too small to read. Empty when every text is large enough.
+QStringList textsTooSmall(QWidget *window, int minPixels);

@@ -92,7 +92,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "past the window's edge: %s\n", qPrintable(line));
     for (const QString &line : tour.unstyledBars)
         std::fprintf(stderr, "unstyled scroll bar: %s\n", qPrintable(line));
+    for (const QString &line : tour.smallTexts)
+        std::fprintf(stderr, "text too small: %s\n", qPrintable(line));
     if (tour.written.isEmpty())
         return 1;
-    return tour.pastTheEdge.isEmpty() && tour.unstyledBars.isEmpty() ? 0 : 2;
+    return tour.pastTheEdge.isEmpty() && tour.unstyledBars.isEmpty() && tour.smallTexts.isEmpty() ? 0 : 2;
 }

@@ -1,11 +1,5 @@
 #include "tour.h"
 
-QList<TourScreen> coreTourScreens();
-QList<TourScreen> bankTourScreens();
-QList<TourScreen> toolTourScreens();
-QList<TourScreen> examTourScreens();
-QList<TourScreen> documentTourScreens();
-
 QList<TourScreen> tourScreens()
 {
     QList<TourScreen> all = coreTourScreens();
@@ -13,5 +7,6 @@ QList<TourScreen> tourScreens()
     all << bankTourScreens();
     all << toolTourScreens();
     all << documentTourScreens();
+    all << stateTourScreens();
     return all;
 }

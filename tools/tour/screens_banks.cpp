@@ -1,4 +1,5 @@
 // The two question banks.
+#include "app/home/features.h"
 #include "tour.h"
 
 #include <QAbstractButton>
@@ -8,13 +9,13 @@ QList<TourScreen> bankTourScreens()
     return {
         {QStringLiteral("ai_bank"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("澄枫AI题库"));
+             t.openSidebarEntry(feature(FeatureId::AiBank).label);
              t.settle(1500);
              t.shoot(QStringLiteral("ai_bank"));
          }},
         {QStringLiteral("self_research"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("专业题库"));
+             t.openSidebarEntry(feature(FeatureId::SelfResearch).label);
              t.settle(1500);
              t.shoot(QStringLiteral("self_research"));
          }},

@@ -1,4 +1,5 @@
 // Launch, login (also as the keyboard leaves it), update dialog and the home frame.
+#include "app/home/features.h"
 #include "app/home/head/logic.h"
 #include "gui/navigator.h"
 #include "gui/toast.h"
@@ -67,7 +68,7 @@ QList<TourScreen> coreTourScreens()
          }},
         {QStringLiteral("head_menu"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("设置"));
+             t.openSidebarEntry(feature(FeatureId::Settings).label);
              Registry::instance().put<HeadLogic>()->clickHeadImage();
              t.settle(600);
              t.shoot(QStringLiteral("head_menu"));

@@ -8,10 +8,10 @@
 #include "gui/navigator.h"
 #include "tour.h"
 
+#include "component/pdf_viewer/pdf_pages_view.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -23,7 +23,7 @@ bool documentShown(Tour &t)
     QWidget *pane = t.find(QStringLiteral("pdf_review"));
     if (!pane)
         return false;
-    for (QPdfView *view : pane->findChildren<QPdfView *>())
+    for (PdfPagesView *view : pane->findChildren<PdfPagesView *>())
         if (view->isVisible() && view->document() && view->document()->status() == QPdfDocument::Status::Ready)
             return true;
     return false;

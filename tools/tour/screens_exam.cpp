@@ -1,5 +1,8 @@
 // The live interview: the waiting room, then a question list driven from the
 // teacher's side of the development backend.
+#include "app/home/features.h"
+#include "app/home/pages/exam/ws_logic.h"
+#include "toolkit/registry.h"
 #include "tour.h"
 
 #include <QTest>
@@ -15,9 +18,24 @@ QList<TourScreen> examTourScreens()
     return {
         {QStringLiteral("interview_waiting"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("面试模拟"));
+             t.openSidebarEntry(feature(FeatureId::Exam).label);
              t.waitFor([&t] { return t.find(QStringLiteral("waiting_room")) != nullptr; });
              t.shoot(QStringLiteral("interview_waiting"));
+         }},
+        // A join under way: the status and the way out, as while a server has not
+        // completed the connection yet.
+        {QStringLiteral("interview_connecting"),
+         [](Tour &t) {
+             WSLogic *ws = Registry::instance().find<WSLogic>();
+             if (!ws)
+                 return;
+             ws->connecting = true;
+             ws->statusText = WSLogic::kConnecting;
+             t.settle(100);
+             t.shoot(QStringLiteral("interview_connecting"));
+             ws->connecting = false;
+             ws->statusText = WSLogic::kNotConnected;
+             t.settle(100);
          }},
         {QStringLiteral("interview_questions"),
          [](Tour &t) {

@@ -1,4 +1,5 @@
 // The psychology test, the work-content settings and the user guide.
+#include "app/home/features.h"
 #include "tour.h"
 
 #include <QLabel>
@@ -9,7 +10,7 @@ QList<TourScreen> toolTourScreens()
     return {
         {QStringLiteral("psychology"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("心理测试"));
+             t.openSidebarEntry(feature(FeatureId::Psychology).label);
              t.waitFor([&t] { return t.find(QStringLiteral("psy_question")) != nullptr; });
              t.shoot(QStringLiteral("psychology"));
          }},
@@ -32,7 +33,7 @@ QList<TourScreen> toolTourScreens()
          }},
         {QStringLiteral("settings"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("设置"));
+             t.openSidebarEntry(feature(FeatureId::Settings).label);
              t.waitFor([&t] { return t.find(QStringLiteral("settings_form")) != nullptr; });
              t.shoot(QStringLiteral("settings"));
          }},
@@ -46,7 +47,7 @@ QList<TourScreen> toolTourScreens()
          }},
         {QStringLiteral("user_guide"),
          [](Tour &t) {
-             t.openSidebarEntry(QStringLiteral("用户手册"));
+             t.openSidebarEntry(feature(FeatureId::UserGuide).label);
              t.waitFor([&t] { return t.find(QStringLiteral("guide_card_view")) != nullptr; });
              t.shoot(QStringLiteral("user_guide"));
          }},

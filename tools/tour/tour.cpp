@@ -4,6 +4,7 @@
 
 #include "app/login/logic.h"
 #include "app/my_app.h"
+#include "common/screen_adapter.h"
 #include "gui/navigator.h"
 #include "toolkit/registry.h"
 
@@ -109,6 +110,8 @@ void Tour::shoot(const QString &name)
             pastTheEdge << name + QStringLiteral(": ") + line;
         for (const QString &line : unstyledScrollBars(window.get()))
             unstyledBars << name + QStringLiteral(": ") + line;
+        for (const QString &line : textsTooSmall(window.get(), ScreenAdapter::kMinTextPixels))
+            smallTexts << name + QStringLiteral(": ") + line;
     }
     if (!saving)
         return;

@@ -44,6 +44,8 @@ public:
     QStringList pastTheEdge;
     // ...and every visible scroll bar in the platform's look rather than the theme's.
     QStringList unstyledBars;
+    // ...and every text too small to read at any design size (the adapter's minimum).
+    QStringList smallTexts;
     // Fold the sidebar right after the login: every later screen is seen folded.
     bool folded = false;
     // Off while the screens that lead to the wanted one run: they save no picture
@@ -65,3 +67,10 @@ struct TourScreen
 
 // Every screen of the tour, in visiting order.
 QList<TourScreen> tourScreens();
+// Each feature's screens, in its screens_*.cpp file.
+QList<TourScreen> coreTourScreens();
+QList<TourScreen> bankTourScreens();
+QList<TourScreen> toolTourScreens();
+QList<TourScreen> examTourScreens();
+QList<TourScreen> documentTourScreens();
+QList<TourScreen> stateTourScreens();

@@ -1,15 +1,22 @@
 #include "captcha_box.h"
 
+#include "common/bounded_input.h"
+#include "common/http_util.h"
 #include "gui/icons.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
 
-#include <QNetworkReply>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 const QString kDataUrlPrefix = QStringLiteral("data:image/png;base64,");
+
+QImage decoded(const QByteArray &bytes)
+{
+    return bytes.size() > kMaxPictureBytes ? QImage() : QImage::fromData(bytes);
 }
+} // namespace
 
 CaptchaBox::CaptchaBox(QWidget *parent) : TapArea(parent)
 {
@@ -27,18 +34,11 @@ void CaptchaBox::setIconSize(int px)
 void CaptchaBox::setSource(const QString &source)
 {
     m_source = source;
-    if (m_reply) {
-        // Only the newest source may show.
-        QNetworkReply *old = m_reply;
-        m_reply = nullptr;
-        old->disconnect(this);
-        old->abort();
-        old->deleteLater();
-    }
+    ++m_generation;
     if (source.isEmpty()) {
         show(QImage());
     } else if (source.startsWith(kDataUrlPrefix)) {
-        show(QImage::fromData(LoginLogic::base64ToImage(source)));
+        show(decoded(LoginLogic::base64ToImage(source)));
     } else {
         const QUrl url(source);
         if (!url.isValid() || url.isRelative())
@@ -48,20 +48,22 @@ void CaptchaBox::setSource(const QString &source)
     }
 }
 
-void CaptchaBox::load(const QUrl &url)
+QCoro::Task<> CaptchaBox::load(QUrl url)
 {
     m_state = State::Loading;
     m_image = QImage();
     update();
-    QNetworkReply *reply = m_network.get(QNetworkRequest(url));
-    m_reply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (m_reply != reply)
-            return;
-        m_reply = nullptr;
-        show(reply->error() == QNetworkReply::NoError ? QImage::fromData(reply->readAll()) : QImage());
-    });
+    QPointer<CaptchaBox> self(this);
+    const quint64 generation = m_generation;
+    QByteArray bytes;
+    try {
+        bytes = co_await HttpUtil::instance().picture(url);
+    } catch (const std::exception &) {
+        bytes.clear(); // the picture path printed why
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    show(decoded(bytes));
 }
 
 void CaptchaBox::show(const QImage &image)

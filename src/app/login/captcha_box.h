@@ -1,12 +1,14 @@
 #pragma once
 // The captcha picture: a data URL decoded in place, any other text loaded as an
 // image address, and the error icon for an empty, undecodable or unloadable source.
-// A click, or Enter or Space while it has focus, asks for a new captcha.
+// A click, or Enter or Space while it has focus, asks for a new captcha. An address is
+// loaded through the REST client's picture path (capped in size and time); a
+// picture over kMaxPictureBytes, however it came, is a broken one.
 #include "gui/tap_area.h"
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
 
 class CaptchaBox : public TapArea
 {
@@ -26,10 +28,9 @@ protected:
 
 private:
     void show(const QImage &image);
-    void load(const QUrl &url);
+    QCoro::Task<> load(QUrl url);
 
-    QNetworkAccessManager m_network;
-    QPointer<QNetworkReply> m_reply;
+    quint64 m_generation = 0; // only the newest source may show
     QString m_source;
     QImage m_image;
     State m_state = State::Error;

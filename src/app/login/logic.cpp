@@ -18,11 +18,9 @@ void LoginLogic::onInit()
 
 void LoginLogic::checkRemembering()
 {
-    static bool told = false; // once in a run
-    if (told || SecretStore::instance().serviceAvailable())
-        return;
-    told = true;
-    notice = kNotRemembered;
+    // Once in a run: the store hands the notice out a single time.
+    if (SecretStore::instance().takeUnavailableNotice())
+        notice = kNotRemembered;
 }
 
 QCoro::Task<> LoginLogic::fetchCaptcha()

@@ -3,6 +3,7 @@
 #include "app/home/system/analysis/feature_section.h"
 #include "captcha_box.h"
 #include "common/app_providers.h"
+#include "common/secret_store.h"
 #include "gui/first_frame.h"
 #include "gui/font_warmup.h"
 #include "logic.h"
@@ -160,7 +161,7 @@ void LoginPage::applySizes()
     m_captchaBox->setFixedSize(a.w(kCaptchaWidth), a.h(kCaptchaHeight));
 
     QFont noticeFont = m_notice->font();
-    noticeFont.setPixelSize(a.f(13));
+    noticeFont.setPixelSize(a.text(13));
     m_notice->setFont(noticeFont);
     m_notice->setContentsMargins(0, a.h(12), 0, 0);
     QPalette noticePalette = m_notice->palette();
@@ -189,7 +190,14 @@ void LoginPage::bind()
         m_notice->setText(m_logic->notice());
         m_notice->setVisible(!m_logic->notice().isEmpty());
     });
+    // Known missing already: this new screen says it. Found missing later, by the
+    // probe after the first frame: the screen up at that moment says it (one on its
+    // way out leaves the notice to the next).
     m_logic->checkRemembering();
+    SecretStore::instance().whenUnavailable(this, [self = QPointer<LoginPage>(this)] {
+        if (self && self->m_logic && self->isVisible())
+            self->m_logic->checkRemembering();
+    });
     LoginLogic *logic = m_logic;
     connect(m_captchaBox, &CaptchaBox::clicked, logic, [logic] { logic->fetchCaptcha(); });
     // No disabled state: every click starts an attempt.

@@ -1,6 +1,8 @@
 #include "installer_download.h"
 
+#include "common/transfer_pace.h"
 #include "toolkit/app_error.h"
+#include "toolkit/timings.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +52,7 @@ InstallerDownload::~InstallerDownload()
 
 QUrl InstallerDownload::parseAddress(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
         throw AppError(QStringLiteral("无效的下载链接"));
     return url;
@@ -60,7 +62,7 @@ QString InstallerDownload::fileNameOf(const QUrl &url)
 {
     const QString encodedPath = url.path(QUrl::FullyEncoded);
     const QString segment = encodedPath.mid(encodedPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
+    QString name = QUrl::fromPercentEncoding(segment.toUtf8());
     bool unsafe =
         name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")) || windowsChangesName(name);
     for (const QChar c : name)
@@ -100,6 +102,8 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "*/*");
     request.setRawHeader("Accept-Encoding", "gzip, deflate, br");
+    // Redirects are followed (never from https to http); the request carries no
+    // credential, and the file is verified before it runs wherever it came from.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(m_receiveTimeoutMs);
     m_cancelReason.clear();
@@ -138,7 +142,16 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes)
             fail(tooLarge);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, &store] { store(reply->readAll()); });
+    // The receive limit only sees silence; a body that keeps coming far too slowly
+    // to finish ends as a time-out too.
+    const QString tooSlow =
+        QStringLiteral("Receive timeout: slower than %1 KiB/s (timeout)").arg(TransferPace::kMinBytesPerSecond / 1024);
+    TransferPace pace(timings().viewer.downloadPaceWindowMs, TransferPace::kMinBytesPerSecond,
+                      [&fail, tooSlow] { fail(tooSlow); });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, &store, &pace, &written] {
+        store(reply->readAll());
+        pace.received(written);
+    });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
             emit progress(received, total);
@@ -146,6 +159,7 @@ QCoro::Task<> InstallerDownload::download(QUrl url, QString path)
     co_await reply;
     // The handlers above hold this frame's locals.
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
+    pace.stop();
     reply->deleteLater();
     if (!self || m_disposed) {
         file.close();

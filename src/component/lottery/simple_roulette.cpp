@@ -65,7 +65,7 @@ QFont RouletteButton::labelFont() const
 {
     QFont f = font();
     f.setPixelSize(kLabelPx);
-    f.setWeight(QFont::Medium);
+    f.setWeight(QFont::Bold); // large text at 18 px: white on the orange face reads at 3:1
     return f;
 }
 

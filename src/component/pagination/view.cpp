@@ -27,7 +27,7 @@ QPushButton *pagerButton(const QString &text, const QString &name, QWidget *pare
                       .hovered = colours.pagerHovered,
                       .pressed = colours.pagerPressed,
                       .radius = adapter().f(5),
-                      .fontPixels = adapter().f(14),
+                      .fontPixels = adapter().text(14),
                       .disabledText = colours.pagerDisabled,
                       .disabledBorder = colours.pagerDisabledBorder});
     return button;

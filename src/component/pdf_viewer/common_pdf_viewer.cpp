@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QPdfView>
 #include <QScrollBar>
 #include <utility>
 
@@ -98,7 +97,7 @@ void CommonPdfViewer::_releaseLoad()
     _holdLoad(nullptr);
 }
 
-QPdfView *CommonPdfViewer::pdfView() const
+PdfPagesView *CommonPdfViewer::pdfView() const
 {
     return m_view;
 }

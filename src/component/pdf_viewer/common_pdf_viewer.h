@@ -17,7 +17,6 @@ class PdfLoadingState;
 class PdfViewController;
 class QPdfDocument;
 class PdfPagesView;
-class QPdfView;
 class QStackedLayout;
 class ZoomPanel;
 
@@ -45,7 +44,7 @@ public:
     bool isNavigating() const { return m_isNavigating; }
     const QMap<QString, int> &savedPages() const { return m_savedPages; }
     PdfViewController *controller() const { return m_pdfController; }
-    QPdfView *pdfView() const;
+    PdfPagesView *pdfView() const;
 
     // The panel's actions.
     void _handleZoom(bool zoomIn);
@@ -81,6 +80,7 @@ private:
     void _redraw();
     void _buildPdfContent();
     void _buildPdfViewer();
+    QCoro::Task<> _openDocument(QString key, QString path);
     void _dropPdfViewer();
     ZoomPanel *_buildControls(QWidget *parent);
     void _buildLoadingState();
@@ -123,5 +123,6 @@ private:
     QList<QPointer<PdfPagesView>> m_retired;
     QPdfDocument *m_document = nullptr;
     QWidget *m_failureState = nullptr;
-    QString m_viewKey; // "pdf_{currentUrl}" of the control on show
+    QString m_viewKey;      // "pdf_{currentUrl}" of the control on show
+    bool m_opening = false; // its document is being opened
 };

@@ -2,18 +2,20 @@
 #include "common_pdf_viewer.h"
 
 #include "common/app_providers.h"
+#include "pdf_load.h"
 #include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
+#include "toolkit/delay.h"
+#include "toolkit/timings.h"
 #include "zoom_panel.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPdfDocument>
-#include <QPdfView>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -74,7 +76,7 @@ ZoomPanel *CommonPdfViewer::_buildControls(QWidget *parent)
 {
     ZoomPanelStyle style;
     style.iconSize = adapter().icon(22);
-    style.labelPixelSize = adapter().f(12);
+    style.labelPixelSize = adapter().text(12);
     style.radius = adapter().w(12);
     style.padding = adapter().w(4);
     style.maxZoom = kMaxZoom;
@@ -152,22 +154,44 @@ void CommonPdfViewer::_buildPdfViewer()
         m_pagesFrame->layout()->addWidget(m_failureState);
         return;
     }
-    m_document = new QPdfDocument(this);
     m_view = makePdfView(m_config.backgroundColor, m_pagesFrame);
-    m_view->setDocument(m_document);
     m_pagesFrame->layout()->addWidget(m_view);
     m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
     // Read in the order seen: the pages, then the panel at their corner.
     m_controls->placeAfterInTabOrder(m_view);
     m_pdfController->attach(m_view);
-    const QPdfDocument::Error error = m_document->load(m_pdfPath);
-    if (error != QPdfDocument::Error::None) {
-        _onLoadFailed(pdfErrorText(error, m_pdfPath));
+    _openDocument(m_viewKey, m_pdfPath);
+}
+
+QCoro::Task<> CommonPdfViewer::_openDocument(QString key, QString path)
+{
+    // Opened off this thread. Most documents open in a few milliseconds, behind the
+    // pages' backdrop; one that takes longer shows the loading state meanwhile.
+    m_opening = true;
+    QPointer<CommonPdfViewer> self(this);
+    runLater(timings().viewer.openingStateMs, this, [this, key] {
+        if (m_opening && m_viewKey == key && m_stack->currentWidget() == m_documentArea)
+            m_stack->setCurrentWidget(m_loadingState);
+    });
+    const OpenedPdf opened = co_await openPdfDocument(path);
+    if (!self || m_viewKey != key || !m_view) {
+        delete opened.document; // another document was chosen meanwhile
+        co_return;
+    }
+    m_opening = false;
+    if (m_stack->currentWidget() == m_loadingState)
+        m_stack->setCurrentWidget(m_documentArea);
+    if (!opened.document) {
+        m_controls->setVisible(false);
+        _onLoadFailed(pdfErrorText(opened.error, path));
         _dropPdfViewer();
         m_viewKey = m_unreadableKey;
         _buildPdfViewer(); // its failure view
-        return;
+        co_return;
     }
+    m_document = opened.document;
+    m_document->setParent(this);
+    m_view->setDocument(m_document);
     m_pdfController->attach(m_view); // again, now that there are pages to fit
     _onDocumentLoaded();
 }
@@ -175,6 +199,7 @@ void CommonPdfViewer::_buildPdfViewer()
 void CommonPdfViewer::_dropPdfViewer()
 {
     m_viewKey.clear();
+    m_opening = false;
     if (m_failureState) {
         m_failureState->hide();
         m_failureState->deleteLater();

@@ -1,7 +1,11 @@
 #include "pdf_download.h"
 
+#include "common/config_util.h"
+#include "common/transfer_pace.h"
+#include "common/url_origin.h"
 #include "pdf_failure.h"
 #include "toolkit/app_error.h"
+#include "toolkit/console.h"
 #include "toolkit/timings.h"
 
 #include <QCoreApplication>
@@ -43,12 +47,20 @@ QNetworkAccessManager *documentClient()
 
 } // namespace
 
+QUrl PdfDownload::storeOrigin(const QUrl &document)
+{
+    ConfigUtil::loadDeploymentSettings();
+    const QUrl store(ConfigUtil::ossUrl);
+    return store.isValid() && !store.host().isEmpty() ? store : document;
+}
+
 QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *, qint64)> sink)
 {
     // This coroutine resumes inside the reply's own signals, and the network code still
     // uses the reply after they return: it may only be deleted from the event loop.
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is looked at (below); none carries a credential, as the request has none.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(timings().viewer.downloadIdleMs);
     // A connection of its own all the same: on one kept open, large documents after the
     // first two arrived at a third of the speed (256 MiB: 0.2 s, then 0.6-0.7 s).
@@ -58,6 +70,23 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     m_reply = reply.data();
     if (m_cancelled)
         cancel();
+
+    const QUrl store = storeOrigin(url);
+    QString refusedRedirect;
+    QNetworkReply *raw = reply.data();
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw, store, &refusedRedirect](const QUrl &to) {
+        if (sameOrigin(to, store)) {
+            emit raw->redirectAllowed();
+            return;
+        }
+        refusedRedirect = to.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+        QTimer::singleShot(0, raw, [raw] { raw->abort(); });
+    });
+    bool tooSlow = false;
+    TransferPace pace(timings().viewer.downloadPaceWindowMs, TransferPace::kMinBytesPerSecond, [raw, &tooSlow] {
+        tooSlow = true;
+        QTimer::singleShot(0, raw, [raw] { raw->abort(); });
+    });
 
     QByteArray piece(kPieceBytes, Qt::Uninitialized);
     qint64 received = 0;
@@ -90,6 +119,7 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
             }
             received += got;
         }
+        pace.received(received);
         emit progress(total > 0 ? qMin(1.0, double(received) / double(total)) : 0.0);
     };
     QObject::connect(reply.data(), &QNetworkReply::readyRead, reply.data(), readPieces);
@@ -101,8 +131,17 @@ QCoro::Task<qint64> PdfDownload::fetch(QUrl url, std::function<void(const char *
     m_reply = nullptr;
     if (m_cancelled)
         throw PdfFailure(PdfFailureCause::Cancelled, QStringLiteral("下载已取消"));
+    pace.stop();
     if (sinkFailure)
         std::rethrow_exception(sinkFailure);
+    if (!refusedRedirect.isEmpty()) {
+        console(QStringLiteral("Refused a document redirect outside the object store: %1").arg(refusedRedirect));
+        throw PdfFailure(PdfFailureCause::Network, QStringLiteral("下载失败: 重定向到对象存储以外的地址"));
+    }
+    if (tooSlow)
+        throw PdfFailure(
+            PdfFailureCause::Timeout,
+            QStringLiteral("下载超时: 速度低于每秒 %1 KiB，无法完成").arg(TransferPace::kMinBytesPerSecond / 1024));
 
     const int code = status();
     if (code != 0 && code != 200)

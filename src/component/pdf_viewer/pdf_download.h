@@ -29,6 +29,12 @@ public:
     static constexpr qint64 kMaxDocumentBytes = qint64(512) << 20;
     static qint64 &maxBytes();
 
+    // Where redirects may lead: the object store's origin (the configured store
+    // address), or the document's own when none is configured. A redirect elsewhere
+    // ends the download as a network failure; one that keeps sending far too slowly
+    // to finish (TransferPace) ends as a time-out.
+    static QUrl storeOrigin(const QUrl &document);
+
     // Nobody wants the document any more: the transfer ends from the event loop (not
     // inside the caller) and fetch() throws the Cancelled failure; `sink` gets
     // nothing more.

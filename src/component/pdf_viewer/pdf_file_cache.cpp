@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QPromise>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -32,6 +33,9 @@ QString &folderOverride()
 }
 
 const QString kPlainFolder = QStringLiteral("pdf_decrypted");
+const QString kEncryptedFolder = QStringLiteral("pdf_cache");
+const QString kPlainSuffix = QStringLiteral(".pdf");
+const QString kEncryptedSuffix = QStringLiteral(".encrypted");
 
 QSet<QString> &notedPlainCopies()
 {
@@ -46,13 +50,61 @@ void removeReporting(const QString &path)
         console(QStringLiteral("清理临时文件失败: %1").arg(file.errorString()));
 }
 
-QString pathIn(const QString &subfolder, const QString &fileName)
+// The client's own subfolder, as a real folder: a link in its place (to anywhere) is
+// removed, never followed, and a folder made in its stead; anything else of that name
+// is not the client's to remove, and the copy cannot be written.
+QString ownFolder(const QString &subfolder)
 {
-    const QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
+    QString dir = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
+    const QFileInfo info(dir);
+    if (info.isSymLink() || info.isJunction()) {
+        console(QStringLiteral("A link stood in place of the folder %1; it was removed").arg(subfolder));
+        if (!QFile::remove(dir) && !QDir().rmdir(dir))
+            throw PdfFailure(PdfFailureCause::Disk,
+                             QStringLiteral("无法创建文件夹: %1 是一个链接").arg(QDir::toNativeSeparators(dir)));
+    } else if (info.exists() && !info.isDir()) {
+        throw PdfFailure(PdfFailureCause::Disk,
+                         QStringLiteral("无法创建文件夹: %1 已被其他文件占用").arg(QDir::toNativeSeparators(dir)));
+    }
     if (!QDir().mkpath(dir))
         throw PdfFailure(PdfFailureCause::Disk,
                          QStringLiteral("无法创建文件夹: %1").arg(QDir::toNativeSeparators(dir)));
-    return QDir(dir).filePath(fileName);
+    return dir;
+}
+
+QString pathIn(const QString &subfolder, const QString &fileName)
+{
+    return QDir(ownFolder(subfolder)).filePath(fileName);
+}
+
+// A name this client makes in a cache folder: a copy's ({URL-safe Base64 of an
+// address}{suffix}) or its staged write's ({that}.XXXXXX.part). The student's own
+// files, which may share the folder, are never among them.
+bool isClientName(const QString &fileName, const QString &suffix)
+{
+    static const QRegularExpression shape(QStringLiteral("^([A-Za-z0-9_=-]+)(\\.[a-z]+)(\\.[A-Za-z0-9]{6}\\.part)?$"));
+    const QRegularExpressionMatch match = shape.match(fileName);
+    if (!match.hasMatch() || match.captured(2) != suffix)
+        return false;
+    const QString name = match.captured(1);
+    const auto bytes = QByteArray::fromBase64Encoding(
+        name.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!bytes)
+        return false;
+    const QString url = QString::fromUtf8(*bytes);
+    return PdfFileCache::_generateUrlHash(url) == name
+        && (url.startsWith(QLatin1String("http://")) || url.startsWith(QLatin1String("https://")));
+}
+
+// The entries directly in one of the client's folders, or none when the folder is
+// not a real folder (a link is never followed).
+QFileInfoList entriesOfOwnFolder(const QString &subfolder)
+{
+    const QString folder = QDir(PdfFileCache::documentsFolder()).filePath(subfolder);
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir() || folderInfo.isSymLink() || folderInfo.isJunction())
+        return {};
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -81,18 +133,19 @@ QString PdfFileCache::_generateUrlHash(const QString &url)
 
 QString PdfFileCache::_getDecryptedFilePath(const QString &url)
 {
-    return pathIn(kPlainFolder, _generateUrlHash(url) + QStringLiteral(".pdf"));
+    return pathIn(kPlainFolder, _generateUrlHash(url) + kPlainSuffix);
 }
 
 QString PdfFileCache::_getEncryptedFilePath(const QString &url)
 {
-    return pathIn(QStringLiteral("pdf_cache"), _generateUrlHash(url) + QStringLiteral(".encrypted"));
+    return pathIn(kEncryptedFolder, _generateUrlHash(url) + kEncryptedSuffix);
 }
 
 bool PdfFileCache::_isFileValid(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    // A link in a copy's place is not a copy the client wrote.
+    if (!info.exists() || !info.isFile() || info.isSymLink())
         return false;
     if (info.size() == 0)
         return false;
@@ -219,15 +272,23 @@ void PdfFileCache::removeNotedPlainCopies()
 
 void PdfFileCache::sweepPlainCopies()
 {
-    const QString folder = QDir(documentsFolder()).filePath(kPlainFolder);
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.isDir() || folderInfo.isSymLink())
-        return;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
-        if (entry.isSymLink() || entry.isFile())
+    for (const QFileInfo &entry : entriesOfOwnFolder(kPlainFolder))
+        if ((entry.isSymLink() || entry.isFile()) && isClientName(entry.fileName(), kPlainSuffix))
             removeReporting(entry.filePath()); // a link itself, not its target
+}
+
+void PdfFileCache::sweepExpiredCopies()
+{
+    for (const QFileInfo &entry : entriesOfOwnFolder(kEncryptedFolder)) {
+        if (!isClientName(entry.fileName(), kEncryptedSuffix))
+            continue;
+        // A link under a copy's name was never written here, a staged write is what a
+        // crash left (nothing writes before the sweep), and a copy past its week would
+        // never be read again.
+        const bool staged = entry.fileName().endsWith(QLatin1String(".part"));
+        if (entry.isSymLink() || (entry.isFile() && (staged || !_isFileValid(entry.filePath()))))
+            removeReporting(entry.filePath());
+    }
 }
 
 StagedFile::StagedFile(const QString &path) : m_path(path), m_file(path + QStringLiteral(".XXXXXX.part"))

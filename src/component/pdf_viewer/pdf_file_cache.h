@@ -56,10 +56,18 @@ public:
     // and removed when the program ends normally (on aboutToQuit, hooked at the first).
     static void notePlainCopy(const QString &path);
     static void removeNotedPlainCopies();
+    // The two folders are the client's own: a link in a folder's place is removed
+    // (never followed) and a real folder made; another file there fails the copy
+    // (Disk). The sweeps below only remove names the client makes (a copy's or its
+    // staged write's), files or links directly in the folder, never what a link
+    // points to nor subfolders, and nothing when the folder itself is a link.
+    //
     // At start: removes what a run that did not end normally left in the plain-copy
-    // folder. Files and links directly in it only (never what a link points to, nor
-    // subfolders), and nothing when the folder itself is a link.
+    // folder.
     static void sweepPlainCopies();
+    // At start: removes encrypted copies past their seven days (the rule of
+    // _isFileValid), and links under a copy's name.
+    static void sweepExpiredCopies();
 };
 
 // A file written under a unique temporary name beside its final path and renamed

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPdfDocument>
-#include <QPdfView>
 
 namespace {
 constexpr double kBoxShare = 0.98; // of the window's width and height

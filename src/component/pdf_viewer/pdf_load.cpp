@@ -7,12 +7,19 @@
 #include "toolkit/app_error.h"
 #include "toolkit/delay.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 #include <qcoro/qcorosignal.h>
 
 namespace {
+
+// A PDF of text pages this large has some ten thousand pages at most, whose table the
+// PDF library reads in about 20 ms.
+constexpr qint64 kOpenHereBytes = 2LL * 1024 * 1024;
 
 // The load each URL joins.
 QHash<QString, QPointer<PdfLoad>> &running()
@@ -27,6 +34,14 @@ QSet<const PdfLoad *> &unfinished()
     static QSet<const PdfLoad *> loads;
     return loads;
 }
+
+// Tells the waiting coroutine that the worker has opened its document.
+class PdfOpening : public QObject
+{
+    Q_OBJECT
+signals:
+    void opened();
+};
 
 } // namespace
 
@@ -128,3 +143,46 @@ QCoro::Task<> PdfLoad::_downloadAndDecryptFile(QString url, QString encryptedPat
     encFile.commit();
     plainFile.commit();
 }
+
+QCoro::Task<OpenedPdf> openPdfDocument(QString path)
+{
+    // Kept alive by the worker too: the coroutine's caller may be gone before it ends,
+    // and then the document goes here, unclaimed.
+    struct Result
+    {
+        OpenedPdf opened;
+    };
+    auto result = std::make_shared<Result>();
+    // A small file opens at once, here: the hand-over to a worker would cost more than
+    // its table of pages takes to read.
+    if (QFileInfo(path).size() <= kOpenHereBytes) {
+        auto *doc = new QPdfDocument;
+        result->opened.error = doc->load(path);
+        if (result->opened.error == QPdfDocument::Error::None)
+            result->opened.document = doc;
+        else
+            delete doc;
+        co_return result->opened;
+    }
+    PdfOpening opening;
+    QThread *home = QThread::currentThread();
+    QPointer<PdfOpening> waiting(&opening);
+    QThreadPool::globalInstance()->start([result, path, home, waiting] {
+        auto *doc = new QPdfDocument;
+        const QPdfDocument::Error error = doc->load(path);
+        if (error == QPdfDocument::Error::None) {
+            doc->moveToThread(home);
+            result->opened.document = doc;
+        } else {
+            delete doc;
+        }
+        result->opened.error = error;
+        // Emitted on the waiting thread, where the coroutine resumes.
+        QMetaObject::invokeMethod(
+            waiting, [waiting] { emit waiting->opened(); }, Qt::QueuedConnection);
+    });
+    co_await qCoro(&opening, &PdfOpening::opened);
+    co_return result->opened;
+}
+
+#include "pdf_load.moc"

@@ -4,6 +4,7 @@
 // URL runs, every viewer asking for that URL joins it, so two loads never write the
 // same files at once.
 #include <QObject>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -58,3 +59,18 @@ private:
     QPointer<PdfDownload> m_download;
     std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
 };
+
+// A document opened by openPdfDocument(): the document (owned by the caller) or the
+// error it could not be opened with.
+struct OpenedPdf
+{
+    QPdfDocument *document = nullptr;
+    QPdfDocument::Error error = QPdfDocument::Error::None;
+};
+
+// Opens the PDF file at `path` on a worker thread and hands it to the calling thread:
+// reading the table of pages of a document of many pages takes the PDF library
+// hundreds of milliseconds, which the window would otherwise stand still for (a small
+// file opens on the calling thread). The document has no parent; when it could not be
+// opened it is null and the error says why.
+QCoro::Task<OpenedPdf> openPdfDocument(QString path);

@@ -1,5 +1,7 @@
 #include "pdf_pages_view.h"
 
+#include "pdf_page_sizes.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -8,7 +10,6 @@
 #include <QPdfPageRenderer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -18,9 +19,20 @@ namespace {
 // With twice as much, reading through a long lecture in a full window peaked
 // 40-50 MB higher for no visible gain (pages come back in tens of milliseconds).
 constexpr qint64 kCacheBudgetBytes = 32LL * 1024 * 1024;
-constexpr int kSnapshotLimitMs = 400;
 // Keys are applied at least this often even while pages are still being drawn.
 constexpr int kGatherLimitMs = 150;
+// A line of the arrow keys, in pixels.
+constexpr int kLineStep = 20;
+// Pages past those read ahead are measured when shown, at most this many per paint.
+constexpr int kMeasuredPerPaint = 16;
+// The page whose band the viewport's line at this share of its height crosses is
+// the current one.
+constexpr double kCurrentLine = 0.4;
+
+qint64 askKey(int page, QSize size)
+{
+    return qint64(page) << 32 | qint64(size.height());
+}
 } // namespace
 
 qint64 &PdfPagesView::cacheBudgetBytes()
@@ -29,74 +41,403 @@ qint64 &PdfPagesView::cacheBudgetBytes()
     return bytes;
 }
 
-PdfPagesView::PdfPagesView(QWidget *parent) : QPdfView(parent)
+PdfPagesView::PdfPagesView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_navigator(new QPdfPageNavigator(this))
+    , m_renderer(new QPdfPageRenderer(this))
+    , m_sizes(new PdfPageSizes(this))
 {
-    m_clock.start();
-    m_snapshotLimit.setSingleShot(true);
-    m_snapshotLimit.setInterval(kSnapshotLimitMs);
-    connect(&m_snapshotLimit, &QTimer::timeout, this, &PdfPagesView::dropSnapshot);
+    // Every pixel of the viewport is painted here: nothing behind it is drawn first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    m_renderer->setRenderMode(QPdfPageRenderer::RenderMode::MultiThreaded);
+    connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
+            [this](int page, QSize size, const QImage &image, QPdfDocumentRenderOptions, quint64 id) {
+                onPageRendered(page, size, image, id);
+            });
+    connect(m_sizes, &PdfPageSizes::measured, this, &PdfPagesView::onMeasured);
+    connect(m_sizes, &PdfPageSizes::finished, this, [this] {
+        if (m_layout.count() > 0 && !m_laidOut) {
+            m_laidOut = true;
+            if (hasLaidOutPages())
+                emit laidOut();
+        }
+    });
+    connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
+        if (m_settingPage)
+            return;
+        // A jump replaces what is on screen: past half the budget the images held go
+        // first, so that the new pages are not drawn beside them.
+        if (m_images.bytes() > cacheBudgetBytes() / 2)
+            m_images.trim(-1, {});
+        scrollToPage(link.page(), link.location());
+    });
+    verticalScrollBar()->setSingleStep(kLineStep);
+    horizontalScrollBar()->setSingleStep(kLineStep);
     m_gatherLimit.setSingleShot(true);
     m_gatherLimit.setInterval(kGatherLimitMs);
     connect(&m_gatherLimit, &QTimer::timeout, this, &PdfPagesView::applyGatheredKeys);
-    // The control's own renderer: every image it delivers lands in the control's cache.
-    m_renderer = findChild<QPdfPageRenderer *>();
-    if (m_renderer) {
-        connect(m_renderer, &QPdfPageRenderer::pageRendered, this,
-                [this](int page, QSize, const QImage &image) { onPageRendered(page, image.sizeInBytes()); });
-    }
-    connect(this, &QPdfView::zoomFactorChanged, this, &PdfPagesView::forgetHeldImages);
-    // A jump replaces what is on screen anyway: the images held go first when they are
-    // half the budget, so that the new pages are not drawn beside them (after the
-    // control has moved: it listens to the same signal, and paints later).
-    connect(pageNavigator(), &QPdfPageNavigator::jumped, this, [this] {
-        if (m_heldBytes > cacheBudgetBytes() / 2)
-            dropImages(false);
-    });
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 PdfPagesView::~PdfPagesView()
 {
-    // A retired control owns its document, which must not go while the control (half
-    // destroyed by then) still shows it.
-    setDocument(nullptr);
+    // The size reader and the renderer stop before the document can go; a retired
+    // control owns its document, which goes after this (its closing is not ours).
+    m_sizes->stop();
+    m_renderer->setDocument(nullptr);
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
 }
 
-void PdfPagesView::resizeEvent(QResizeEvent *event)
+void PdfPagesView::setDocument(QPdfDocument *doc)
 {
-    dropSnapshot(); // the control keeps its images until the zoom is fitted anew
-    m_resizing = true;
-    if (beforeResize)
-        beforeResize();
-    QPdfView::resizeEvent(event);
-    m_resizing = false;
+    if (doc == m_document)
+        return;
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_sizes->stop();
+    m_document = doc;
+    m_renderer->setDocument(doc);
+    if (doc)
+        connect(doc, &QPdfDocument::statusChanged, this, [this] { layOutDocument(); });
+    layOutDocument();
+}
+
+void PdfPagesView::layOutDocument()
+{
+    m_sizes->stop();
+    m_images.clear();
+    m_pending.clear(); // what comes back for them is not shown
+    m_asked.clear();
+    m_laidOut = false;
+    m_gatheredPage = -1;
+    m_gatheredScroll = 0;
+    m_keyPagesDrawing = false;
+    QPdfDocument *doc = m_document;
+    const int count = doc && doc->status() == QPdfDocument::Status::Ready ? doc->pageCount() : 0;
+    m_layout.reset(count, count > 0 ? doc->pagePointSize(0) : QSizeF());
+    // Back to the top before the page is read from the scroll, which still holds the
+    // last document's place: a passing page would be the navigator's first entry.
+    m_navigator->clear();
+    m_settingPage = true;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    m_settingPage = false;
+    updateCurrentPage();
+    m_sizesStarted = false;
+    // A view already on screen asks for page 1 before its next paint, after the turn of
+    // the event loop that shows or hides the scroll bar and once the owner has fitted
+    // the zoom. A new one waits for its first paint, when its layout has given it its
+    // size: a page asked for at a passing size is drawn to the end before the right
+    // one. The other pages' sizes are read once page 1 is drawn: the PDF library serves
+    // one caller at a time, and page 1 comes first.
+    if (count > 0 && isVisible() && m_painted)
+        QMetaObject::invokeMethod(this, &PdfPagesView::requestShownPages, Qt::QueuedConnection);
+    viewport()->update();
+}
+
+void PdfPagesView::setZoomFactor(qreal factor)
+{
+    if (factor <= 0 || factor == m_zoom)
+        return;
+    m_zoom = factor;
+    m_images.markStale(); // shown scaled until drawn at the new size
+    relayout();
+    viewport()->update();
+    emit zoomFactorChanged(factor);
+}
+
+void PdfPagesView::setZoomAbout(qreal factor, QPointF viewportPoint)
+{
+    const QPointF before(horizontalScrollBar()->value() + viewportPoint.x(),
+                         verticalScrollBar()->value() + viewportPoint.y());
+    const QSize oldSize = m_layout.documentSize();
+    setZoomFactor(factor);
+    const QSize newSize = m_layout.documentSize();
+    if (oldSize.isEmpty())
+        return;
+    const QPointF after(before.x() * newSize.width() / oldSize.width(),
+                        before.y() * newSize.height() / oldSize.height());
+    horizontalScrollBar()->setValue(qRound(after.x() - viewportPoint.x()));
+    verticalScrollBar()->setValue(qRound(after.y() - viewportPoint.y()));
+}
+
+void PdfPagesView::setDocumentMargins(QMargins margins)
+{
+    m_layout.setMargins(margins);
+    relayout();
+}
+
+void PdfPagesView::setPageSpacing(int spacing)
+{
+    m_layout.setSpacing(spacing);
+    relayout();
+}
+
+void PdfPagesView::setBackground(const QColor &color)
+{
+    m_background = color;
+    viewport()->update();
+}
+
+QRectF PdfPagesView::pageRectInViewport(int page) const
+{
+    if (page < 0 || page >= m_layout.count())
+        return {};
+    return QRectF(m_layout.pageRect(page, viewport()->width()))
+        .translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+}
+
+void PdfPagesView::relayout()
+{
+    // The control counts one point as one pixel at 72 dpi, times the zoom factor.
+    const qreal dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
+    m_layout.setScale(dpi / 72.0 * m_zoom);
+    m_layout.update();
+    updateScrollBars();
+}
+
+void PdfPagesView::updateScrollBars()
+{
+    const QSize document = m_layout.documentSize();
+    const QSize room = viewport()->size();
+    verticalScrollBar()->setPageStep(room.height());
+    horizontalScrollBar()->setPageStep(room.width());
+    verticalScrollBar()->setRange(0, std::max(0, document.height() - room.height()));
+    horizontalScrollBar()->setRange(0, std::max(0, document.width() - room.width()));
+    updateCurrentPage();
+}
+
+void PdfPagesView::onMeasured(int first, const QVector<QSizeF> &sizes)
+{
+    bool moved = false;
+    for (int i = 0; i < sizes.size(); ++i)
+        moved = m_layout.setPointSize(first + i, sizes[i]) || moved;
+    if (moved)
+        relayoutKeepingTop();
+}
+
+void PdfPagesView::relayoutKeepingTop()
+{
+    // The page at the top stays where the reader sees it while those above change.
+    const int top = verticalScrollBar()->value();
+    const int page = m_layout.pageAt(top);
+    const int offset = page >= 0 ? top - m_layout.pageRect(page, 0).top() : 0;
+    relayout();
+    if (page >= 0) {
+        m_settingPage = true; // the same page, not a move of the reader's
+        verticalScrollBar()->setValue(m_layout.pageRect(page, 0).top() + offset);
+        m_settingPage = false;
+    }
+    viewport()->update();
+}
+
+void PdfPagesView::measureShownPages(std::pair<int, int> pages)
+{
+    // Beyond the pages read ahead: the few on screen, as they come.
+    if (!m_document || m_layout.knownCount() == m_layout.count())
+        return;
+    bool moved = false;
+    int measured = 0;
+    for (int page = std::max(pages.first, int(PdfPageSizes::kMeasuredPages));
+         page <= pages.second && measured < kMeasuredPerPaint; ++page) {
+        if (m_layout.isKnown(page))
+            continue;
+        ++measured;
+        moved = m_layout.setPointSize(page, m_document->pagePointSize(page)) || moved;
+    }
+    if (moved)
+        relayoutKeepingTop();
+}
+
+std::pair<int, int> PdfPagesView::shownPages() const
+{
+    const int top = verticalScrollBar()->value();
+    return m_layout.pagesIn(top, top + viewport()->height());
+}
+
+QSize PdfPagesView::renderSize(int page) const
+{
+    return m_layout.pagePixelSize(page) * devicePixelRatioF();
+}
+
+void PdfPagesView::requestShownPages()
+{
+    if (!m_document || m_retiring)
+        return;
+    const auto [first, last] = shownPages();
+    for (int page = first; page <= last; ++page) {
+        const QSize size = renderSize(page);
+        if (size.isEmpty() || m_images.isFresh(page, size) || m_asked.contains(askKey(page, size)))
+            continue;
+        m_asked.insert(askKey(page, size));
+        m_pending.insert(m_renderer->requestPage(page, size), page);
+    }
+}
+
+void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, quint64 requestId)
+{
+    if (!m_pending.remove(requestId))
+        return; // asked for an earlier document
+    m_asked.remove(askKey(page, size));
+    if (m_retiring) {
+        if (m_pending.isEmpty())
+            finishRetiring(); // the renderer has just handed its last page over
+        return;
+    }
+    if (!m_document || page >= m_layout.count())
+        return;
+    const auto [first, last] = shownPages();
+    const bool shown = page >= first && page <= last;
+    // An image of an old size is kept only while its page shows nothing better.
+    if (size != renderSize(page) && (!shown || !m_images.find(page).isNull()))
+        return;
+    if (!m_sizesStarted) {
+        m_sizesStarted = true;
+        m_sizes->start(m_document, m_layout.count());
+    }
+    QImage drawn = image;
+    drawn.setDevicePixelRatio(devicePixelRatioF());
+    m_images.insert(page, drawn);
+    if (m_images.bytes() > cacheBudgetBytes()) {
+        // Past the budget all but the pages on screen go, not just enough to get under
+        // it: a reader moving on holds half the budget on average rather than all of it.
+        QSet<int> kept;
+        for (int p = first; p <= last; ++p)
+            kept.insert(p);
+        m_images.trim(0, kept);
+    }
+    if (shown)
+        viewport()->update(pageRectInViewport(page).toAlignedRect());
+    emit pageDrawn(page);
+    if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
+        m_keyPagesDrawing = false;
+        // The keys gathered meanwhile, now that the pages are drawn.
+        if (m_gatheredPage >= 0 || m_gatheredScroll != 0)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_keyPagesDrawing)
+                    applyGatheredKeys();
+            });
+    }
+}
+
+bool PdfPagesView::drawingPagesOnScreen() const
+{
+    if (!isVisible())
+        return false; // nothing is drawn while the control is not on screen
+    const auto [first, last] = shownPages();
+    for (int page = first; page <= last; ++page)
+        if (!m_images.isFresh(page, renderSize(page)))
+            return true;
+    return false;
+}
+
+void PdfPagesView::dropPageImages()
+{
+    const auto [first, last] = shownPages();
+    QSet<int> kept;
+    for (int page = first; page <= last; ++page)
+        kept.insert(page);
+    m_images.trim(-1, kept); // all but the pages on screen, which stay until drawn again
+    m_images.markStale();
+    requestShownPages();
 }
 
 void PdfPagesView::paintEvent(QPaintEvent *event)
 {
-    m_paintMayAsk = !std::exchange(m_imageSincePaint, false);
-    m_lastPaintMs = m_clock.elapsed();
-    QPdfView::paintEvent(event);
-    if (!m_snapshot.isNull()) {
-        QPainter painter(viewport());
-        painter.drawPixmap(0, 0, m_snapshot);
+    m_painted = true;
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), m_background);
+    measureShownPages(shownPages());
+    const auto [first, last] = shownPages();
+    for (int page = first; page <= last; ++page) {
+        const QRectF rect = pageRectInViewport(page);
+        if (!rect.intersects(event->rect()))
+            continue;
+        // The renderer leaves what the page does not paint transparent: paper below it.
+        painter.fillRect(rect, Qt::white);
+        const QImage image = m_images.find(page);
+        if (image.isNull())
+            continue;
+        if (image.size() == renderSize(page))
+            painter.drawImage(rect.topLeft(), image);
+        else
+            painter.drawImage(rect, image); // an old size, until the new one comes
     }
+    requestShownPages();
 }
 
-void PdfPagesView::scrollContentsBy(int dx, int dy)
+void PdfPagesView::resizeEvent(QResizeEvent *event)
 {
-    dropSnapshot(); // it shows the old position
-    QPdfView::scrollContentsBy(dx, dy);
+    m_resizing = true;
+    QAbstractScrollArea::resizeEvent(event);
+    if (beforeResize)
+        beforeResize();
+    updateScrollBars();
+    m_resizing = false;
+    if (hasLaidOutPages())
+        emit laidOut();
+}
+
+bool PdfPagesView::hasLaidOutPages() const
+{
+    return m_laidOut && m_layout.count() > 0 && !viewport()->size().isEmpty() && isVisible();
+}
+
+bool PdfPagesView::viewportEvent(QEvent *event)
+{
+    // The viewport's own size is what the pages are laid out for.
+    if (event->type() == QEvent::Resize)
+        updateScrollBars();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void PdfPagesView::scrollContentsBy(int, int)
+{
+    updateCurrentPage();
+    viewport()->update();
+}
+
+void PdfPagesView::updateCurrentPage()
+{
+    if (m_layout.count() == 0 || m_settingPage)
+        return;
+    const int line = verticalScrollBar()->value() + int(viewport()->height() * kCurrentLine);
+    const int page = std::clamp(m_layout.pageAt(line), 0, m_layout.count() - 1);
+    if (page == m_navigator->currentPage())
+        return;
+    m_settingPage = true;
+    // No zoom in the entry: a jump (which carries it) to the page shown is still a jump.
+    m_navigator->update(page, QPointF(), 0);
+    m_settingPage = false;
+}
+
+void PdfPagesView::scrollToPage(int page, QPointF location)
+{
+    if (page < 0 || page >= m_layout.count())
+        return;
+    // The navigator holds the page jumped to, even one too near the end to reach the
+    // current line: the scroll does not count it again.
+    m_settingPage = true;
+    const QRect rect = m_layout.pageRect(page, viewport()->width());
+    const int y = page == 0 ? 0 : rect.top() - m_layout.margins().top();
+    verticalScrollBar()->setValue(y + qRound(location.y() * m_layout.scale()));
+    if (!location.isNull())
+        horizontalScrollBar()->setValue(rect.left() + qRound(location.x() * m_layout.scale()));
+    m_settingPage = false;
+    viewport()->update();
 }
 
 void PdfPagesView::keyPressEvent(QKeyEvent *event)
 {
-    const QPdfDocument *doc = document();
-    const int count = doc && doc->status() == QPdfDocument::Status::Ready ? doc->pageCount() : 0;
+    const int count = m_layout.count();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (count == 0 || (mods != Qt::NoModifier && mods != Qt::ControlModifier))
-        return QPdfView::keyPressEvent(event);
+        return QAbstractScrollArea::keyPressEvent(event);
     // Keys gathered while pages are drawn count from where they lead.
-    const int current = m_gatheredPage >= 0 ? m_gatheredPage : pageNavigator()->currentPage();
+    const int current = m_gatheredPage >= 0 ? m_gatheredPage : m_navigator->currentPage();
     int target = -1;
     int scroll = 0;
     switch (event->key()) {
@@ -110,17 +451,17 @@ void PdfPagesView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right:
         // Zoomed in, the sideways arrows show the rest of the page.
         if (horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum() || mods != Qt::NoModifier)
-            return QPdfView::keyPressEvent(event);
+            return QAbstractScrollArea::keyPressEvent(event);
         target = qBound(0, current + (event->key() == Qt::Key_Right ? 1 : -1), count - 1);
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (mods != Qt::NoModifier)
-            return QPdfView::keyPressEvent(event);
+            return QAbstractScrollArea::keyPressEvent(event);
         scroll = event->key() == Qt::Key_PageDown ? verticalScrollBar()->pageStep() : -verticalScrollBar()->pageStep();
         break;
     default:
-        return QPdfView::keyPressEvent(event);
+        return QAbstractScrollArea::keyPressEvent(event);
     }
     event->accept();
     if (target >= 0) {
@@ -144,44 +485,26 @@ void PdfPagesView::applyGatheredKeys()
     const int page = std::exchange(m_gatheredPage, -1);
     const int scroll = std::exchange(m_gatheredScroll, 0);
     if (page >= 0)
-        pageNavigator()->jump(page, QPointF(), zoomFactor());
+        m_navigator->jump(page, QPointF(), m_zoom);
     if (scroll != 0)
         verticalScrollBar()->setValue(verticalScrollBar()->value() + scroll);
     m_keyPagesDrawing = drawingPagesOnScreen();
     m_keyScrollValue = verticalScrollBar()->value();
 }
 
-bool PdfPagesView::drawingPagesOnScreen() const
-{
-    if (!isVisible())
-        return false; // nothing is drawn while the control is not on screen
-    const QSet<int> onScreen = visiblePages();
-    return std::any_of(onScreen.cbegin(), onScreen.cend(), [this](int page) { return !m_drawn.contains(page); });
-}
-
 void PdfPagesView::retire(QPdfDocument *doc)
 {
-    // Nothing here asks the document: while a page is drawn, every question to it
-    // waits (the PDF library takes one lock for both).
-    const bool drawing = mayBeDrawing();
     hide();
     setParent(nullptr);
     if (doc)
         doc->setParent(this); // goes with the control, after its renderer has stopped
     m_retiring = true;
-    if (!drawing || !m_renderer) {
+    m_sizes->stop();
+    if (m_pending.isEmpty()) {
         finishRetiring();
         return;
     }
     QTimer::singleShot(kRetireLimitMs, this, &PdfPagesView::finishRetiring);
-}
-
-bool PdfPagesView::mayBeDrawing() const
-{
-    // The control asks for the pages it lacks when it paints, and paints again once
-    // an image arrives: a paint right after an image asks for nothing new unless more
-    // than one page lacked one.
-    return m_paintMayAsk && m_lastPaintMs >= 0 && m_clock.elapsed() - m_lastPaintMs < kRetireLimitMs;
 }
 
 void PdfPagesView::finishRetiring()
@@ -191,112 +514,4 @@ void PdfPagesView::finishRetiring()
     m_retiring = false;
     setDocument(nullptr);
     deleteLater();
-}
-
-void PdfPagesView::onPageRendered(int page, qint64 bytes)
-{
-    m_imageSincePaint = true;
-    if (m_retiring) {
-        // The renderer has just handed its page over and holds none now.
-        finishRetiring();
-        return;
-    }
-    m_drawn.insert(page);
-    if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
-        m_keyPagesDrawing = false;
-        // The keys gathered meanwhile, now that the pages are drawn (after the control
-        // has taken this image in: it listens to the same signal).
-        if (m_gatheredPage >= 0 || m_gatheredScroll != 0)
-            QTimer::singleShot(0, this, [this] {
-                if (!m_keyPagesDrawing)
-                    applyGatheredKeys();
-            });
-    }
-    // A page drawn again after a trim is not counted: otherwise pages on screen that
-    // alone pass the budget (a high zoom) would be dropped and drawn again forever.
-    if (m_awaited.remove(page)) {
-        if (m_awaited.isEmpty())
-            dropSnapshot();
-        return;
-    }
-    m_heldBytes += bytes;
-    if (m_heldBytes > cacheBudgetBytes() && !m_trimQueued) {
-        // After the control has taken this image in: it listens to the same signal.
-        m_trimQueued = true;
-        QTimer::singleShot(0, this, &PdfPagesView::trimIfOverBudget);
-    }
-}
-
-void PdfPagesView::trimIfOverBudget()
-{
-    m_trimQueued = false;
-    if (m_heldBytes > cacheBudgetBytes())
-        dropPageImages();
-}
-
-void PdfPagesView::dropPageImages()
-{
-    dropImages(true);
-}
-
-void PdfPagesView::dropImages(bool keepScreen)
-{
-    m_heldBytes = 0;
-    m_drawn.clear();
-    ++m_trims;
-    const QSet<int> onScreen = keepScreen && isVisible() ? visiblePages() : QSet<int>();
-    if (!onScreen.isEmpty() && m_snapshot.isNull())
-        m_snapshot = viewport()->grab();
-    m_awaited = onScreen;
-    // A new zoom factor drops the cache; the old one is set straight back, so the
-    // layout and the scroll position come out as they were.
-    const int vertical = verticalScrollBar()->value(), horizontal = horizontalScrollBar()->value();
-    {
-        const QSignalBlocker quiet(this);
-        const qreal factor = zoomFactor();
-        setZoomFactor(std::nextafter(factor, 2 * factor + 1));
-        setZoomFactor(factor);
-    }
-    verticalScrollBar()->setValue(vertical);
-    horizontalScrollBar()->setValue(horizontal);
-    if (!m_snapshot.isNull())
-        m_snapshotLimit.start();
-    viewport()->update();
-}
-
-void PdfPagesView::forgetHeldImages()
-{
-    m_heldBytes = 0;
-    m_drawn.clear();
-    m_awaited.clear();
-    dropSnapshot();
-}
-
-void PdfPagesView::dropSnapshot()
-{
-    m_snapshotLimit.stop();
-    if (m_snapshot.isNull())
-        return;
-    m_snapshot = QPixmap();
-    viewport()->update();
-}
-
-QSet<int> PdfPagesView::visiblePages() const
-{
-    // The multi-page layout: pages one below the other, page spacing between them,
-    // each sized by its point size, the screen's resolution and the zoom factor.
-    QSet<int> pages;
-    const QPdfDocument *doc = document();
-    if (!doc || doc->status() != QPdfDocument::Status::Ready || pageMode() != PageMode::MultiPage)
-        return pages;
-    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 72.0 * zoomFactor();
-    const int top = verticalScrollBar()->value(), bottom = top + viewport()->height();
-    int y = documentMargins().top();
-    for (int page = 0; page < doc->pageCount() && y < bottom; ++page) {
-        const int height = (doc->pagePointSize(page) * scale).toSize().height();
-        if (y + height > top)
-            pages.insert(page);
-        y += height + pageSpacing();
-    }
-    return pages;
 }

@@ -1,95 +1,142 @@
 #pragma once
-// The PDF control the viewer and the full-screen page show: QPdfView that tells when
-// its size changes, that keeps the memory held by its page images bounded, and that
-// answers a reader's keys: Home and End go to the first and last page, Left and
-// Right turn a page while nothing is hidden at the sides (they scroll otherwise);
-// the arrows up and down, Page Up and Page Down scroll as in any scroll area.
+// The PDF control the viewer and the full-screen page show: the pages one below the
+// other in a scroll area, drawn through a page renderer of its own on its thread, and
+// the images it holds kept within a memory budget. It answers a reader's keys: Home
+// and End go to the first and last page, Left and Right turn a page while nothing is
+// hidden at the sides (they scroll otherwise); the arrows up and down, Page Up and Page
+// Down scroll as in any scroll area.
 // A key that turns or scrolls pages acts at once; the keys that follow while the pages
 // it brought are still being drawn are gathered and applied together once they are (a
-// held key skips the pages between):
-// each page the control is asked for is drawn to the end, so keys faster than the
-// drawing would otherwise queue a drawing, and an image, for every page passed.
-#include <QElapsedTimer>
-#include <QPdfView>
-#include <QPixmap>
+// held key skips the pages between): each page asked for is drawn to the end, so keys
+// faster than the drawing would otherwise queue a drawing, and an image, for every
+// page passed.
+#include "pdf_page_images.h"
+#include "pdf_page_layout.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <functional>
 
+#include <QPdfDocument>
+class QPdfPageNavigator;
 class QPdfPageRenderer;
+class PdfPageSizes;
 
-class PdfPagesView : public QPdfView
+class PdfPagesView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
+    // The document shown (a loaded one, or none). Page 1 is asked for at once.
+    void setDocument(QPdfDocument *document);
+    QPdfDocument *document() const { return m_document; }
+    // Pages, with the current one; a jump on it scrolls the view to that page.
+    QPdfPageNavigator *pageNavigator() const { return m_navigator; }
+    int pageCount() const { return m_layout.count(); }
+    // Every page's size is known (or read as far as it is read ahead).
+    bool isLaidOut() const { return m_laidOut; }
+    // ...and the pages are laid out for a real viewport size on screen.
+    bool hasLaidOutPages() const;
+    // Pages whose size has been read (the rest are laid out as large as the first).
+    int measuredPages() const { return m_layout.knownCount(); }
+
+    // One point is one pixel at 72 dpi at factor 1.
+    qreal zoomFactor() const { return m_zoom; }
+    void setZoomFactor(qreal factor);
+    // The new factor with the document's point under `viewportPoint` kept there.
+    void setZoomAbout(qreal factor, QPointF viewportPoint);
+    QMargins documentMargins() const { return m_layout.margins(); }
+    void setDocumentMargins(QMargins margins);
+    int pageSpacing() const { return m_layout.spacing(); }
+    void setPageSpacing(int spacing);
+    // What is painted behind and between the pages.
+    void setBackground(const QColor &color);
+
+    // The page's rectangle (0-based) in the viewport for the current zoom and scroll
+    // (an overlay draws on it); empty for no such page.
+    QRectF pageRectInViewport(int page) const;
+
     // Run before the control lays its pages out for a new size (the zoom is fitted
     // again first); page changes while it does so come from the layout.
     std::function<void()> beforeResize;
     bool isResizing() const { return m_resizing; }
 
-    // The control keeps the images of the last 21 pages it drew, each as large as
-    // the page is shown (about 9 MB at a full-window width), and Qt 6.4 offers no
-    // setting for it. Once the images drawn since the last trim pass this many bytes,
-    // the control's cache is dropped; the pages on screen stay as they were (a
-    // snapshot covers them) until their new images arrive.
+    // The images the control holds pass this many bytes at most: past it, all but
+    // those of the pages on screen go (which alone may pass it at a high zoom).
     static qint64 &cacheBudgetBytes();
-    // Drops the control's page images now; the pages on screen are drawn again.
+    // Drops the page images now; the pages on screen stay as they were until drawn again.
     void dropPageImages();
-    // Trims so far (for tests and measurements).
-    int cacheTrims() const { return m_trims; }
+    // How often images were dropped for the budget (for tests and measurements).
+    int cacheTrims() const { return m_images.trims(); }
+    qint64 heldImageBytes() const { return m_images.bytes(); }
 
     // Takes the control off screen at once and deletes it, with `document` (which it
     // shows), once its renderer has no page in hand: letting go of the document waits
     // for the page being drawn, 10 ms and more for a scanned page, and the reader who
-    // chose another document would wait with it. A page may be in hand when the last
-    // paint came without a new image before it (it may have asked for pages) less than
-    // kRetireLimitMs ago; the control then waits for the next image, at most that long.
+    // chose another document would wait with it. It waits at most kRetireLimitMs.
     // It has no parent meanwhile; deleting it earlier is safe.
     static constexpr int kRetireLimitMs = 100;
     void retire(QPdfDocument *document);
+
+signals:
+    void zoomFactorChanged(qreal factor);
+    // The pages are laid out for the document now shown (their sizes read), or again
+    // for a new viewport size: hasLaidOutPages() holds (a saved page waits for it).
+    void laidOut();
+    // A page's image has come in and is shown (0-based).
+    void pageDrawn(int page);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
-    void onPageRendered(int page, qint64 bytes);
+    void layOutDocument();
+    void relayout();
+    void relayoutKeepingTop();
+    void updateScrollBars();
+    void onMeasured(int first, const QVector<QSizeF> &sizes);
+    void measureShownPages(std::pair<int, int> pages);
+    void requestShownPages();
+    void onPageRendered(int page, QSize size, const QImage &image, quint64 requestId);
+    void updateCurrentPage();
+    void scrollToPage(int page, QPointF location);
     void finishRetiring();
-    bool mayBeDrawing() const;
-    // Some page on screen has no image yet (its drawing was asked for).
+    std::pair<int, int> shownPages() const;
+    QSize renderSize(int page) const;
+    // Some page on screen has no image at its size yet (its drawing was asked for).
     bool drawingPagesOnScreen() const;
     // Applies the gathered keys: the page they turned to, then what they scrolled.
     void applyGatheredKeys();
-    void trimIfOverBudget();
-    // Drops the control's page images; with `keepScreen`, the pages on screen stay as
-    // they were (a snapshot) until drawn again.
-    void dropImages(bool keepScreen);
-    void dropSnapshot();
-    void forgetHeldImages(); // the control dropped them itself (new zoom or size)
-    QSet<int> visiblePages() const;
 
+    QPointer<QPdfDocument> m_document;
+    QPdfPageNavigator *m_navigator;
+    QPdfPageRenderer *m_renderer;
+    PdfPageSizes *m_sizes;
+    PdfPageLayout m_layout;
+    PdfPageImages m_images;
+    QColor m_background{Qt::darkGray};
+    qreal m_zoom = 1;
+    bool m_laidOut = false;
+    bool m_sizesStarted = false; // once the first page is drawn
+    bool m_painted = false;      // on screen at its laid-out size once
     bool m_resizing = false;
     bool m_retiring = false;
-    QElapsedTimer m_clock;     // since the control was made
-    qint64 m_lastPaintMs = -1; // on m_clock
-    bool m_imageSincePaint = false;
-    bool m_paintMayAsk = false; // the last paint came without a new image before it
-    QPdfPageRenderer *m_renderer = nullptr;
-    qint64 m_heldBytes = 0;
-    bool m_trimQueued = false;
-    int m_trims = 0;
-    QPixmap m_snapshot;             // what was on screen when the cache was dropped
-    QSet<int> m_awaited;            // pages on screen at the last trim, not drawn again yet
-    QTimer m_snapshotLimit;         // never hold a snapshot longer than this
-    QSet<int> m_drawn;              // pages whose images the control holds, as far as is known
-    int m_gatheredPage = -1;        // the page gathered keys turned to, -1 for none
-    int m_gatheredScroll = 0;       // what gathered keys scrolled, in pixels
-    QTimer m_gatherLimit;           // never keep keys longer than this
-    bool m_keyPagesDrawing = false; // pages a key brought on screen are being drawn
-    int m_keyScrollValue = 0;       // where that key left the view (moved since: it no longer counts)
+    bool m_settingPage = false;    // the navigator is told of a scroll, not asked to jump
+    QHash<quint64, int> m_pending; // request id -> page, asked for and not back yet
+    QSet<qint64> m_asked;          // page << 32 | height, so a page is asked for once per size
+    int m_gatheredPage = -1;       // the page gathered keys turned to, -1 for none
+    int m_gatheredScroll = 0;      // what gathered keys scrolled, in pixels
+    QTimer m_gatherLimit;          // never keep keys longer than this
+    bool m_keyPagesDrawing = false;
+    int m_keyScrollValue = 0; // where that key left the view (moved since: it no longer counts)
 };

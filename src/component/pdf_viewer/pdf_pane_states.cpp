@@ -40,7 +40,7 @@ PdfLoadingState::PdfLoadingState(QWidget *parent) : QWidget(parent)
     m_ring->setObjectName(QStringLiteral("pdf_loading_ring"));
     const int side = adapter().icon(40);
     m_ring->setFixedSize(side, side);
-    m_text = centredLabel(QString(), adapter().f(14), false, UiTheme::onBackground(), this);
+    m_text = centredLabel(QString(), adapter().text(14), false, UiTheme::onBackground(), this);
     m_text->setObjectName(QStringLiteral("pdf_loading_text"));
     // Sized once for the widest text: a new percentage then changes no size, so the
     // screen around is not laid out again at every step of a download.
@@ -89,6 +89,6 @@ QWidget *makePdfFailureState(const QString &objectName, const QColor &background
     column->addWidget(new IconLabel(QStringLiteral("broken_image"), adapter().icon(48), soft, state), 0,
                       Qt::AlignHCenter);
     column->addWidget(centredLabel(title, adapter().f(16), true, foreground, state));
-    column->addWidget(centredLabel(hint, adapter().f(13), false, soft, state));
+    column->addWidget(centredLabel(hint, adapter().text(13), false, soft, state));
     return state;
 }

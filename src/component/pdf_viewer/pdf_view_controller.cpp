@@ -10,7 +10,6 @@
 #include <QMetaEnum>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
-#include <QPdfView>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -40,15 +39,9 @@ PdfPagesView *makePdfView(const QColor &background, QWidget *parent)
     auto *view = new PdfPagesView(parent);
     view->setObjectName(QStringLiteral("pdf_view"));
     view->setAccessibleName(QStringLiteral("PDF 文档"));
-    view->setPageMode(QPdfView::PageMode::MultiPage);
-    view->setZoomMode(QPdfView::ZoomMode::Custom); // before any zoom factor
     view->setFrameShape(QFrame::NoFrame);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Dark, background); // what the control paints behind the pages
-    palette.setColor(QPalette::Base, background);
-    view->setPalette(palette);
-    view->viewport()->setAutoFillBackground(false);
+    view->setBackground(background);
     // The program's bars in lighter handles that suit the dark backdrop, and a corner
     // in the backdrop's colour rather than the platform's white.
     view->setStyleSheet(

@@ -1,5 +1,5 @@
 #pragma once
-// The handle on a PDF control (QPdfView in multi-page mode) that the viewer and the
+// The handle on a PDF control (PdfPagesView) that the viewer and the
 // full-screen page work through: zoom level, page number, page count, jump.
 // Pages are 1-based here; the control's navigator counts from 0. Zoom level 1.0 is
 // the page fitted to the view's width; 2.0 twice that.

@@ -8,7 +8,7 @@ namespace {
 constexpr int kSwellCycleMs = 1333;
 } // namespace
 
-ProgressRing::ProgressRing(Style style, QWidget *parent) : QWidget(parent), m_style(std::move(style))
+ProgressRing::ProgressRing(Style style, QWidget *parent) : QWidget(parent), m_style(style)
 {
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);

@@ -18,13 +18,14 @@ public:
                     double width, double height, QWidget *parent = nullptr);
 
     QLineEdit *field() const { return m_field; }
+    // Stores the field's text as the keyword (a search button does it before searching).
+    void storeKeyword();
     const QString &hintText() const { return m_hintText; }
 
 protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void storeKeyword();
     Observable<QString> *keyword() const;
 
     QString m_hintText;

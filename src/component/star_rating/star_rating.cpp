@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <cmath>
 
-void installStarRatingAccessibility(); // star_rating_accessible.cpp
-
 StarRating::StarRating(double rating, double size, std::function<void(int)> onTap, QWidget *parent)
     : QWidget(parent), m_rating(rating), m_size(size), m_clippers(kStarCount), m_clips(kStarCount)
 {

@@ -75,3 +75,6 @@ private:
     QList<_HalfClipper> m_clippers;
     QList<QRectF> m_clips;
 };
+
+// Makes screen readers see a star row through its own interface (star_rating_accessible.cpp).
+void installStarRatingAccessibility();

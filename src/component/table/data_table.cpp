@@ -25,7 +25,7 @@ public:
         p->setPen(UiTheme::controls().tableLine);
         p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         QFont font = option.font;
-        font.setPixelSize(adapter().f(14));
+        font.setPixelSize(adapter().text(14));
         font.setWeight(QFont::DemiBold);
         p->setFont(font);
         p->setPen(UiTheme::controls().tableText);
@@ -87,7 +87,7 @@ DataTable::DataTable(QWidget *parent) : QTableView(parent)
         QStringLiteral("QHeaderView::section{background:%1;color:%2;border:none;"
                        "font-size:%3px;font-weight:700;padding:0px;}")
             .arg(cssColor(UiTheme::controls().tableHeader), cssColor(UiTheme::controls().tableHeaderText))
-            .arg(adapter().f(14)));
+            .arg(adapter().text(14)));
     setStyleSheet(QStringLiteral("QTableView{background:%1;border:none;}").arg(cssColor(UiTheme::card())));
     viewport()->setCursor(Qt::PointingHandCursor);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -20,8 +20,9 @@ LectureDataSource::LectureDataSource(OnRowTapped onRowTapped, const QList<Column
 
 QString LectureDataSource::cellText(const std::optional<json> &value)
 {
+    // A missing value is a dash: "null" reads as a word of the data.
     if (!value || value->is_null())
-        return QStringLiteral("null");
+        return QStringLiteral("—");
     return jsonDisplay(*value);
 }
 
@@ -70,8 +71,8 @@ void LectureDataSource::tapRow(int row)
     m_selectedIndex = row;
     QString id = QStringLiteral("null");
     for (const Cell &cell : m_rows.at(row))
-        if (cell.key == QLatin1String("id"))
-            id = cellText(cell.value);
+        if (cell.key == QLatin1String("id") && cell.value && !cell.value->is_null())
+            id = jsonDisplay(*cell.value);
     if (m_onRowTapped)
         m_onRowTapped(id);
     // Redraw every row: the old highlight goes, the new one shows.

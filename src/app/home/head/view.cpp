@@ -55,7 +55,8 @@ void HeadMenu::rebuild()
         column->setSpacing(0);
         const int gap = adapter().h(12);
         column->addSpacing(gap);
-        auto *greeting = new QLabel(QStringLiteral("你好，%1").arg(m_logic->loginData->user), box);
+        const QString whole = QStringLiteral("你好，%1").arg(m_logic->loginData->user);
+        auto *greeting = new QLabel(box);
         greeting->setObjectName(QStringLiteral("greeting"));
         greeting->setTextFormat(Qt::PlainText);
         greeting->setAlignment(Qt::AlignCenter);
@@ -63,6 +64,13 @@ void HeadMenu::rebuild()
         font.setPixelSize(14);
         font.setWeight(QFont::Bold);
         greeting->setFont(font);
+        // One line within the box: a long name is cut at its end, so "你好，" stays,
+        // and the whole greeting is its tool tip.
+        const QString shown = QFontMetrics(font).elidedText(whole, Qt::ElideRight, box->width() - 2 * gap);
+        greeting->setText(shown);
+        greeting->setAccessibleName(whole);
+        if (shown != whole)
+            greeting->setToolTip(whole);
         QPalette textPalette = greeting->palette();
         textPalette.setColor(QPalette::WindowText, UiTheme::home().menuText);
         greeting->setPalette(textPalette);

@@ -1,12 +1,12 @@
 #include "sidebar_tree.h"
 
 SidebarTree::SidebarTree(QString iconName, QString label, QWidget *content, QColor tint)
-    : name(std::move(label)), icon(std::move(iconName)), page(content), color(std::move(tint))
+    : name(std::move(label)), icon(std::move(iconName)), page(content), color(tint)
 {
 }
 
 SidebarTree::SidebarTree(QString iconName, QString label, PageFactory makePage, QColor tint)
-    : name(std::move(label)), icon(std::move(iconName)), color(std::move(tint)), m_makePage(std::move(makePage))
+    : name(std::move(label)), icon(std::move(iconName)), color(tint), m_makePage(std::move(makePage))
 {
 }
 

@@ -31,7 +31,7 @@ SidebarRow::SidebarRow(SidebarTreePtr entry, SidebarLogic *logic, int left, QWid
 
     m_label->setObjectName(QStringLiteral("sidebar_label"));
     QFont font = m_label->font();
-    font.setPixelSize(adapter().f(14));
+    font.setPixelSize(adapter().text(14));
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
 

@@ -30,6 +30,6 @@ void TabBarLogic::addPage(SidebarTreePtr entry)
 
 void TabBarLogic::addTab(SidebarTreePtr entry)
 {
-    tabs.append(std::move(entry));
+    tabs.append(entry);
     currentIndex.set(int(tabs.size()) - 1);
 }

@@ -23,8 +23,10 @@ FirstRowFocus::FirstRowFocus(QWidget *page, FirstRow firstRow)
     : QObject(page), m_page(page), m_firstRow(std::move(firstRow))
 {
     page->installEventFilter(this);
-    if (page->isVisible())
+    if (page->isVisible()) {
+        m_shownBefore = true;
         setWaiting(true);
+    }
 }
 
 void FirstRowFocus::setWaiting(bool waiting)
@@ -38,10 +40,18 @@ void FirstRowFocus::setWaiting(bool waiting)
     else
         qApp->removeEventFilter(this);
     if (waiting)
-        rowsChanged();
+        focusLater();
 }
 
 void FirstRowFocus::rowsChanged()
+{
+    // New rows start at the top again.
+    m_keepScroll = false;
+    m_lastFocus = nullptr;
+    focusLater();
+}
+
+void FirstRowFocus::focusLater()
 {
     if (!m_waiting || !m_page || !m_page->isVisible())
         return;
@@ -53,17 +63,28 @@ void FirstRowFocus::rowsChanged()
         if (!row || !row->isVisible())
             return;
         setWaiting(false);
-        row_keys::focusRow(row);
+        if (!m_keepScroll) {
+            row_keys::focusRow(row);
+            return;
+        }
+        QWidget *again =
+            m_lastFocus && m_lastFocus->isVisible() && m_page->isAncestorOf(m_lastFocus) ? m_lastFocus.data() : row;
+        again->setFocus(Qt::TabFocusReason);
     });
 }
 
 bool FirstRowFocus::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_page) {
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
+            m_keepScroll = m_shownBefore;
+            m_shownBefore = true;
             setWaiting(true);
-        else if (event->type() == QEvent::Hide)
+        } else if (event->type() == QEvent::Hide) {
+            QWidget *focus = QApplication::focusWidget();
+            m_lastFocus = focus && m_page->isAncestorOf(focus) ? focus : nullptr;
             setWaiting(false);
+        }
     } else if (event->type() == QEvent::FocusIn && m_waiting && m_page && watched->isWidgetType()) {
         // The student went somewhere on the page before the rows came: it stays there.
         auto *widget = static_cast<QWidget *>(watched);

@@ -16,6 +16,12 @@ void PictureBody::paintEvent(QPaintEvent *)
         p.fillRect(rect(), m_fallback);
         return;
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), m_picture);
+    // Scaled once per size: a paint behind a child (the document pane's pages, its
+    // panel) then copies the part it needs instead of scaling the whole picture again.
+    const QSize size = this->size() * devicePixelRatioF();
+    if (m_scaled.size() != size) {
+        m_scaled = m_picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(devicePixelRatioF());
+    }
+    p.drawPixmap(0, 0, m_scaled);
 }

@@ -15,5 +15,6 @@ protected:
 
 private:
     QPixmap m_picture;
+    QPixmap m_scaled; // at the widget's size
     QColor m_fallback;
 };

@@ -56,7 +56,7 @@ CodeField::CodeField(QSize size, QWidget *parent)
     : QLineEdit(parent)
     , m_hint(QStringLiteral("请输入登录码"))
     , m_radius(adapter().getAdaptiveWidth(8))
-    , m_hintPx(adapter().f(14))
+    , m_hintPx(adapter().text(14))
 {
     setFixedSize(size);
     setMaxLength(kMaxLength);

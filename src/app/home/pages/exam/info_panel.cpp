@@ -106,7 +106,7 @@ QWidget *InfoPanel::buildConnectionStatus()
                                       .plainText = true},
                                      row));
     m_status = kit::textLabel(QString(),
-                              {.pixelSize = adapter().f(14),
+                              {.pixelSize = adapter().text(14),
                                .colour = UiTheme::interview().infoStatus,
                                .weight = QFont::Normal,
                                .family = QStringLiteral("PingFang SC"),

@@ -91,8 +91,9 @@ void ExamPage::initState()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(CommonAppBar::buildExamAppBar(this));
-    // The panel takes the height left under the bar, up to its designed height: the
-    // content area is shorter than that at every design size.
+    // The panel takes all the height left under the bar: at a launch height taller
+    // than the bar and the designed panel, a panel held to its designed height would
+    // leave slivers of the page above, between and below.
     column->addWidget(_buildPanel(), 1, Qt::AlignLeft);
 
     const auto redrawLater = [this] { redraw(); };
@@ -121,7 +122,6 @@ QWidget *ExamPage::_buildPanel()
     auto *panel = new PanelBox(this);
     panel->setObjectName(QStringLiteral("exam_panel"));
     panel->setFixedWidth(adapter().w(1440));
-    panel->setMaximumHeight(adapter().h(796));
     panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(adapter().f(11), adapter().f(12), adapter().f(16), adapter().f(25));

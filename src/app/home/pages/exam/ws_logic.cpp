@@ -51,6 +51,8 @@ bool WSLogic::offersConnect(const QString &status)
 
 bool WSLogic::offersConnectNow() const
 {
+    if (connecting() && statusText() == kConnecting)
+        return false;
     if (service->isConnected() && statusText() != kConnecting)
         return false;
     return offersConnect(statusText());
@@ -100,14 +102,15 @@ QCoro::Task<> WSLogic::connectStudent(QString loginCode)
         co_return;
     }
     QPointer<WSLogic> self(this);
+    const quint64 join = ++m_join;
     try {
         connecting = true;
         statusText = kConnecting;
         const LoginData record = co_await LoginData::read();
-        if (!self)
+        if (!self || join != m_join)
             co_return;
         co_await ConfigUtil::ensureDialogue();
-        if (!self)
+        if (!self || join != m_join)
             co_return;
         const QString classId = QString::number(record.classId);
         QObject::disconnect(m_subscription);
@@ -121,7 +124,7 @@ QCoro::Task<> WSLogic::connectStudent(QString loginCode)
             joinFailed();
             co_return;
         }
-        if (!self)
+        if (!self || join != m_join)
             co_return;
         m_subscription = QObject::connect(service, &WebSocketService::messages, this,
                                           [this](const QString &text) { handleIncomingText(text); });
@@ -148,6 +151,14 @@ void WSLogic::disconnect()
 {
     try {
         stopHeartbeat();
+        if (connecting() && !service->isConnected()) {
+            // Left before the channel was even opened: that join goes no further.
+            ++m_join;
+            connecting = false;
+            statusText = kDisconnected;
+            console(QStringLiteral("Disconnected from WebSocket."));
+            return;
+        }
         if (!service->isConnected())
             return;
         service->disconnect();
@@ -180,6 +191,10 @@ void WSLogic::stopHeartbeat()
 
 void WSLogic::heartbeatTick()
 {
+    // A channel still being completed gets no heartbeat (it would only wait in a
+    // queue); the connection's own limit ends it if it never opens.
+    if (service->isConnected() && !service->isOpen())
+        return;
     if (service->isConnected()) {
         service->sendMessage(json{{"type", "status"}, {"user_type", "student"}});
         console(QStringLiteral("Heartbeat sent to server"));

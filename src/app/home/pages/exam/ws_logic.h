@@ -37,7 +37,8 @@ public:
     static bool offersConnect(const QString &status);
     // What the screen offers now: the connect control for those statuses, except that
     // a joined channel always offers the way out (a teacher status 0 reads "未连接"
-    // while the channel stays open).
+    // while the channel stays open), and so does a join in progress: a server that
+    // takes the connection and never answers must not hold the student.
     bool offersConnectNow() const;
 
     WSLogic();
@@ -92,5 +93,6 @@ private:
     void handleAnimate(const json &message);
 
     QTimer *m_heartbeatTimer = nullptr;
+    quint64 m_join = 0; // a join stops when the student leaves before it is done
     QMetaObject::Connection m_subscription;
 };

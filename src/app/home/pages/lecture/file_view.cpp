@@ -1,6 +1,7 @@
 #include "file_view.h"
 
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "directory_model.h"
 #include "gui/icons.h"
 #include "logic.h"
@@ -33,7 +34,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
         QFont font = option.font;
-        font.setPixelSize(adapter().f(14));
+        font.setPixelSize(adapter().text(14));
         const int text = qMax(QFontMetrics(font).height(), adapter().icon(16));
         return {option.rect.width(), text + 2 * adapter().h(8)};
     }
@@ -67,7 +68,7 @@ public:
         x += box;
 
         QFont font = option.font;
-        font.setPixelSize(adapter().f(14));
+        font.setPixelSize(adapter().text(14));
         font.setWeight(selected ? QFont::Bold : QFont::Normal);
         p->setFont(font);
         p->setPen(selected ? UiTheme::study().chapterSelected : UiTheme::study().chapterText);
@@ -136,9 +137,23 @@ LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
     connect(m_tree, &QTreeView::clicked, this, [this](const QModelIndex &index) { tap(index); });
     m_stack->addWidget(m_tree);
 
+    // A failed fetch: "重试" (or another click on the lecture) asks again.
+    m_error = new ErrorView(UiTheme::study().chapterSelected, m_stack);
+    m_error->setObjectName(QStringLiteral("directory_error"));
+    m_error->setAutoFillBackground(true);
+    QPalette errorGround = m_error->palette();
+    errorGround.setColor(QPalette::Window, UiTheme::card());
+    m_error->setPalette(errorGround);
+    connect(m_error, &ErrorView::retryClicked, this, [this] {
+        if (m_logic)
+            m_logic->retryDirectoryTree();
+    });
+    m_stack->addWidget(m_error);
+
     if (!m_logic)
         return;
     showTree();
+    onChange(m_logic->treeError, this, [this] { showTree(); });
     onChange(m_logic->directoryTree, this, [this] {
         showTree();
         _selectFirstFileNode();
@@ -198,6 +213,11 @@ void LectureFileView::showTree()
         }
     };
     unfold(QModelIndex());
+    if (!m_logic->treeError().isEmpty()) {
+        m_error->setMessage(m_logic->treeError());
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
     m_stack->setCurrentWidget(top.isEmpty() ? static_cast<QWidget *>(m_empty) : m_tree);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class DirectoryTreeModel;
+class ErrorView;
 class LectureLogic;
 class QLabel;
 class QStackedWidget;
@@ -24,6 +25,7 @@ public:
     QTreeView *tree() const { return m_tree; }
     DirectoryTreeModel *model() const { return m_model; }
     QLabel *emptyLabel() const { return m_empty; }
+    ErrorView *errorView() const { return m_error; }
     bool isExpanded(const DirectoryNode *node) const;
     // The row of an entry, in the tree's viewport (empty when not shown).
     QRect rowRect(const DirectoryNode *node) const;
@@ -40,6 +42,7 @@ private:
     QPointer<LectureLogic> m_logic;
     QStackedWidget *m_stack = nullptr;
     QLabel *m_empty = nullptr;
+    ErrorView *m_error = nullptr;
     QTreeView *m_tree = nullptr;
     DirectoryTreeModel *m_model = nullptr;
 };

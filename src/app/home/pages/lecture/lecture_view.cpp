@@ -41,7 +41,8 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     search->addWidget(m_searchBox, 0, Qt::AlignVCenter);
     search->addSpacing(adapter().w(10));
     m_searchButton = new SearchButtonWidget(
-        [guard = QPointer<LectureLogic>(logic)] {
+        [this, guard = QPointer<LectureLogic>(logic)] {
+            m_searchBox->storeKeyword(); // the text in the box, whether or not Enter was pressed
             if (guard)
                 guard->search();
         },
@@ -81,6 +82,15 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     m_table->setObjectName(QStringLiteral("lecture_table"));
     m_table->setFixedWidth(adapter().w(270));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A search without matches says so in the table, under its header.
+    m_noMatch =
+        kit::textLabel(QStringLiteral("没有找到匹配的讲义"),
+                       kit::centredText(adapter().text(14), UiTheme::controls().tableText), m_table->viewport());
+    m_noMatch->setObjectName(QStringLiteral("lecture_no_match"));
+    auto *noMatchLayout = new QVBoxLayout(m_table->viewport());
+    noMatchLayout->setContentsMargins(adapter().w(8), adapter().h(24), adapter().w(8), 0);
+    noMatchLayout->addWidget(m_noMatch, 0, Qt::AlignTop);
+    m_noMatch->hide();
     tableLayout->addWidget(m_table, 0, Qt::AlignLeft);
     tableLayout->addStretch(1);
     m_stack->addWidget(tableBox);
@@ -123,6 +133,7 @@ void LectureTableView::showTable()
             logic->loadDirectoryTree(id);
     };
     m_table->setSource(new LectureDataSource(loadChapters, m_logic->columns, m_logic->lectures.get()));
+    m_noMatch->setVisible(m_logic->answered() && m_logic->lectures.isEmpty());
     m_stack->setCurrentIndex(1);
     m_firstFocus->rowsChanged();
 }

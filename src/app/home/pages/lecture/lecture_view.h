@@ -10,6 +10,7 @@ class DataTable;
 class FirstRowFocus;
 class LectureLogic;
 
+class QLabel;
 class QStackedWidget;
 class SearchBoxWidget;
 class SearchButtonWidget;
@@ -35,6 +36,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QWidget *m_spinner = nullptr;
     DataTable *m_table = nullptr;
+    QLabel *m_noMatch = nullptr;
     QWidget *m_pagerSlot = nullptr;
     QPointer<PaginationPage> m_pager;
     FirstRowFocus *m_firstFocus = nullptr;

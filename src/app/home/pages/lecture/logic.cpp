@@ -36,6 +36,8 @@ void LectureLogic::startForNewStudent()
 {
     keyword = QString(QLatin1String(""));
     currentLectureId = QStringLiteral("0");
+    treeError = QString(QLatin1String(""));
+    m_askedKeyword.reset();
     directoryTree.clear();
     selectedNode = DirectoryNodePtr();
     selectedNodeId = 0;
@@ -64,9 +66,16 @@ std::optional<LectureListPage> LectureLogic::readPage(const json &data)
 
 void LectureLogic::find(int size, int pageNo)
 {
+    if (m_askedKeyword && *m_askedKeyword != keyword() && pageNo != 1) {
+        pageNo = 1;
+        if (auto *pager = Registry::instance().find<PaginationLogic>(PaginationLogic::kTag))
+            pager->page = 1;
+    }
+    m_askedKeyword = keyword();
     pageSize = size;
     page = pageNo;
     lectures.clear();
+    answered = false;
     isLoading = true;
     _find(size, pageNo, ++m_listRequest);
 }
@@ -98,6 +107,7 @@ QCoro::Task<> LectureLogic::_find(int size, int pageNo, quint64 request)
             co_return;
         }
         total = received->total;
+        answered = true;
         lectures.assign(std::move(received->rows));
         co_await sleep(timings().lectures.settleMs);
         if (!self || request != m_listRequest)

@@ -31,6 +31,7 @@ public:
     Observable<int> pageSize{15};
     Observable<int> page{1};
     Observable<bool> isLoading{false};
+    Observable<bool> answered{false}; // the latest request's list has come: empty means no match
     Observable<QString> keyword{QString(QLatin1String(""))};
     Observable<QString> majorId{QStringLiteral("0")}; // nothing changes it
     QList<ColumnData> columns;
@@ -41,6 +42,9 @@ public:
     Observable<qint64> selectedNodeId{0};
     Observable<DirectoryNodePtr> selectedNode;
     Observable<QString> pdfUrl{QString(QLatin1String(""))};
+    // Why the tree of `currentLectureId` could not be fetched; "" while it is fine.
+    // A failed lecture is fetched again by the next click on it.
+    Observable<QString> treeError{QString(QLatin1String(""))};
 
     void onInit() override;
     // Another student logged in: no search text, tree, selection or document of the
@@ -51,14 +55,19 @@ public:
     // is not an array of objects, or a total that is not an integer, throws AppError.
     static std::optional<LectureListPage> readPage(const json &data);
 
-    // Loads one page with the current keyword; returns at once.
+    // Loads one page with the current keyword; returns at once. A keyword other than
+    // the last request's starts at page 1 (and puts the pager there), whatever page
+    // was asked for: page 2 of an earlier search means nothing for a new one.
     void find(int size, int page);
     // The search button: a new search starts at page 1 of its matches, and the
     // pager is put back on page 1 with it.
     void search();
 
-    // Fetches and assembles the tree of lecture `id`; an unchanged id does nothing.
+    // Fetches and assembles the tree of lecture `id`; an unchanged id does nothing,
+    // unless its fetch failed.
     QCoro::Task<> loadDirectoryTree(QString id);
+    // The error view's "重试": the failed lecture's tree again.
+    QCoro::Task<> retryDirectoryTree();
     static QList<DirectoryNodePtr> _buildTreeFromAPIResponse(const json &data);
     static QList<DirectoryNodePtr> getAllNodes(const QList<DirectoryNodePtr> &list);
     void updateSelectedFile(DirectoryNodePtr node);
@@ -77,5 +86,6 @@ private:
     DirectoryNodePtr neighbour(int step) const;
     void moveTo(const DirectoryNodePtr &node);
 
-    quint64 m_listRequest = 0; // the latest list request; older answers are dropped
+    quint64 m_listRequest = 0;             // the latest list request; older answers are dropped
+    std::optional<QString> m_askedKeyword; // the keyword of the latest list request
 };

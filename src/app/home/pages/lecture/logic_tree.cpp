@@ -10,7 +10,7 @@
 
 QCoro::Task<> LectureLogic::loadDirectoryTree(QString id)
 {
-    if (currentLectureId() == id)
+    if (currentLectureId() == id && treeError().isEmpty())
         co_return;
     currentLectureId = id;
     QPointer<LectureLogic> self(this);
@@ -26,10 +26,20 @@ QCoro::Task<> LectureLogic::loadDirectoryTree(QString id)
         if (currentLectureId() != id)
             co_return;
         console(QStringLiteral("Directory tree of lecture %1: %2").arg(id, jsonText(data)));
-        directoryTree.assign(_buildTreeFromAPIResponse(data));
+        QList<DirectoryNodePtr> tree = _buildTreeFromAPIResponse(data);
+        treeError = QString(QLatin1String(""));
+        directoryTree.assign(std::move(tree));
     } catch (const std::exception &e) {
         console(QStringLiteral("Failed to load directory tree: %1").arg(errorText(e)));
+        if (self && currentLectureId() == id)
+            treeError = QStringLiteral("加载章节目录失败");
     }
+}
+
+QCoro::Task<> LectureLogic::retryDirectoryTree()
+{
+    if (!treeError().isEmpty())
+        co_await loadDirectoryTree(currentLectureId());
 }
 
 QList<DirectoryNodePtr> LectureLogic::_buildTreeFromAPIResponse(const json &data)

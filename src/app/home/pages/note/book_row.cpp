@@ -21,7 +21,7 @@ QLabel *cell(const QString &text, int width, QWidget *parent)
     auto *label = new QLabel(parent);
     label->setFixedWidth(width);
     QFont font = label->font();
-    font.setPixelSize(adapter().f(14));
+    font.setPixelSize(adapter().text(14));
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(cssColor(UiTheme::study().bookText)));
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
@@ -186,7 +186,7 @@ QWidget *bookTableHeader(QWidget *parent)
         label->setContentsMargins(adapter().w(16), adapter().h(12), adapter().w(16), adapter().h(12));
         label->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:%2px;font-weight:600;background:transparent;}")
                                  .arg(cssColor(UiTheme::study().bookText))
-                                 .arg(adapter().f(14)));
+                                 .arg(adapter().text(14)));
         row->addWidget(label);
     }
     row->addStretch(1);

@@ -101,8 +101,10 @@ QCoro::Task<> NoteLogic::_fetch(quint64 request)
         if (!self || request != m_request)
             co_return; // a newer search owns the list
         std::optional<QList<json>> received = readBooks(data);
-        if (received)
+        if (received) {
+            answered = true;
             books.assign(std::move(*received));
+        }
     } catch (const std::exception &e) {
         console(QStringLiteral("获取题本错误: %1").arg(errorText(e)));
     }

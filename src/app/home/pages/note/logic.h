@@ -19,6 +19,7 @@ public:
     Observable<int> pageSize{15}; // nothing changes it
     Observable<QString> keyword{QString(QLatin1String(""))};
     ObservableList<json> books;
+    Observable<bool> answered{false}; // a list has come back: an empty one means no match
     ObservableSet<QString> expandedIds;
     ObservableSet<QString> selectedIds; // at most one
     Observable<QString> pdfUrl{QString(QLatin1String(""))};

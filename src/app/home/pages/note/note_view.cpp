@@ -42,7 +42,8 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     bar->addWidget(box, 0, Qt::AlignVCenter);
     bar->addSpacing(adapter().w(10));
     auto *button = new SearchButtonWidget(
-        [guard = QPointer<NoteLogic>(logic)] {
+        [box, guard = QPointer<NoteLogic>(logic)] {
+            box->storeKeyword(); // the text in the box, whether or not Enter was pressed
             if (guard)
                 guard->search();
         },
@@ -79,6 +80,13 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
+    // A search without matches says so in the table.
+    m_noMatch = kit::textLabel(QStringLiteral("没有找到匹配的题本"),
+                               kit::centredText(adapter().text(14), UiTheme::study().bookText), m_rowsHost);
+    m_noMatch->setObjectName(QStringLiteral("book_no_match"));
+    m_noMatch->setContentsMargins(0, adapter().h(24), 0, adapter().h(24));
+    m_noMatch->hide();
+    m_rowsLayout->addWidget(m_noMatch);
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     tableColumn->addWidget(m_scroll, 1);
@@ -89,6 +97,7 @@ NoteView::NoteView(QWidget *parent) : QWidget(parent)
         return all.isEmpty() ? nullptr : all.first();
     });
     bindNow(logic->books, this, [this] { rebuildRows(); });
+    onChange(logic->answered, this, [this] { rebuildRows(); });
     onChange(logic->expandedIds, this, [this] { rebuildRows(); });
     onChange(logic->selectedIds, this, [this] { showSelection(); });
 }
@@ -161,6 +170,7 @@ void NoteView::rebuildRows()
             add(sub);
         }
     }
+    m_noMatch->setVisible(m_logic->answered() && m_logic->books.isEmpty());
     showSelection();
     if (BookRow *again = focusedId.isEmpty() ? nullptr : row(focusedId)) {
         QPointer<QWidget> target = focusOnUnfold && again->unfoldBox() ? static_cast<QWidget *>(again->unfoldBox())

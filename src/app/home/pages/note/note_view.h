@@ -8,6 +8,7 @@
 class BookRow;
 class FirstRowFocus;
 class NoteLogic;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class SearchBoxWidget;
@@ -31,6 +32,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_rowsHost = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
+    QLabel *m_noMatch = nullptr;
     QList<QPointer<BookRow>> m_rows;
     FirstRowFocus *m_firstFocus = nullptr;
 };

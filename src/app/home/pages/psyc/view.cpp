@@ -9,6 +9,7 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "centred_column.h"
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
@@ -97,8 +98,14 @@ void PsychologyPage::initState()
     m_completionView = buildCompletionView(content);
     views->addWidget(m_completionView);
 
-    auto *failed = kit::textLabel(QStringLiteral("加载题目失败，请重试"), kit::centredText(a.f(16)), content);
+    // "重试" asks again, with the pull's own attempts.
+    auto *failed = new ErrorView(UiTheme::psychology().answer, content);
     failed->setObjectName(QStringLiteral("psy_failed"));
+    failed->setMessage(QStringLiteral("加载题目失败，请重试"));
+    connect(failed, &ErrorView::retryClicked, this, [this] {
+        if (m_logic)
+            m_logic->loadNextQuestion();
+    });
     m_failedView = failed;
     views->addWidget(m_failedView);
 

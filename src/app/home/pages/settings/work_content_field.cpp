@@ -112,7 +112,9 @@ WorkContentField::WorkContentField(const QString &label, const QString &hint, in
         refresh();
     });
     // The message judged the text of the last save; once the student edits it, it no
-    // longer applies (the next save judges again).
+    // longer applies (the next save judges again). The outline is red exactly while
+    // the message shows, so the two never disagree; the counter turns red by itself
+    // past the limit.
     connect(m_edit, &QLineEdit::textEdited, this, [this] { setErrorText(QString()); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
@@ -213,7 +215,7 @@ void WorkContentField::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool focused = m_edit->hasFocus();
-    const bool error = !m_error.isEmpty() || charCount(m_edit->text()) > m_maxChars;
+    const bool error = !m_error.isEmpty();
     const QColor accent = error ? UiTheme::error() : (focused ? UiTheme::primary() : UiTheme::tools().fieldOutline);
     const qreal stroke = focused ? 2.0 : 1.0;
     const QRectF box = QRectF(boxRect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);

@@ -15,8 +15,6 @@
 
 namespace subject_bank {
 
-void installSubjectCardAccessibility(); // subject_card_accessible.cpp
-
 namespace {
 
 ElidedLabel *bodyText(const QString &text, const QColor &color, QWidget *parent)

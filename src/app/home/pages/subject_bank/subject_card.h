@@ -51,4 +51,7 @@ private:
     bool m_shown = false;
 };
 
+// Makes screen readers see a card through its own interface (subject_card_accessible.cpp).
+void installSubjectCardAccessibility();
+
 } // namespace subject_bank

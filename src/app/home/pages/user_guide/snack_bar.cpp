@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "gui/accessible.h"
+#include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "toolkit/timings.h"
 
@@ -22,8 +23,11 @@ SnackBar::SnackBar(QWidget *parent) : QWidget(parent)
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("snack_bar_text"));
     QFont f = m_label->font();
-    f.setPixelSize(adapter().f(14));
+    f.setPixelSize(adapter().text(14));
     m_label->setFont(f);
+    // Set on the label itself: under the application's style sheet it would not
+    // inherit the bar's text colour and would be drawn black on the dark bar.
+    kit::setTextColour(m_label, UiTheme::tools().snackText);
     row->addWidget(m_label, 1);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);

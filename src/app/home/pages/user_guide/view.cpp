@@ -5,6 +5,7 @@
 #include "app/home/head/view.h"
 #include "app/home/pages/common/app_bar.h"
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "gui/elided_label.h"
 #include "gui/icons.h"
 #include "logic.h"
@@ -19,55 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// "重试" with a refresh icon.
-QPushButton *retryButton(QWidget *parent)
-{
-    const ScreenAdapter &a = adapter();
-    auto *button = new QPushButton(QStringLiteral("重试"), parent);
-    button->setObjectName(QStringLiteral("retry"));
-    kit::setButtonIcon(button, QStringLiteral("refresh"), a.icon(20), UiTheme::primary());
-    QFont f = button->font();
-    f.setPixelSize(a.f(14));
-    button->setFont(f);
-    const int height = a.h(40);
-    button->setFixedHeight(height);
-    // A stadium: the corners' radius is half the height (less a pixel, or the style ignores it).
-    const ToolColors &colours = UiTheme::tools();
-    kit::styleButton(button,
-                     {.ground = colours.retryGround,
-                      .text = UiTheme::primary(),
-                      .border = colours.retryBorder,
-                      .hovered = colours.retryHovered,
-                      .pressed = colours.retryPressed,
-                      .radius = height / 2 - 1,
-                      .padding = QMargins(a.f(20), 0, a.f(20), 0)});
-    return button;
-}
-
-// A column of `icon`, `text` and a retry button, centred in the body.
-QWidget *messageView(const QString &name, const QString &icon, const QColor &iconColor, QLabel *text,
-                     QPushButton *retry, QWidget *parent)
-{
-    const ScreenAdapter &a = adapter();
-    auto *view = new QWidget(parent);
-    view->setObjectName(name);
-    auto *layout = new QVBoxLayout(view);
-    layout->addStretch(1);
-    layout->addWidget(new IconLabel(icon, a.icon(64), iconColor, view), 0, Qt::AlignHCenter);
-    layout->addSpacing(a.h(16));
-    text->setParent(view);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
-    layout->addSpacing(a.h(24));
-    retry->setParent(view);
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    return view;
-}
-
-} // namespace
 
 UserGuidePage::UserGuidePage(QWidget *parent) : LazyPage(parent)
 {
@@ -110,29 +62,33 @@ void UserGuidePage::initState()
 
 QWidget *UserGuidePage::buildErrorView(QWidget *parent)
 {
-    m_errorText = kit::textLabel(QString(), kit::centredText(adapter().f(16), UiTheme::onBackground()), nullptr);
-    m_errorText->setObjectName(QStringLiteral("guide_error_text"));
-    QPushButton *retry = retryButton(nullptr);
-    connect(retry, &QPushButton::clicked, this, [this] {
+    auto *view = new ErrorView(UiTheme::tools().guideAccent, parent);
+    view->setObjectName(QStringLiteral("guide_error"));
+    view->messageLabel()->setObjectName(QStringLiteral("guide_error_text"));
+    view->retryButton()->setObjectName(QStringLiteral("retry"));
+    m_errorText = view->messageLabel();
+    connect(view, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->loadUserGuide();
     });
-    return messageView(QStringLiteral("guide_error"), QStringLiteral("error_outline"), UiTheme::tools().guideError,
-                       m_errorText, retry, parent);
+    return view;
 }
 
+// The same view as an error, with the book icon and a muted text: it offers "重试" too.
 QWidget *UserGuidePage::buildEmptyView(QWidget *parent)
 {
-    QLabel *text = kit::textLabel(QStringLiteral("用户手册链接为空"),
-                                  kit::centredText(adapter().f(16), UiTheme::tools().guideMutedText), nullptr);
-    text->setObjectName(QStringLiteral("guide_empty_text"));
-    QPushButton *retry = retryButton(nullptr);
-    connect(retry, &QPushButton::clicked, this, [this] {
+    auto *view = new ErrorView(UiTheme::tools().guideAccent, parent);
+    view->setObjectName(QStringLiteral("guide_empty"));
+    view->setIcon(QStringLiteral("menu_book"), UiTheme::tools().guideMuted);
+    view->setMessage(QStringLiteral("用户手册链接为空"));
+    view->messageLabel()->setObjectName(QStringLiteral("guide_empty_text"));
+    kit::setTextColour(view->messageLabel(), UiTheme::tools().guideMutedText);
+    view->retryButton()->setObjectName(QStringLiteral("retry"));
+    connect(view, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->loadUserGuide();
     });
-    return messageView(QStringLiteral("guide_empty"), QStringLiteral("menu_book"), UiTheme::tools().guideMuted, text,
-                       retry, parent);
+    return view;
 }
 
 QWidget *UserGuidePage::buildCardView(QWidget *parent)
@@ -210,7 +166,7 @@ QWidget *UserGuidePage::buildCardView(QWidget *parent)
     m_address->setMaxLines(1);
     m_address->setColor(colours.guideMutedText);
     QFont addressFont = m_address->font();
-    addressFont.setPixelSize(a.f(14));
+    addressFont.setPixelSize(a.text(14));
     m_address->setFont(addressFont);
     m_address->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stripRow->addWidget(m_address, 1);

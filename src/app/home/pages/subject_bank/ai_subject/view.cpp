@@ -8,6 +8,7 @@
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "toolkit/registry.h"
@@ -50,7 +51,7 @@ void AISubjectPage::initState()
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, UiTheme::banks().pageGround);
+    pal.setColor(QPalette::Window, UiTheme::surface());
     setPalette(pal);
 
     auto *column = new QVBoxLayout(this);
@@ -150,12 +151,8 @@ QWidget *AISubjectPage::buildContent()
     styleListArea(m_scroll);
     m_content->addWidget(m_scroll);
 
-    m_error = new StateView(m_content);
-    m_error->setObjectName(QStringLiteral("error_view"));
-    m_error->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
-    m_error->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
-    m_error->button()->setObjectName(QStringLiteral("retry_button"));
-    connect(m_error, &StateView::actionClicked, this, [this] {
+    m_error = new ErrorView(accent.strong, m_content);
+    connect(m_error, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->loadSubjects();
     });
@@ -211,7 +208,7 @@ void AISubjectPage::showContent()
     } else if (!m_logic->subjects.isEmpty()) {
         m_content->setCurrentWidget(m_scroll);
     } else if (!m_logic->errorMessage.get().isEmpty()) {
-        m_error->setText(m_logic->errorMessage.get(), UiTheme::banks().error);
+        m_error->setMessage(m_logic->errorMessage.get());
         m_content->setCurrentWidget(m_error);
     } else {
         m_content->setCurrentWidget(m_empty);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ErrorView;
 class FirstRowFocus;
 class QLabel;
 class QPushButton;
@@ -47,7 +48,7 @@ private:
     QStackedWidget *m_content = nullptr;
     QWidget *m_loading = nullptr;
     QScrollArea *m_scroll = nullptr;
-    subject_bank::StateView *m_error = nullptr;
+    ErrorView *m_error = nullptr;
     subject_bank::StateView *m_empty = nullptr;
     QList<QPointer<subject_bank::SubjectCard>> m_cards;
     FirstRowFocus *m_firstFocus = nullptr;

@@ -33,11 +33,11 @@ RatedCard::RatedCard(int number, const self_research::SubjectModel &subject, QWi
     m_rated->setObjectName(QStringLiteral("rated_label"));
     m_rated->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;font-weight:700;")
                                .arg(cssColor(UiTheme::banks().answer))
-                               .arg(adapter().f(13)));
+                               .arg(adapter().text(13)));
     // Its line is kept while hidden: a card that gets rated keeps its height, and
     // the cards below it do not jump.
     QFont ratedFont = m_rated->font();
-    ratedFont.setPixelSize(adapter().f(13));
+    ratedFont.setPixelSize(adapter().text(13));
     m_rated->setMinimumHeight(QFontMetrics(ratedFont).height());
     QSizePolicy keep = m_rated->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

@@ -7,6 +7,7 @@
 #include "app/home/pages/common/app_bar.h"
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
+#include "component/error_view/error_view.h"
 #include "component/pagination/page_keys.h"
 #include "gui/icons.h"
 #include "logic.h"
@@ -58,7 +59,7 @@ QPushButton *pagerButton(const QString &text, const QString &icon, bool iconAfte
                       .hovered = colours.selfResearch.soft,
                       .radius = adapter().h(16),
                       .padding = QMargins(adapter().w(16), adapter().h(6), adapter().w(16), adapter().h(6)),
-                      .fontPixels = adapter().f(14),
+                      .fontPixels = adapter().text(14),
                       .fontWeight = 600,
                       .disabledText = colours.pagerDisabled,
                       .disabledBorder = colours.pagerDisabledBorder,
@@ -93,7 +94,7 @@ void SelfResearchPage::initState()
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, UiTheme::banks().pageGround);
+    pal.setColor(QPalette::Window, UiTheme::surface());
     setPalette(pal);
 
     auto *column = new QVBoxLayout(this);
@@ -113,12 +114,10 @@ void SelfResearchPage::initState()
     m_bank = buildBank();
     m_body->addWidget(m_bank);
 
-    m_categoriesError = new StateView(m_body);
+    m_categoriesError = new ErrorView(accent.strong, m_body);
     m_categoriesError->setObjectName(QStringLiteral("categories_error_view"));
-    m_categoriesError->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
-    m_categoriesError->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), accent.strong);
-    m_categoriesError->button()->setObjectName(QStringLiteral("categories_retry_button"));
-    connect(m_categoriesError, &StateView::actionClicked, this, [this] {
+    m_categoriesError->retryButton()->setObjectName(QStringLiteral("categories_retry_button"));
+    connect(m_categoriesError, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->loadCategories();
     });
@@ -218,11 +217,15 @@ QWidget *SelfResearchPage::buildQuestionArea()
 
     m_state = new StateView(m_area);
     m_state->setObjectName(QStringLiteral("state_view"));
-    connect(m_state, &StateView::actionClicked, this, [this] {
+    m_state->setIcon(QStringLiteral("assignment"), UiTheme::banks().muted);
+    m_state->setText(QStringLiteral("暂无题目"), UiTheme::banks().muted);
+    m_area->addWidget(m_state);
+    m_error = new ErrorView(UiTheme::banks().selfResearch.strong, m_area);
+    connect(m_error, &ErrorView::retryClicked, this, [this] {
         if (m_logic)
             m_logic->refresh();
     });
-    m_area->addWidget(m_state);
+    m_area->addWidget(m_error);
 
     m_scroll = new QScrollArea(m_area);
     m_scroll->setObjectName(QStringLiteral("subject_list"));
@@ -274,7 +277,7 @@ void SelfResearchPage::showBody()
         m_body->setCurrentWidget(m_bank);
     } else {
         const QString error = m_logic->errorMessage.get();
-        m_categoriesError->setText(error.isEmpty() ? QStringLiteral("暂无题库分类") : error, UiTheme::banks().error);
+        m_categoriesError->setMessage(error.isEmpty() ? QStringLiteral("暂无题库分类") : error);
         m_body->setCurrentWidget(m_categoriesError);
     }
 }
@@ -316,17 +319,8 @@ void SelfResearchPage::showQuestions()
         m_area->setCurrentWidget(m_loading);
     } else if (subjects.isEmpty()) {
         const QString error = m_logic->errorMessage.get();
-        if (error.isEmpty()) {
-            m_state->setIcon(QStringLiteral("assignment"), UiTheme::banks().muted);
-            m_state->setText(QStringLiteral("暂无题目"), UiTheme::banks().muted);
-            m_state->clearAction();
-        } else {
-            m_state->setIcon(QStringLiteral("error_outline"), UiTheme::banks().error);
-            m_state->setText(error, UiTheme::banks().error);
-            m_state->setAction(QStringLiteral("重试"), QStringLiteral("refresh"), UiTheme::banks().selfResearch.strong);
-            m_state->button()->setObjectName(QStringLiteral("retry_button"));
-        }
-        m_area->setCurrentWidget(m_state);
+        m_error->setMessage(error);
+        m_area->setCurrentWidget(error.isEmpty() ? static_cast<QWidget *>(m_state) : m_error);
     } else {
         const int page = m_logic->currentPage();
         const bool rebuild = page != m_shownPage || !sameQuestions(subjects, m_shown);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ErrorView;
 class RatedCard;
 class FirstRowFocus;
 class PageKeys;
@@ -53,12 +54,13 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_categoriesLoading = nullptr;
     QWidget *m_bank = nullptr;
-    subject_bank::StateView *m_categoriesError = nullptr;
+    ErrorView *m_categoriesError = nullptr;
     QLabel *m_total = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_area = nullptr;
     QWidget *m_loading = nullptr;
-    subject_bank::StateView *m_state = nullptr;
+    subject_bank::StateView *m_state = nullptr; // "暂无题目"
+    ErrorView *m_error = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_pager = nullptr;
     QPushButton *m_previous = nullptr;
