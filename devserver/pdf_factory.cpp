@@ -1,5 +1,7 @@
 #include "pdf_factory.h"
 
+#include "pdf_outline.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPageSize>
@@ -33,6 +35,7 @@ const char *const kSentences[] = {
     "面试礼仪同样重要：着装得体、举止大方、目光交流自然，都能给考官留下良好印象。",
     "遇到没有思路的题目时，可以先复述题干、争取思考时间，再从身边事例切入。",
     "无领导小组讨论中，既要积极发言，也要倾听他人观点，推动小组形成共识。",
+    "回答经历类问题可以借助 STAR 法则：Situation、Task、Action、Result，把事情讲完整。",
 };
 
 QFont cjkFont(int pixelSize, bool bold = false)
@@ -168,6 +171,25 @@ void drawScanPages(PageWriter &writer, QBuffer &buffer, const seed::Document &do
 
 } // namespace
 
+namespace {
+// A long lecture's outline: its cover, then each lecture of ten pages with its first
+// and sixth page under it. Shorter lectures carry none.
+QList<OutlineEntry> outlineOf(const seed::Document &doc)
+{
+    QList<OutlineEntry> entries;
+    if (doc.kind != seed::DocumentKind::LongLecture)
+        return entries;
+    entries.append({QStringLiteral("封面"), 1, 0});
+    for (int first = 2, n = 1; first <= doc.pages; first += 10, ++n) {
+        entries.append({QStringLiteral("第%1讲　真题精讲").arg(n), first, 0});
+        entries.append({QStringLiteral("真题精讲（1）"), first, 1});
+        if (first + 5 <= doc.pages)
+            entries.append({QStringLiteral("真题精讲（6）"), first + 5, 1});
+    }
+    return entries;
+}
+} // namespace
+
 QByteArray renderDocument(const seed::Document &doc)
 {
     if (doc.kind == seed::DocumentKind::ManyPages)
@@ -206,7 +228,7 @@ QByteArray renderDocument(const seed::Document &doc)
             break;
         }
     }
-    return buffer.data();
+    return withOutline(buffer.data(), outlineOf(doc));
 }
 
 QByteArray installerBytes()

@@ -14,6 +14,7 @@
 #include "common/student_session.h"
 #include "gui/focus_ring.h"
 #include "gui/navigator.h"
+#include "gui/password_guard.h"
 #include "gui/toast.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
@@ -34,6 +35,7 @@ void installAppHooks()
     Toast::instance().setColors({overlay.hintToast, overlay.plainToast, overlay.toastShadow, overlay.toastText});
     Navigator::instance().setStandardBarrierColor(overlay.dialogBarrier);
     FocusRing::install({overlay.focusRing, overlay.focusHalo});
+    guardPasswordFields();
     // Every scroll bar in the program wears the theme's look, not the platform's. Set
     // after the focus look's style, which the style sheet then wraps.
     qApp->setStyleSheet(kit::applicationStyleSheet());

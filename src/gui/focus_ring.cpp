@@ -1,5 +1,7 @@
 #include "focus_ring.h"
 
+#include "focus_rule.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -108,6 +111,17 @@ protected:
                 return true;
             break;
         }
+        case QEvent::StyleChange:
+            // A control that restyles itself under the focus (a segment selected
+            // with Space) leaves the frame drawn for its old style: place it anew.
+            if (ring && watched == ring->widget())
+                QTimer::singleShot(0, ring, [this] {
+                    if (!ring)
+                        return;
+                    ring->setWidget(nullptr);
+                    follow();
+                });
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             if (keyboard) {
@@ -136,7 +150,7 @@ private:
         if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (!button || !button->hasFocus() || !button->isEnabled()
+        if (!button || !button->hasFocus() || !button->isEnabled() || isBusy(button)
             || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
             return false;
         if (!key->isAutoRepeat())

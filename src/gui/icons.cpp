@@ -1,5 +1,7 @@
 #include "icons.h"
 
+#include "accessible.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
@@ -108,6 +110,8 @@ IconLabel::IconLabel(const QString &name, qreal pixelSize, const QColor &color, 
     : QLabel(parent), m_name(name), m_size(pixelSize), m_color(color)
 {
     setAlignment(Qt::AlignCenter);
+    // Its text is a glyph of the icon font, not words: a decoration unless named.
+    installAccessibleFactories();
     apply();
 }
 

@@ -43,6 +43,23 @@ protected:
             m_onOutsideClick();
     }
     void wheelEvent(QWheelEvent *event) override { event->accept(); }
+    // Tab and Shift+Tab go round inside the dialog in one step: left to Qt, the focus
+    // would first move to a control beneath (announced) and then be brought back.
+    bool focusNextPrevChild(bool next) override
+    {
+        QList<QWidget *> stops;
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(this)
+                && w->isEnabled())
+                stops.append(w);
+        if (stops.isEmpty())
+            return true;
+        const qsizetype at = stops.indexOf(QApplication::focusWidget());
+        const qsizetype n = stops.size();
+        const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (next ? (at + 1) % n : (at - 1 + n) % n);
+        stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
 
 private:
     QColor m_colour;
@@ -154,9 +171,11 @@ int Navigator::replace(const RouteBuilder &builder, RouteOptions options)
     Registry::instance().disposeRoute(old.id);
     Route route = build(builder, std::move(options));
     m_routes.push_back(route);
-    finish(old, {});
+    // The new route takes the focus before the old one goes: hiding a focused
+    // route would first hand the focus to a control beneath (announced, then left).
     updateStack();
     focusRoute(route);
+    finish(old, {});
     emit routesChanged();
     return route.id;
 }
@@ -239,7 +258,7 @@ bool Navigator::removeRoute(int id, const QVariant &result)
         Route route = *it;
         const bool wasTop = std::next(it) == m_routes.end();
         m_routes.erase(it);
-        finish(route, result);
+        // The focus goes back before the route goes (see replace).
         updateStack();
         if (wasTop && !m_routes.empty()) {
             // Focus goes back where it was when the route opened, if that is still there.
@@ -251,6 +270,7 @@ bool Navigator::removeRoute(int id, const QVariant &result)
             else
                 focusRoute(top);
         }
+        finish(route, result);
         emit routesChanged();
         return true;
     }

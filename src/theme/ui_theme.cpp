@@ -233,6 +233,9 @@ const DocumentColors &UiTheme::document()
         .scrollHandleHovered = white(170),
         .errorText = kRed500Text,
         .errorShadow = black(60),
+        .findHit = QColor(255, 213, 0, 90),
+        .findCurrent = QColor(255, 120, 0, 150),
+        .outlineMarked = withAlpha(kPrimary, 40),
     };
     return colours;
 }

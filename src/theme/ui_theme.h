@@ -93,8 +93,11 @@ struct DocumentColors
     QColor zoomShadow;
     QColor scrollHandle; // the scroll bars over the backdrop
     QColor scrollHandleHovered;
-    QColor errorText;   // the error dialog's message
-    QColor errorShadow; // ...and its drop shadow
+    QColor errorText;     // the error dialog's message
+    QColor errorShadow;   // ...and its drop shadow
+    QColor findHit;       // a find hit over the page
+    QColor findCurrent;   // the current hit
+    QColor outlineMarked; // the outline's entry of the page on show
 };
 
 // Dialogs' buttons and the update dialog.

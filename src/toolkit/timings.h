@@ -59,7 +59,6 @@ struct Timings
 
     struct Viewer
     {
-        int savedPageJumpMs = 300;   // a reopened document goes to its saved page
         int exitRestoreMs = 100;     // page and zoom back from full screen
         int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
         int openingStateMs = 50;     // a document still opening after this shows the loading state

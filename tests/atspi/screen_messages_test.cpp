@@ -1,7 +1,7 @@
 // The study pages' own live messages, seen as the platform's bridge sees them: the
-// time used when the teacher stops an answer, a change of the interview's connection,
-// the user guide's snack bar and the settings field's message are heard once each,
-// named with their text.
+// time used when the teacher stops an answer, a change of the interview's connection
+// and the user guide's snack bar are announced politely, the settings field's error
+// as an alert, once each, with their text.
 #include "app/home/pages/exam/countdown_logic.h"
 #include "app/home/pages/exam/info_panel.h"
 #include "app/home/pages/exam/timer_panel.h"
@@ -43,7 +43,8 @@ TEST_F(ScreenMessagesTest, EachMessageIsHeardOnceWithItsText)
         // Builds the control in the window and makes it show its message (again,
         // where a repeat while it is on screen must stay quiet).
         std::function<void(QWidget *)> show;
-        QStringList heard; // alerts of static texts, by name
+        QStringList announced; // polite announcements, in order
+        QStringList alerts;    // alerts of static texts, by name
     };
     const Case cases[] = {
         {"the time used after a stop",
@@ -57,7 +58,8 @@ TEST_F(ScreenMessagesTest, EachMessageIsHeardOnceWithItsText)
              panel->showCountdown(countdown);
              panel->showCountdown(countdown);
          },
-         {QStringLiteral("本次共用时0分0秒")}},
+         {QStringLiteral("本次共用时0分0秒")},
+         {}},
         {"the interview's connection",
          [](QWidget *host) {
              auto *panel = new InfoPanel(nullptr, host);
@@ -67,13 +69,16 @@ TEST_F(ScreenMessagesTest, EachMessageIsHeardOnceWithItsText)
              panel->showStatus(WSLogic::kConnecting, true, true); // a redraw without a change
              panel->showStatus(WSLogic::kTeacherConnected, false, false);
          },
-         {WSLogic::kConnecting, WSLogic::kTeacherConnected}},
+         {QStringLiteral("连接状态：") + WSLogic::kConnecting,
+          QStringLiteral("连接状态：") + WSLogic::kTeacherConnected},
+         {}},
         {"the guide's snack bar",
          [](QWidget *host) {
              auto *bar = new SnackBar(host);
              bar->showMessage(QStringLiteral("无法打开浏览器"));
          },
-         {QStringLiteral("无法打开浏览器")}},
+         {QStringLiteral("无法打开浏览器")},
+         {}},
         {"the settings field's message",
          [](QWidget *host) {
              auto *field = new WorkContentField(QStringLiteral("工作内容"), QStringLiteral("提示"), 20, host);
@@ -81,13 +86,15 @@ TEST_F(ScreenMessagesTest, EachMessageIsHeardOnceWithItsText)
              field->setErrorText(QStringLiteral("工作内容不能为空"));
              field->setErrorText(QString()); // an edit clears it: nothing to hear
          },
+         {},
          {QStringLiteral("工作内容不能为空")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         AccessibleEventLog log;
         c.show(window.get());
-        EXPECT_EQ(log.namesOf(QAccessible::Alert, QAccessible::StaticText), c.heard);
+        EXPECT_EQ(log.announcements(), c.announced);
+        EXPECT_EQ(log.namesOf(QAccessible::Alert, QAccessible::StaticText), c.alerts);
     }
 }
 

@@ -4,9 +4,17 @@ prints it, and checks that one screen's controls are there with their roles and
 Chinese names (and states, where a screen reader says them).
 
     screen_tree.py PID [SECONDS] [SCREEN]
+    screen_tree.py PID SECONDS text_events SENTINEL
 
-SCREEN is login (the default), home (the frame's sidebar and fold handle) or
-question_book (the question-book list: its rows as list entries).
+SCREEN is login (the default), home (the frame's sidebar and fold handle),
+question_book (the question-book list: its rows as list entries), interview (the
+interview page with its questions), update_dialog, full_screen (the document in full
+screen) or banks (the categorised bank's cards).
+
+text_events listens instead: it prints "listening" once its listener is on, then
+every text change and name or description change the program sends, one a line as
+"event-type<TAB>role<TAB>name<TAB>text", until a text change carries SENTINEL (the
+caller types it into an ordinary field when it is done) or the time is up.
 
 Exit status: 0 when every control was found; 1 when one was missing (the tree is
 printed); 2 when the client did not appear on the accessibility bus in time;
@@ -27,7 +35,7 @@ SCREENS = {
     "login": [
         ({"password text", "text", "entry"}, "输入密码", set()),
         ({"text", "entry"}, "验证码", set()),
-        ({"push button", "button"}, "刷新验证码", set()),
+        ({"push button", "button"}, "验证码图片", set()),
         ({"push button", "button"}, "登入", set()),
     ],
     "home": [
@@ -37,6 +45,26 @@ SCREENS = {
         ({"page tab"}, "用户手册", {"focusable", "selectable"}),
         ({"push button", "button"}, "收起侧边栏", {"focusable", "expanded"}),
         ({"push button", "button"}, "个人菜单", set()),
+    ],
+    "interview": [
+        ({"text", "entry"}, "登录码", {"focusable"}),
+        ({"push button", "button"}, "断开", {"focusable"}),
+        ({"progress bar"}, "答题倒计时", set()),
+        ({"list"}, "试题列表", set()),
+        ({"list item"}, "第1题：第一题", {"focusable", "selectable"}),
+        ({"list item"}, "第2题：第二题", {"focusable", "selectable", "selected"}),
+    ],
+    "update_dialog": [
+        ({"alert"}, "发现新版本 9.9.9", set()),
+        ({"push button", "button"}, "退出", {"focusable"}),
+    ],
+    "full_screen": [
+        ({"dialog"}, "全屏阅读", set()),
+        ({"push button", "button"}, "退出全屏", {"focusable"}),
+    ],
+    "banks": [
+        ({"page tab"}, "专业题库", {"selected"}),
+        ({"push button", "button"}, "刷新题目", {"focusable"}),
     ],
     "question_book": [
         ({"page tab"}, "题本学习", {"selected"}),
@@ -77,8 +105,23 @@ def walk(node, depth=0, out=None, limit=30):
     return out
 
 
+def private_use(text):
+    return any(0xE000 <= ord(ch) <= 0xF8FF for ch in text)
+
+
+# Words of the service's data that must reach the student in Chinese.
+ENGLISH_KEYS = {"comprehensive", "fit_ability", "professional", "motivation", "operation"}
+
+
 def missing(nodes, expected):
     lacking = []
+    # On every screen: no name spelled with the icon font's private-use characters,
+    # no category key in English.
+    for _, role, label, showing, _ in nodes:
+        if showing and private_use(label):
+            lacking.append(f"a {role} named with icon-font characters {label!r}")
+        if showing and label.strip().lower() in ENGLISH_KEYS:
+            lacking.append(f"a {role} named in English {label!r}")
     for roles, name, wanted in expected:
         if not any(
             role in roles and label == name and showing and wanted <= states
@@ -88,8 +131,46 @@ def missing(nodes, expected):
     return lacking
 
 
+def describe(node):
+    try:
+        return node.getRoleName(), node.name or ""
+    except Exception:  # gone while we asked
+        return "?", ""
+
+
+def listen_text(pid, seconds, sentinel):
+    from gi.repository import GLib
+
+    kinds = ["object:text-changed", "object:property-change:accessible-name",
+             "object:property-change:accessible-description"]
+
+    typed = []
+
+    def on_event(event):
+        try:
+            if event.host_application is None or event.host_application.get_process_id() != pid:
+                return
+        except Exception:
+            return
+        role, name = describe(event.source)
+        text = event.any_data if isinstance(event.any_data, str) else ""
+        print(f"{event.type}\t{role}\t{name}\t{text}", flush=True)
+        typed.append(text)
+        if sentinel and sentinel in "".join(typed):
+            pyatspi.Registry.stop()
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.idle_add(lambda: print("listening", flush=True) or False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
     pid = int(sys.argv[1])
+    if len(sys.argv) > 4 and sys.argv[3] == "text_events":
+        return listen_text(pid, float(sys.argv[2]), sys.argv[4])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
     expected = SCREENS[sys.argv[3] if len(sys.argv) > 3 else "login"]
     deadline = time.monotonic() + seconds

@@ -258,24 +258,31 @@ TEST_F(NeighbourTest, ViewerConfigOnlyLetsTheViewerMoveToDocuments)
     EXPECT_TRUE(config.enableChapterNavigation);
     EXPECT_EQ(config.backgroundColor, QColor::fromRgba(0xFF2F4F4F));
 
+    using Side = DocumentNeighbours::Side;
+    ASSERT_TRUE(config.neighbours);
+    DocumentNeighbours &near = *config.neighbours;
     logic->updateSelectedFile(node(12));
-    const std::any next = config.getNextNode();
-    EXPECT_EQ(idOf(std::any_cast<DirectoryNodePtr>(next)), 20);
-    EXPECT_FALSE(config.canNavigateTo(next)) << "a folder, even with an empty path";
+    EXPECT_EQ(idOf(logic->getNextNode()), 20);
+    EXPECT_FALSE(near.canNavigateTo(Side::Next)) << "a folder, even with an empty path";
 
     logic->updateSelectedFile(node(21));
-    ASSERT_TRUE(config.canNavigateTo(config.getNextNode()));
-    config.onNextChapter();
+    ASSERT_TRUE(near.canNavigateTo(Side::Next));
+    near.navigate(Side::Next);
     EXPECT_EQ(logic->pdfUrl(), oss + QStringLiteral("d.pdf"));
-    EXPECT_FALSE(config.canNavigateTo(config.getNextNode())) << "nothing after the last file";
-    config.onPreviousChapter();
+    EXPECT_FALSE(near.canNavigateTo(Side::Next)) << "nothing after the last file";
+    near.navigate(Side::Previous);
     EXPECT_EQ(logic->pdfUrl(), oss + QStringLiteral("c.pdf"));
+
+    // A failed load hands the selection back to the document still on show.
+    near.keepShowing(oss + QStringLiteral("d.pdf"));
+    EXPECT_EQ(logic->pdfUrl(), oss + QStringLiteral("d.pdf"));
+    EXPECT_EQ(logic->selectedNodeId(), 30);
 
     auto withChildren = std::make_shared<DirectoryNode>();
     withChildren->filePath = QStringLiteral("e.pdf");
     withChildren->children.append(std::make_shared<DirectoryNode>());
-    EXPECT_FALSE(config.canNavigateTo(std::any(withChildren))) << "a path with children acts as a folder";
-    EXPECT_FALSE(config.canNavigateTo(std::any(QString())));
+    EXPECT_FALSE(lecture::LectureNeighbours::isDocument(withChildren)) << "a path with children acts as a folder";
+    EXPECT_FALSE(lecture::LectureNeighbours::isDocument(nullptr));
 }
 
 TEST_F(NeighbourTest, PdfUrlUpdatesPrintOnlyRealChanges)

@@ -26,7 +26,6 @@ void DocumentsTest::SetUp()
     ConfigUtil::ossUrl = server->ossUrl();
     ASSERT_TRUE(documents.isValid());
     PdfFileCache::setDocumentsFolder(documents.path());
-    timing->viewer.savedPageJumpMs = 30;
     timing->viewer.exitRestoreMs = 20;
     Registry::instance().clear();
 

@@ -157,8 +157,7 @@ TEST_F(DocumentsViewerTest, ClickingALectureOpensItsFirstDocumentAndItsEndsMoveT
     ASSERT_TRUE(waitDocumentReady(viewer(), urlOf("lectures/L4/c1-1.pdf")));
     ASSERT_TRUE(waitUntil([&] { return viewer()->controller()->pageNumber() == lastOfFirst; }, "the saved last page"));
     EXPECT_TRUE(expectQuiet(
-        "a move on from the reopened end", [&] { return logic->selectedNodeId() != 403; },
-        timings().viewer.savedPageJumpMs + 30));
+        "a move on from the reopened end", [&] { return logic->selectedNodeId() != 403; }, 200));
     EXPECT_EQ(logic->selectedNodeId(), 403);
     EXPECT_EQ(viewer()->currentUrl(), urlOf("lectures/L4/c1-1.pdf"));
 

@@ -180,8 +180,8 @@ TEST_F(LectureScreenTest, AFailedFetchShowsTheErrorViewAndIsRetriedByAClickOrRet
         EXPECT_NE(topIds(), lectureOne);
         EXPECT_FALSE(files()->errorView()->isVisible());
         // Back to the first lecture's tree for the next case.
-        openLecture(0);
-        ASSERT_EQ(topIds(), lectureOne);
+        run(logic->loadDirectoryTree(QStringLiteral("1")));
+        ASSERT_TRUE(waitUntil([&] { return topIds() == lectureOne; }, "the first lecture's tree again"));
     }
 }
 
@@ -294,7 +294,8 @@ TEST_F(LectureScreenStudentsTest, SearchRunsOnlyFromTheButtonAndStartsAtPageOne)
 }
 
 // A document whose load failed is tried again when its entry is clicked once more;
-// before, the unchanged URL announced nothing and the click did nothing.
+// meanwhile the tree's highlight is back on the document still on show, so tree and
+// pane agree.
 TEST_F(LectureScreenStudentsTest, ASecondClickOnAFailedDocumentTriesItAgain)
 {
     timing->lectures.pageReloadDelayMs = 10;
@@ -315,8 +316,9 @@ TEST_F(LectureScreenStudentsTest, ASecondClickOnAFailedDocumentTriesItAgain)
     ASSERT_TRUE(waitUntil([&] { return !console.matching(QStringLiteral("加载 PDF 失败: ")).isEmpty(); }))
         << "the failed load's line";
     ASSERT_TRUE(waitUntil([&] { return !viewer->isLoading(); }));
-    EXPECT_EQ(logic->pdfUrl(), failing);
     EXPECT_EQ(viewer->currentUrl(), shown) << "the earlier document stays";
+    EXPECT_EQ(logic->pdfUrl(), shown);
+    EXPECT_EQ(logic->selectedNodeId(), 101) << "the highlight on the entry still shown";
 
     tapEntry(105);
     EXPECT_TRUE(waitUntil([&] { return viewer->currentUrl() == failing && viewer->isDocumentLoaded(); }))

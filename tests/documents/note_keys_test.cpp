@@ -87,11 +87,24 @@ TEST_F(NoteKeysTest, TheUnfoldBoxKeepsTheFocusThroughItsPress)
     open();
     QPushButton *box = row(QStringLiteral("1"))->unfoldBox();
     ASSERT_TRUE(focusOn(box));
+    // Each fold or unfold moves the focus once, to the new box: never along the rows
+    // that are made again (a screen reader would announce each of them).
+    int moves = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [&moves] { ++moves; });
     press(Qt::Key_Space);
     ASSERT_TRUE(waitUntil([this] { return row(QStringLiteral("101")) != nullptr; }, "the sub-books"));
     ASSERT_TRUE(waitUntil([this] { return focused() == row(QStringLiteral("1"))->unfoldBox(); },
                           "the focus back on the new unfold box"));
     EXPECT_EQ(accessibleName(focused()), QStringLiteral("收起子题本"));
+    EXPECT_EQ(moves, 1);
+    press(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return row(QStringLiteral("101")) == nullptr; }, "the sub-books folded"));
+    ASSERT_TRUE(waitUntil([this] { return focused() == row(QStringLiteral("1"))->unfoldBox(); },
+                          "the focus on the folded book's new unfold box"));
+    EXPECT_EQ(accessibleName(focused()), QStringLiteral("展开子题本"));
+    EXPECT_EQ(moves, 2);
+    QObject::disconnect(counting);
 }
 
 TEST_F(NoteKeysTest, RowsReadTheirBookAndColumns)

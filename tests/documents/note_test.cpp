@@ -178,8 +178,9 @@ TEST_F(NoteScreenTest, BothTabsShareTheControllerListSelectionAndDocument)
         const PdfViewerConfig &config = p->preview()->viewer()->config();
         EXPECT_EQ(config.pdfUrl, &logic->pdfUrl);
         EXPECT_FALSE(config.enableChapterNavigation);
-        EXPECT_FALSE(config.getNextNode || config.getPreviousNode || config.onNextChapter || config.onPreviousChapter
-                     || config.canNavigateTo);
+        ASSERT_TRUE(config.neighbours);
+        EXPECT_FALSE(config.neighbours->canNavigateTo(DocumentNeighbours::Side::Next));
+        EXPECT_FALSE(config.neighbours->canNavigateTo(DocumentNeighbours::Side::Previous));
     }
     EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QStringLiteral("books/B8.pdf"));
 }

@@ -36,7 +36,6 @@ struct DocumentFaultTest : HardeningTest
     void SetUp() override
     {
         HardeningTest::SetUp();
-        timing->viewer.savedPageJumpMs = 30;
         timing->viewer.exitRestoreMs = 20;
     }
 

@@ -19,6 +19,7 @@
 namespace {
 
 using HeadMenuTest = HomeFrameTest;
+using HeadMenuStudentsTest = HomeFrameTest;
 
 // The head image of the page shown in the current tab.
 QWidget *headImage(QWidget *page)
@@ -60,6 +61,29 @@ TEST_F(HeadMenuTest, GreetsTheStoredUserNameExactly)
         EXPECT_EQ(greeting->textFormat(), Qt::PlainText);
         Navigator::instance().pop();
     }
+}
+
+// A name too long for the menu's box is cut at its end: "你好，" stays in front, the
+// line fits the box, and the whole greeting is the tool tip and the name read out.
+TEST_F(HeadMenuStudentsTest, ALongNameIsCutAtItsEndAndTheGreetingStays)
+{
+    const QString name = QStringLiteral("欧阳慕容司马东方诸葛晓雯同学（二〇二四级三班）");
+    storeRecord(name, QStringLiteral("A1"));
+    openHome();
+    clickRow(QStringLiteral("用户手册"));
+    QWidget *menu = openMenu(this, currentPage());
+    ASSERT_NE(menu, nullptr);
+    auto *greeting = menu->findChild<QLabel *>(QStringLiteral("greeting"));
+    auto *box = menu->findChild<QWidget *>(QStringLiteral("head_box"));
+    ASSERT_NE(greeting, nullptr);
+    ASSERT_NE(box, nullptr);
+    const QString whole = QStringLiteral("你好，") + name;
+    EXPECT_TRUE(greeting->text().startsWith(QStringLiteral("你好，欧阳"))) << greeting->text().toStdString();
+    EXPECT_TRUE(greeting->text().endsWith(QChar(0x2026))) << "cut at the end, with an ellipsis";
+    EXPECT_LE(QFontMetrics(greeting->font()).horizontalAdvance(greeting->text()), box->width());
+    EXPECT_EQ(greeting->toolTip(), whole);
+    EXPECT_EQ(greeting->accessibleName(), whole);
+    Navigator::instance().pop();
 }
 
 TEST_F(HeadMenuTest, MenuSitsAtTheTopRightAndABarrierClickClosesIt)

@@ -2,6 +2,7 @@
 #include "app/home/pages/exam/exam_logic.h"
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
+#include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "page_fixture.h"
 #include "theme/ui_theme.h"
@@ -43,7 +44,7 @@ TEST_F(ExamPageTest, WithNothingOfferedTheWaitingStateShows)
     EXPECT_EQ(waiting->text(), QStringLiteral("等待教师下发试题"));
     EXPECT_EQ(statusShown(), QStringLiteral("未连接"));
     EXPECT_TRUE(info()->connectButton()->isVisible());
-    EXPECT_TRUE(info()->connectButton()->isEnabled());
+    EXPECT_TRUE(pressable(info()->connectButton()));
     EXPECT_FALSE(info()->disconnectButton()->isVisible());
     EXPECT_EQ(digitsShown(), QStringLiteral("1 5 : 0 0"));
     EXPECT_FALSE(info()->timerPanel()->timeUsed()->isVisible());
@@ -101,7 +102,7 @@ TEST_F(ExamPageTest, TheButtonFollowsTheStatusAndTheJoin)
         EXPECT_EQ(statusShown(), c.status);
         EXPECT_EQ(info()->connectButton()->isVisible(), c.connectShown);
         EXPECT_EQ(info()->disconnectButton()->isVisible(), !c.connectShown);
-        EXPECT_EQ(info()->connectButton()->isEnabled(), c.enabled);
+        EXPECT_EQ(pressable(info()->connectButton()), c.enabled);
         EXPECT_EQ(info()->connectButton()->bottomColor(), c.bottom);
         EXPECT_TRUE(info()->disconnectButton()->isEnabled());
     }
@@ -112,7 +113,7 @@ TEST_F(ExamPageTest, JoiningAndLeavingThroughTheScreen)
     openPage();
     joinThroughScreen(server.issueLoginCode());
     EXPECT_EQ(statusShown(), QStringLiteral("正在连接..."));
-    EXPECT_FALSE(info()->connectButton()->isEnabled());
+    EXPECT_FALSE(pressable(info()->connectButton()));
     ASSERT_TRUE(waitUntil([this] { return statusShown() == QStringLiteral("教师端已连接"); }));
     EXPECT_TRUE(info()->disconnectButton()->isVisible());
     server.setStatus(3);
@@ -120,7 +121,7 @@ TEST_F(ExamPageTest, JoiningAndLeavingThroughTheScreen)
     click(info()->disconnectButton());
     EXPECT_EQ(statusShown(), QStringLiteral("连接断开"));
     EXPECT_TRUE(info()->connectButton()->isVisible());
-    EXPECT_TRUE(info()->connectButton()->isEnabled());
+    EXPECT_TRUE(pressable(info()->connectButton()));
     ASSERT_TRUE(waitUntil([this] { return server.joinedStudents() == 0; }));
 }
 
@@ -155,7 +156,7 @@ TEST_F(ExamPageStudentsTest, WhileJoinedTheStudentCanAlwaysLeave)
     click(info()->disconnectButton());
     EXPECT_EQ(statusShown(), WSLogic::kDisconnected);
     EXPECT_TRUE(info()->connectButton()->isVisible());
-    EXPECT_TRUE(info()->connectButton()->isEnabled());
+    EXPECT_TRUE(pressable(info()->connectButton()));
     ASSERT_TRUE(waitUntil([this] { return server.joinedStudents() == 0; })) << "the backend saw the student leave";
 }
 
@@ -298,7 +299,7 @@ TEST_F(ExamPageTest, APickReportsOneOfferedSetAndTheListReturns)
     ASSERT_TRUE(waitUntil([] { return Countdown::instance().remainingSeconds() < 900; }, 3000));
     ToastLog toasts;
     click(picker->button());
-    EXPECT_FALSE(picker->button()->isEnabled());
+    EXPECT_FALSE(pressable(picker->button()));
     EXPECT_EQ(picker->button()->text(), QStringLiteral("正在随机选择..."));
     EXPECT_FALSE(Countdown::instance().isRunning()) << "stopped and reset at the press";
     EXPECT_FALSE(Countdown::instance().isFinished());
@@ -351,7 +352,7 @@ TEST_F(ExamPageTest, AnIdThatIsNotAnIntegerIsToastedButNotSent)
         EXPECT_TRUE(studentMessages(server).isEmpty());
         EXPECT_EQ(ws()->units.size(), 1) << "the sets stay on offer";
         ASSERT_NE(room()->picker(), nullptr);
-        EXPECT_TRUE(room()->picker()->button()->isEnabled());
+        EXPECT_TRUE(pressable(room()->picker()->button()));
         EXPECT_EQ(room()->picker()->button()->text(), QStringLiteral("开始随机选题"));
     }
 }

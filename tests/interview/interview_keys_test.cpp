@@ -41,7 +41,8 @@ TEST_F(InterviewKeysTest, TheTimerReadsTheTimeLeft)
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(digits);
     ASSERT_NE(face, nullptr);
     ASSERT_NE(face->valueInterface(), nullptr);
-    EXPECT_EQ(face->role(), QAccessible::Clock);
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(face->text(QAccessible::Description), face->text(QAccessible::Value));
     EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("答题倒计时"));
     EXPECT_TRUE(face->state().readOnly);
     struct Case

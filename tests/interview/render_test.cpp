@@ -8,6 +8,7 @@
 #include "common/app_providers.h"
 #include "common/websocket_service.h"
 #include "ex/ex_anim.h"
+#include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "gui/toast.h"
 #include "page_fixture.h"
@@ -158,7 +159,7 @@ TEST_F(ExamRenderTest, TheInterviewPageInEachState)
         QElapsedTimer drawing;
         drawing.start();
         click(room()->picker()->button());
-        ASSERT_TRUE(waitUntil([this] { return !room()->picker()->button()->isEnabled(); }, "the picker's busy state"));
+        ASSERT_TRUE(waitUntil([this] { return !pressable(room()->picker()->button()); }, "the picker's busy state"));
         keep(QStringLiteral("exam_picker_busy_%1").arg(size.label));
         timing->interview.drawMs = kDrawMs;
         server.offerUnits(json::array());

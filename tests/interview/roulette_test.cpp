@@ -1,6 +1,7 @@
 // The random question-set picker on its own.
 #include "app/home/pages/exam/countdown_logic.h"
 #include "component/lottery/simple_roulette.h"
+#include "gui/focus_rule.h"
 #include "interview_fixture.h"
 #include "toolkit/timings.h"
 
@@ -42,17 +43,17 @@ TEST_F(RouletteTest, APressShowsTheBusyStateThenReportsExactlyOneId)
     SimpleRoulette roulette(items(3), [&](const json &id) { reported.append(id); }, {});
     roulette.show();
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
-    EXPECT_TRUE(roulette.button()->isEnabled());
+    EXPECT_TRUE(pressable(roulette.button()));
     roulette.button()->click();
     EXPECT_TRUE(roulette.isSpinning());
-    EXPECT_FALSE(roulette.button()->isEnabled());
+    EXPECT_FALSE(pressable(roulette.button()));
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("正在随机选择..."));
     EXPECT_TRUE(expectQuiet(
         "a report before the draw's time is up", [&] { return !reported.isEmpty(); }, 40));
     ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
     EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(items(3).contains(json{{"id", reported.first()}, {"name", "套题"}}));
-    EXPECT_TRUE(roulette.button()->isEnabled());
+    EXPECT_TRUE(pressable(roulette.button()));
     EXPECT_EQ(roulette.button()->text(), QStringLiteral("开始随机选题"));
     EXPECT_TRUE(expectQuiet(
         "a second report", [&] { return reported.size() > 1; }, 100));

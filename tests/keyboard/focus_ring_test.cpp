@@ -162,3 +162,23 @@ TEST_F(FocusRingTest, EnterPressesAFocusedPushOrToolButtonButLeavesACheckBox)
         EXPECT_EQ(check->isChecked(), c.checked);
     }
 }
+
+TEST_F(FocusRingTest, AControlThatChangesItsStyleSheetUnderTheFocusKeepsItsRing)
+{
+    // A segment restyles itself when Space selects it (the AI bank's type switch).
+    const QColor ring = UiTheme::overlay().focusRing;
+    push->setCheckable(true);
+    QObject::connect(push, &QPushButton::clicked, push, [this] {
+        push->setStyleSheet(push->isChecked() ? QStringLiteral("QPushButton{border:1px solid #888;font-weight:700;}")
+                                              : QStringLiteral("QPushButton{border:none;}"));
+    });
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(FocusRing::target(), push);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(push, Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return closeTo(pixelLeftOf(push, 1), ring); }, "the ring drawn again", 2000))
+            << pixelLeftOf(push, 1).name().toStdString();
+        EXPECT_EQ(FocusRing::target(), push);
+    }
+}

@@ -26,7 +26,7 @@ struct Stop
 const Stop kReadingOrder[] = {
     {"password", QAccessible::EditableText, QStringLiteral("输入密码")},
     {"captcha", QAccessible::EditableText, QStringLiteral("验证码")},
-    {"captcha_image", QAccessible::Button, QStringLiteral("刷新验证码")},
+    {"captcha_image", QAccessible::Button, QStringLiteral("验证码图片")},
     {"login", QAccessible::Button, QStringLiteral("登入")},
 };
 
@@ -130,6 +130,11 @@ TEST_F(LoginKeysTest, EnterOrReturnInEitherFieldOrOnTheButtonLogsIn)
 
 TEST_F(LoginKeysTest, EnterOrSpaceOnTheCaptchaPictureFetchesANewOne)
 {
+    // A screen reader on the picture hears what it is and which keys fetch another.
+    const AccessibleFacts facts = accessibleFacts(top<QWidget>(QStringLiteral("captcha_image")));
+    EXPECT_TRUE(facts.description.contains(QStringLiteral("Enter"))
+                && facts.description.contains(QStringLiteral("空格")))
+        << facts.description.toStdString();
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         const int before = captchaRequests();

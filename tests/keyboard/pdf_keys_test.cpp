@@ -1,6 +1,7 @@
 // The document pane and the full-screen page from the keyboard: the reader's keys
 // move through the pages, Ctrl with plus, minus and 0 zoom within each one's
 // limits, F11 and Escape enter and leave full screen and focus comes back.
+#include "../support/test_neighbours.h"
 #include "../viewer/viewer_fixture.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "gui/navigator.h"
@@ -29,11 +30,11 @@ struct PdfKeysTest : ViewerTest
         PdfViewerConfig config;
         if (lecture) {
             config.enableChapterNavigation = true;
-            config.getNextNode = [] { return std::any(1); };
-            config.getPreviousNode = [] { return std::any(1); };
-            config.canNavigateTo = [](const std::any &) { return true; };
-            config.onNextChapter = [this] { ++nextMoves; };
-            config.onPreviousChapter = [] {};
+            config.neighbours = neighbours([](DocumentNeighbours::Side) { return true; },
+                                           [this](DocumentNeighbours::Side side) {
+                                               if (side == DocumentNeighbours::Side::Next)
+                                                   ++nextMoves;
+                                           });
         }
         viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
@@ -242,6 +243,8 @@ TEST_F(PdfKeysTest, TabGoesFromThePagesThroughThePanelWithChineseNames)
         {"pdf_fullscreen", QAccessible::Button, QStringLiteral("全屏")},
         {"pdf_zoom_in", QAccessible::Button, QStringLiteral("放大")},
         {"pdf_zoom_reset", QAccessible::Button, QStringLiteral("重置缩放")},
+        {"pdf_find", QAccessible::Button, QStringLiteral("查找")},
+        {"pdf_page_field", QAccessible::EditableText, QStringLiteral("页码")},
     };
     const std::vector<FocusStop> stops = walkTabOrder(host.get());
     ASSERT_EQ(stops.size(), std::size(expected)) << ::testing::PrintToString(stopNames(stops));

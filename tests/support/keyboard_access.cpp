@@ -96,12 +96,13 @@ std::string roleName(QAccessible::Role role)
 AccessibleEventLog::AccessibleEventLog()
 {
     g_log = this;
-    QAccessible::installUpdateHandler(&AccessibleEventLog::handle);
+    // The handler before it (the program's password guard) still gets every event.
+    m_before = QAccessible::installUpdateHandler(&AccessibleEventLog::handle);
 }
 
 AccessibleEventLog::~AccessibleEventLog()
 {
-    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(m_before);
     g_log = nullptr;
 }
 
@@ -115,6 +116,8 @@ void AccessibleEventLog::handle(QAccessibleEvent *event)
         entry.name = iface->text(QAccessible::Name);
     }
     g_log->m_entries.push_back(entry);
+    if (g_log->m_before)
+        g_log->m_before(event);
 }
 
 QStringList AccessibleEventLog::namesOf(QAccessible::Event type, QAccessible::Role role) const
@@ -124,6 +127,18 @@ QStringList AccessibleEventLog::namesOf(QAccessible::Event type, QAccessible::Ro
         if (e.type == type && e.role == role)
             names << e.name;
     return names;
+}
+
+QStringList AccessibleEventLog::focusTargets() const
+{
+    QStringList targets;
+    for (const Entry &e : m_entries)
+        if (e.type == QAccessible::Focus)
+            targets << (!e.object ? QStringLiteral("(gone)")
+                            : e.object->objectName().isEmpty()
+                            ? QString::fromLatin1(e.object->metaObject()->className())
+                            : e.object->objectName());
+    return targets;
 }
 
 QString describe(const AccessibleStop &stop)

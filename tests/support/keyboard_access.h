@@ -75,11 +75,16 @@ public:
     const std::vector<Entry> &entries() const { return m_entries; }
     // Events of `type` whose object had `role`, by the object's name then.
     QStringList namesOf(QAccessible::Event type, QAccessible::Role role) const;
+    // The polite announcements (the window's live region shown with a text), in order.
+    QStringList announcements() const { return namesOf(QAccessible::ObjectShow, QAccessible::Notification); }
+    // The objects that got a focus event, by object name (class name without one).
+    QStringList focusTargets() const;
     void clear() { m_entries.clear(); }
 
 private:
     static void handle(QAccessibleEvent *event);
     std::vector<Entry> m_entries;
+    QAccessible::UpdateHandler m_before = nullptr;
 };
 
 // One stop of a walk as a screen reader announces it: role and name, such as

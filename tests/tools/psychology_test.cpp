@@ -442,7 +442,7 @@ TEST_F(PsychologyKeysTest, TabReadsTheHeadImageThenTheAnswersOffered)
     auto *head = shown(page, QStringLiteral("head_image"));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(tabWalkText(head, page), describe(expected));
-    EXPECT_EQ(answer(0)->accessibleDescription(), questionText());
+    EXPECT_EQ(answer(0)->accessibleDescription(), QStringLiteral("第 1 题：") + questionText());
 }
 
 TEST_F(PsychologyKeysTest, EnterAnswersAndTheFocusMovesToTheNextQuestion)
@@ -456,9 +456,13 @@ TEST_F(PsychologyKeysTest, EnterAnswersAndTheFocusMovesToTheNextQuestion)
     const Case cases[] = {
         {"enter on A", 0, Qt::Key_Return}, {"space on B", 1, Qt::Key_Space}, {"keypad enter on A", 0, Qt::Key_Enter}};
     openPage();
+    int number = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+        EXPECT_TRUE(answer(0)->accessibleDescription().startsWith(QStringLiteral("第 %1 题：").arg(number)))
+            << answer(0)->accessibleDescription().toStdString();
+        ++number;
         const QString id = logic->currentId();
         const qsizetype sent = requests(kSubmit).size();
         ASSERT_TRUE(focusOn(answer(c.answer)));

@@ -4,6 +4,7 @@
 #include "app/home/pages/settings/view.h"
 #include "app/home/pages/settings/work_content_field.h"
 #include "common/app_data.h"
+#include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "support/faults.h"
 #include "theme/ui_theme.h"
@@ -347,7 +348,7 @@ TEST_P(SettingsSaveFailureTest, AFailedSaveLeavesTheRecordAsItWas)
     EXPECT_TRUE(console.contains(toasts->texts().last())) << "the console line reads as the toast";
     EXPECT_EQ(storedWorkContent(), before);
     EXPECT_EQ(edit()->text(), QStringLiteral("新的工作内容"));
-    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_TRUE(pressable(saveButton()));
     EXPECT_FALSE(edit()->isReadOnly());
 }
 
@@ -362,11 +363,11 @@ TEST_F(SettingsTest, TheSaveButtonIsBusyWhileSaving)
     click(saveButton());
     EXPECT_TRUE(page->isSaving());
     EXPECT_TRUE(saveButton()->isBusy());
-    EXPECT_FALSE(saveButton()->isEnabled());
+    EXPECT_FALSE(pressable(saveButton()));
     click(saveButton());
     ASSERT_TRUE(waitUntil([&] { return !page->isSaving(); }, "the slow save to end"));
     EXPECT_FALSE(saveButton()->isBusy());
-    EXPECT_TRUE(saveButton()->isEnabled());
+    EXPECT_TRUE(pressable(saveButton()));
     EXPECT_EQ(requests(kUpdate).size(), 1);
 }
 

@@ -1,4 +1,5 @@
 // Moving on to the next chapter at a document's last page and back at its first two.
+#include "../support/test_neighbours.h"
 #include "gui/navigator.h"
 #include "viewer_fixture.h"
 
@@ -19,6 +20,7 @@ struct Host
     int nextMoves = 0;
     int previousMoves = 0;
     std::function<void()> onNext; // what the host does besides counting
+    std::function<void()> onPrevious;
 
     PdfViewerConfig config()
     {
@@ -26,18 +28,20 @@ struct Host
         c.enableChapterNavigation = navigation;
         if (!hasFunctions)
             return c;
-        auto node = [](const QString &kind) { return kind.isEmpty() ? std::any() : std::any(kind); };
-        c.getNextNode = [this, node] { return node(next); };
-        c.getPreviousNode = [this, node] { return node(previous); };
-        c.canNavigateTo = [](const std::any &n) {
-            return n.has_value() && std::any_cast<QString>(n) == QStringLiteral("document");
-        };
-        c.onNextChapter = [this] {
-            ++nextMoves;
-            if (onNext)
-                onNext();
-        };
-        c.onPreviousChapter = [this] { ++previousMoves; };
+        using Side = DocumentNeighbours::Side;
+        c.neighbours = neighbours(
+            [this](Side side) { return (side == Side::Next ? next : previous) == QStringLiteral("document"); },
+            [this](Side side) {
+                if (side == Side::Previous) {
+                    ++previousMoves;
+                    if (onPrevious)
+                        onPrevious();
+                    return;
+                }
+                ++nextMoves;
+                if (onNext)
+                    onNext();
+            });
         return c;
     }
 };
@@ -123,12 +127,8 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
     Host chapters;
     chapters.onNext = [&] { url = urlOf(b.path); };
     CommonPdfViewer *viewer = nullptr;
-    PdfViewerConfig config = chapters.config();
-    config.onPreviousChapter = [&] {
-        ++chapters.previousMoves;
-        url = urlOf(a.path);
-    };
-    viewer = pushViewerPage(url, config);
+    chapters.onPrevious = [&] { url = urlOf(a.path); };
+    viewer = pushViewerPage(url, chapters.config());
     url = urlOf(a.path);
     ASSERT_TRUE(waitDocumentReady(viewer, url));
 
@@ -148,8 +148,7 @@ TEST_F(ViewerTest, MovingOnAndBackReopensTheDocumentWhereItWasLeft)
     ASSERT_TRUE(waitUntil([&] { return viewer->controller()->pageNumber() == a.pages; }));
     EXPECT_TRUE(expectQuiet(
         "a move on again from the saved last page",
-        [&] { return chapters.nextMoves > 1 || viewer->currentUrl() != urlOf(a.path); },
-        timings().viewer.savedPageJumpMs + 20));
+        [&] { return chapters.nextMoves > 1 || viewer->currentUrl() != urlOf(a.path); }, 200));
     EXPECT_EQ(chapters.nextMoves, 1);
     EXPECT_EQ(viewer->currentUrl(), urlOf(a.path));
     EXPECT_EQ(viewer->currentPage(), a.pages);

@@ -1,6 +1,8 @@
 // The full-screen page: opened from the viewer, its own zoom up to 300 %, and the page
 // and zoom handed back when it closes.
+#include "../support/test_neighbours.h"
 #include "common/app_data.h"
+#include "component/pdf_viewer/document_pane.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/zoom_panel.h"
 #include "component/watermark/watermark_widget.h"
@@ -28,11 +30,13 @@ struct FullScreenTest : ViewerTest
         // A lecture host whose neighbours are documents: any move would show up here.
         PdfViewerConfig config;
         config.enableChapterNavigation = true;
-        config.getNextNode = [] { return std::any(1); };
-        config.getPreviousNode = [] { return std::any(1); };
-        config.canNavigateTo = [](const std::any &) { return true; };
-        config.onNextChapter = [this] { ++nextMoves; };
-        config.onPreviousChapter = [this] { ++previousMoves; };
+        config.neighbours = neighbours([](DocumentNeighbours::Side) { return true; },
+                                       [this](DocumentNeighbours::Side side) {
+                                           if (side == DocumentNeighbours::Side::Next)
+                                               ++nextMoves;
+                                           else
+                                               ++previousMoves;
+                                       });
         viewer = pushViewerPage(url, config);
         url = urlOf(doc.path);
         ASSERT_TRUE(waitDocumentReady(viewer, url));
@@ -72,7 +76,7 @@ TEST_F(FullScreenTest, OpensOnTheViewersPageAtOneHundredPercent)
     EXPECT_TRUE(viewer->isFullScreen.get());
     EXPECT_EQ(viewer->findChild<QToolButton *>(QStringLiteral("pdf_fullscreen"))->toolTip(),
               QStringLiteral("退出全屏"));
-    EXPECT_EQ(fs->filePath, viewer->pdfPath());
+    EXPECT_EQ(fs->pane()->pdfView()->document(), viewer->session()->document()) << "one document for both";
     EXPECT_EQ(fs->initialPage, 7);
     EXPECT_DOUBLE_EQ(fs->initialZoom, 1.5);
     // The viewer's zoom shows until the document has loaded; the pages open at 100 %.
@@ -105,8 +109,8 @@ TEST_F(FullScreenTest, ThePageCarriesTheWatermarkWithTheExamCode)
     EXPECT_TRUE(watermark->isVisible());
     EXPECT_EQ(watermark->geometry(), fs->rect());
     EXPECT_TRUE(watermark->testAttribute(Qt::WA_TransparentForMouseEvents));
-    // Stacking among the page's own children: the document box, the watermark, the panel.
-    const QObjectList &layers = fs->children();
+    // Stacking among the pane's own children: the document box, the watermark, the panel.
+    const QObjectList &layers = fs->pane()->children();
     const auto *panel = fs->findChild<ZoomPanel *>();
     const auto *box = fs->findChild<QWidget *>(QStringLiteral("pdf_full_screen_box"));
     ASSERT_TRUE(panel && box);
@@ -173,13 +177,13 @@ TEST_F(FullScreenTest, LeavingHandsPageAndZoomBack)
         EXPECT_TRUE(gone.isNull());
         EXPECT_EQ(Navigator::instance().topName(), QStringLiteral("ViewerPage"));
         EXPECT_FALSE(viewer->isFullScreen.get());
-        ASSERT_TRUE(waitUntil([&] { return viewer->currentZoom.get() == 3.0; }));
+        // The pane's own limit holds whatever full screen reached.
+        ASSERT_TRUE(waitUntil([&] { return viewer->currentZoom.get() == 2.0; }, "the zoom back from full screen"));
         EXPECT_EQ(viewer->controller()->pageNumber(), doc.pages);
-        EXPECT_EQ(label(viewer, "pdf_zoom_label"), QStringLiteral("300%"));
-        EXPECT_FALSE(viewer->findChild<QToolButton *>(QStringLiteral("pdf_zoom_in"))->isEnabled());
-        // One step down clamps to the viewer's bound.
-        click(viewer, "pdf_zoom_out");
         EXPECT_EQ(label(viewer, "pdf_zoom_label"), QStringLiteral("200%"));
+        EXPECT_FALSE(viewer->findChild<QToolButton *>(QStringLiteral("pdf_zoom_in"))->isEnabled());
+        click(viewer, "pdf_zoom_out");
+        EXPECT_EQ(label(viewer, "pdf_zoom_label"), QStringLiteral("190%"));
         // Reading to the end in full screen is no chapter move, nor is coming back there.
         EXPECT_EQ(nextMoves, 0);
         EXPECT_EQ(previousMoves, 0);
@@ -198,20 +202,18 @@ TEST_F(FullScreenTest, TheToggleClosesAnOpenFullScreenPage)
 
 TEST_F(FullScreenTest, ThePageReportsEachPageAndExitsOnce)
 {
-    QList<int> pages;
     QList<std::pair<int, double>> exits;
-    auto *fs = new PdfFullScreenPage(
-        viewer->pdfPath(), 3, 1.2, Qt::darkGray, [&](int p) { pages << p; },
-        [&](int p, double z) {
-            exits.append({p, z});
-        });
+    auto *fs = new PdfFullScreenPage(viewer->session(), 3, 1.2, Qt::darkGray, [&](int p, double z) {
+        exits.append({p, z});
+    });
     fs->resize(1280, 720);
     fs->show();
     ASSERT_TRUE(waitUntil([&] { return fs->controller()->pageNumber() == 3; }));
     fs->controller()->jumpToPage(5);
     fs->zoomIn();
     fs->zoomIn();
-    EXPECT_EQ(pages.last(), 5);
+    EXPECT_EQ(viewer->session()->shownPage.get(), 5) << "the session follows the page in full screen";
+    EXPECT_EQ(viewer->currentPage(), 5);
     fs->_exitFullScreen();
     fs->_exitFullScreen();
     ASSERT_EQ(exits.size(), 1);

@@ -25,7 +25,6 @@ void ViewerTest::SetUp()
     ASSERT_TRUE(documents.isValid());
     useBackend(server);
     PdfFileCache::setDocumentsFolder(documents.path());
-    timing->viewer.savedPageJumpMs = 30;
     timing->viewer.exitRestoreMs = 20;
     timing->viewer.fullScreenJumpMs = 30;
     host = std::make_unique<QWidget>();

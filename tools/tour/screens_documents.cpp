@@ -1,16 +1,25 @@
 // The lecture screen with a chapter tree and a drawn document page, the same
-// document full screen, the lecture screen while a large document downloads, and
+// document full screen, its page field being typed into, its find bar with hits,
+// a long lecture's outline beside its pages, the lecture screen while a large
+// document downloads, and
 // the question-book screen with an unfolded book and a sub-book open, and the same
 // list as the keyboard leaves it, its focus ring on a row.
+#include "app/home/pages/lecture/logic.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
+#include "component/pdf_viewer/document_find.h"
+#include "component/pdf_viewer/document_pane.h"
+#include "component/pdf_viewer/find_bar.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "component/pdf_viewer/pdf_pane_states.h"
+#include "devserver/seed_data.h"
 #include "gui/navigator.h"
+#include "toolkit/registry.h"
 #include "tour.h"
 
 #include "component/pdf_viewer/pdf_pages_view.h"
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPdfDocument>
 #include <QRegularExpression>
 #include <QTest>
@@ -72,6 +81,61 @@ QList<TourScreen> documentTourScreens()
              QTest::keyClick(Navigator::instance().topContent(), Qt::Key_Escape);
              t.waitFor([] { return qobject_cast<PdfFullScreenPage *>(Navigator::instance().topContent()) == nullptr; });
              t.settle(200);
+         }},
+        {QStringLiteral("lecture_page_field"),
+         [](Tour &t) {
+             // Ctrl+G from the pages: the counter becomes a field, its number selected.
+             CommonPdfViewer *viewer = lectureViewer(t);
+             viewer->window()->activateWindow();
+             t.waitFor([viewer] { return viewer->isActiveWindow(); }, 2000);
+             viewer->pdfView()->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(viewer->pdfView(), Qt::Key_G, Qt::ControlModifier);
+             QWidget *field = viewer->pane()->findChild<QWidget *>(QStringLiteral("pdf_page_field"));
+             QTest::keyClicks(field, QStringLiteral("3"));
+             t.settle(300);
+             t.shoot(QStringLiteral("lecture_page_field"));
+             QTest::keyClick(field, Qt::Key_Escape);
+             t.settle(100);
+         }},
+        {QStringLiteral("lecture_find"),
+         [](Tour &t) {
+             CommonPdfViewer *viewer = lectureViewer(t);
+             viewer->pdfView()->setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(viewer->pdfView(), Qt::Key_F, Qt::ControlModifier);
+             viewer->pane()->findBar()->field()->insert(QStringLiteral("综合分析"));
+             t.waitFor([viewer] { return !viewer->session()->find()->isRunning(); });
+             QTest::keyClick(viewer->pane()->findBar()->field(), Qt::Key_Return);
+             t.settle(800);
+             t.shoot(QStringLiteral("lecture_find"));
+             QTest::keyClick(viewer->pane()->findBar()->field(), Qt::Key_Escape);
+             t.settle(100);
+         }},
+        {QStringLiteral("lecture_outline"),
+         [](Tour &t) {
+             // The first lecture's long document carries an outline.
+             clickLecture(t, 0);
+             auto *logic = Registry::instance().find<LectureLogic>();
+             const QString wanted = devserver::seed::kLongDocumentPath;
+             const auto longDocument = [logic, wanted]() -> DirectoryNodePtr {
+                 for (const DirectoryNodePtr &node : LectureLogic::getAllNodes(logic->directoryTree.get()))
+                     if (node->filePath && *node->filePath == wanted)
+                         return node;
+                 return nullptr;
+             };
+             if (!logic || !t.waitFor([&] { return longDocument() != nullptr; }))
+                 return;
+             logic->updateSelectedFile(longDocument());
+             t.waitFor(
+                 [&t, wanted] {
+                     CommonPdfViewer *viewer = lectureViewer(t);
+                     return viewer && viewer->currentUrl().endsWith(wanted) && documentShown(t);
+                 },
+                 30000);
+             t.settle(300);
+             t.click(t.find(QStringLiteral("pdf_outline")));
+             t.settle(800);
+             t.shoot(QStringLiteral("lecture_outline"));
+             t.click(t.find(QStringLiteral("pdf_outline")));
          }},
         {QStringLiteral("lecture_loading"),
          [](Tour &t) {

@@ -21,8 +21,10 @@ QImage decoded(const QByteArray &bytes)
 CaptchaBox::CaptchaBox(QWidget *parent) : TapArea(parent)
 {
     setToolTip(QStringLiteral("看不清？点击换一张"));
-    setAccessibleName(QStringLiteral("刷新验证码"));
-    setAccessibleDescription(QStringLiteral("验证码图片，看不清时换一张"));
+    // What it is and what its keys do: the characters themselves are only a picture
+    // (the service offers no spoken or text alternative).
+    setAccessibleName(QStringLiteral("验证码图片"));
+    setAccessibleDescription(QStringLiteral("把图中的字符填入验证码框；按 Enter 或空格键换一张"));
 }
 
 void CaptchaBox::setIconSize(int px)

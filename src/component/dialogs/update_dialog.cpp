@@ -1,5 +1,6 @@
 #include "update_dialog.h"
 
+#include "gui/accessible.h"
 #include "gui/icons.h"
 #include "gui/navigator.h"
 #include "installer_download.h"
@@ -148,6 +149,8 @@ void UpdateDialog::build()
     message->setObjectName(QStringLiteral("update_message"));
     column->addWidget(message);
     column->addSpacing(24);
+    // Read as an alert dialog: its title, then its message, as it opens.
+    describeAsDialog(this, QAccessible::AlertMessage, title->text(), text);
 
     m_progressBox = new QWidget(this);
     auto *progressColumn = new QVBoxLayout(m_progressBox);

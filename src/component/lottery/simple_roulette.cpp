@@ -1,6 +1,7 @@
 #include "simple_roulette.h"
 
 #include "gui/enter_press.h"
+#include "gui/focus_rule.h"
 #include "gui/icons.h"
 #include "theme/ui_theme.h"
 #include "toolkit/delay.h"
@@ -42,17 +43,10 @@ RouletteButton::RouletteButton(QWidget *parent) : QAbstractButton(parent)
 void RouletteButton::setBusy(bool busy)
 {
     // Pressed from the keyboard, it keeps the focus through its busy time (a
-    // disabled button would hand it on).
-    const bool refocus = !busy && m_hadFocus;
-    if (busy)
-        m_hadFocus = hasFocus();
+    // disabled button would hand it on to the sidebar).
     m_busy = busy;
     setText(busy ? SimpleRoulette::kBusyLabel : SimpleRoulette::kIdleLabel);
-    setEnabled(!busy);
-    if (refocus && isVisible()) {
-        m_hadFocus = false;
-        setFocus(Qt::OtherFocusReason);
-    }
+    setBusyKeepingFocus(this, busy);
     if (busy)
         m_turn.start();
     else
@@ -117,7 +111,7 @@ void RouletteButton::paintEvent(QPaintEvent *)
     QColor fill = UiTheme::controls().rouletteFace;
     if (isDown())
         fill = fill.darker(112);
-    else if (m_hovered && isEnabled())
+    else if (m_hovered && !m_busy)
         fill = fill.lighter(106);
     p.fillPath(path, fill);
 
@@ -170,6 +164,8 @@ void SimpleRoulette::configure(QList<json> items, OnSelected onSelected, OnPress
 
 void SimpleRoulette::press()
 {
+    if (m_isSpinning)
+        return;
     _startRandomSelection();
     // Reported at the press, not at the draw's end. A copy: the screen may redraw.
     const OnPressed pressed = m_onPressed;

@@ -35,7 +35,6 @@ protected:
 private:
     QFont labelFont() const;
     bool m_busy = false;
-    bool m_hadFocus = false;
     bool m_hovered = false;
     qreal m_angle = 0;
     QVariantAnimation m_turn;

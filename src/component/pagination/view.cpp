@@ -2,6 +2,7 @@
 
 #include "common/app_providers.h"
 #include "ex/ex_int.h"
+#include "gui/accessible.h"
 #include "logic.h"
 #include "page_keys.h"
 #include "theme/theme_util.h"
@@ -95,4 +96,9 @@ void PaginationPage::redraw()
     m_row->setVisible(shown);
     setFixedHeight(shown ? adapter().h(48) : 0);
     m_keys->setEnabled(page >= 2, page < count);
+    // Another page of the list is heard once, with where it stands (the page it
+    // opens on is not news).
+    if (shown && m_drawnPage > 0 && page != m_drawnPage)
+        announcePage(this, page, count);
+    m_drawnPage = page;
 }

@@ -27,6 +27,7 @@ public:
     PaginationLogic *logic() const { return m_logic; }
 
 private:
+    int m_drawnPage = 0; // the page of the last redraw, 0 before the first
     void redraw();
 
     QString m_tag;

@@ -18,6 +18,10 @@ PdfKey pdfKeyOf(const QKeyEvent *event)
         return PdfKey::ZoomOut;
     case Qt::Key_0:
         return PdfKey::ZoomReset;
+    case Qt::Key_G:
+        return PdfKey::GoToPage;
+    case Qt::Key_F:
+        return PdfKey::Find;
     default:
         return PdfKey::None;
     }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMetaEnum>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QScreen>
@@ -15,20 +14,23 @@
 
 namespace {
 
-// Keeps the share of the scrolled length while the pages are laid out anew, so a
-// zoom or a resize leaves the reader where they were.
+// Keeps the point `anchor` pixels into the view at the same share of the scrolled
+// length while the pages are laid out anew, so a zoom keeps what lies under the
+// pointer (or the view's centre) in place, and a resize leaves the reader where
+// they were.
 class ScrollKeeper
 {
 public:
-    explicit ScrollKeeper(QScrollBar *bar) : m_bar(bar)
+    ScrollKeeper(QScrollBar *bar, double anchor) : m_bar(bar), m_anchor(anchor)
     {
         const int length = bar->maximum() + bar->pageStep();
-        m_share = length > 0 ? double(bar->value()) / length : 0.0;
+        m_share = length > 0 ? (bar->value() + anchor) / length : 0.0;
     }
-    void restore() const { m_bar->setValue(qRound(m_share * (m_bar->maximum() + m_bar->pageStep()))); }
+    void restore() const { m_bar->setValue(qRound(m_share * (m_bar->maximum() + m_bar->pageStep()) - m_anchor)); }
 
 private:
     QScrollBar *m_bar;
+    double m_anchor;
     double m_share;
 };
 
@@ -62,13 +64,13 @@ void PdfViewController::attach(PdfPagesView *view)
     if (!view)
         return;
     m_lastPage = 1;
-    view->beforeResize = [this] { applyZoom(); };
+    view->beforeResize = [this] { applyZoom(QPointF(0, 0)); };
     connect(view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this, [this](int page) {
         m_lastPage = page + 1;
         describePage();
         emit pageChanged(page + 1);
     });
-    applyZoom();
+    applyZoom(QPointF(0, 0));
     describePage();
 }
 
@@ -91,10 +93,12 @@ QPdfDocument *PdfViewController::document() const
     return m_view->document();
 }
 
-void PdfViewController::setZoomLevel(double level)
+void PdfViewController::setZoomLevel(double level, std::optional<QPointF> anchor)
 {
     m_zoom = level;
-    applyZoom();
+    if (m_view && !anchor)
+        anchor = QPointF(m_view->viewport()->width() / 2.0, m_view->viewport()->height() / 2.0);
+    applyZoom(anchor.value_or(QPointF(0, 0)));
 }
 
 int PdfViewController::pageNumber() const
@@ -117,7 +121,7 @@ void PdfViewController::jumpToPage(int page)
     m_view->pageNavigator()->jump(qBound(1, page, pageCount()) - 1, QPointF(), m_view->zoomFactor());
 }
 
-void PdfViewController::applyZoom()
+void PdfViewController::applyZoom(QPointF anchor)
 {
     if (!m_view)
         return;
@@ -134,8 +138,8 @@ void PdfViewController::applyZoom()
     if (qFuzzyCompare(factor, m_view->zoomFactor()))
         return;
     m_relayouting = true;
-    const ScrollKeeper vertical(m_view->verticalScrollBar());
-    const ScrollKeeper horizontal(m_view->horizontalScrollBar());
+    const ScrollKeeper vertical(m_view->verticalScrollBar(), anchor.y());
+    const ScrollKeeper horizontal(m_view->horizontalScrollBar(), anchor.x());
     m_view->setZoomFactor(factor);
     vertical.restore();
     horizontal.restore();
@@ -145,10 +149,4 @@ void PdfViewController::applyZoom()
 bool PdfViewController::isRelayouting() const
 {
     return m_relayouting || (m_view && m_view->isResizing());
-}
-
-QString pdfErrorText(QPdfDocument::Error error, const QString &path)
-{
-    const QString kind = QString::fromLatin1(QMetaEnum::fromType<QPdfDocument::Error>().valueToKey(int(error)));
-    return path.isEmpty() ? kind : QStringLiteral("%1: %2").arg(kind, QDir::toNativeSeparators(path));
 }

@@ -3,11 +3,13 @@
 // full-screen page work through: zoom level, page number, page count, jump.
 // Pages are 1-based here; the control's navigator counts from 0. Zoom level 1.0 is
 // the page fitted to the view's width; 2.0 twice that.
+#include "document_session.h"
 #include "pdf_pages_view.h"
 
 #include <QObject>
 #include <QPdfDocument>
 #include <QPointer>
+#include <optional>
 
 class PdfViewController : public QObject
 {
@@ -21,7 +23,8 @@ public:
     PdfPagesView *view() const;
 
     double zoomLevel() const { return m_zoom; }
-    void setZoomLevel(double level);
+    // Zooms about `anchor` (a point of the view's viewport; its centre when absent).
+    void setZoomLevel(double level, std::optional<QPointF> anchor = std::nullopt);
     // The page the reader is on; the last known one while no control is attached.
     int pageNumber() const;
     int pageCount() const;
@@ -35,7 +38,7 @@ signals:
     void pageChanged(int page);
 
 private:
-    void applyZoom();
+    void applyZoom(QPointF anchor);
     void describePage();
     QPdfDocument *document() const;
 
@@ -49,5 +52,7 @@ private:
 // the pages. The document is loaded synchronously; the caller checks its status.
 PdfPagesView *makePdfView(const QColor &background, QWidget *parent);
 
-// The text of a failed load ("InvalidFileFormat: {file}").
-QString pdfErrorText(QPdfDocument::Error error, const QString &path = {});
+inline QString pdfErrorText(QPdfDocument::Error error, const QString &path = {})
+{
+    return pdfErrorText(int(error), path);
+}

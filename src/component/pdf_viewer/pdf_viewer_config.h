@@ -1,12 +1,12 @@
 #pragma once
 // What a host passes to the document viewer.
+#include "document_neighbours.h"
 #include "theme/ui_theme.h"
 #include "toolkit/observable.h"
 
 #include <QColor>
 #include <QString>
-#include <any>
-#include <functional>
+#include <memory>
 
 struct PdfViewerConfig
 {
@@ -16,12 +16,7 @@ struct PdfViewerConfig
     QColor backgroundColor = UiTheme::document().backdrop;
     // Lectures move on to the next or previous chapter by themselves.
     bool enableChapterNavigation = false;
-    // The host's neighbours of the current document; the node type is the host's own.
-    std::function<std::any()> getNextNode;
-    std::function<std::any()> getPreviousNode;
-    // Make the host switch pdfUrl to the next or previous document.
-    std::function<void()> onNextChapter;
-    std::function<void()> onPreviousChapter;
-    // Whether a node given by the getters is a document that can be opened.
-    std::function<bool(const std::any &)> canNavigateTo;
+    // The host's entries beside the current document (chapter moves, and the
+    // selection handed back after a failed load); none for question books.
+    std::shared_ptr<DocumentNeighbours> neighbours;
 };

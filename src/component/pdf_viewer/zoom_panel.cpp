@@ -1,5 +1,6 @@
 #include "zoom_panel.h"
 
+#include "document_session.h"
 #include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
@@ -59,11 +60,22 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
     column->addWidget(m_zoomOut, 0, Qt::AlignHCenter);
     column->addWidget(divider());
     column->addWidget(m_reset, 0, Qt::AlignHCenter);
+    column->addWidget(divider());
+    m_find = button(QStringLiteral("find"), QStringLiteral("search"), QStringLiteral("查找"),
+                    QStringLiteral("查找 (Ctrl+F)"));
+    m_outline =
+        button(QStringLiteral("outline"), QStringLiteral("toc"), QStringLiteral("目录"), QStringLiteral("目录"));
+    m_outline->setCheckable(true);
+    m_outline->setVisible(false);
+    column->addWidget(m_find, 0, Qt::AlignHCenter);
+    column->addWidget(m_outline, 0, Qt::AlignHCenter);
 
     connect(m_top, &QToolButton::clicked, this, &ZoomPanel::topClicked);
     connect(m_zoomIn, &QToolButton::clicked, this, &ZoomPanel::zoomInClicked);
     connect(m_zoomOut, &QToolButton::clicked, this, &ZoomPanel::zoomOutClicked);
     connect(m_reset, &QToolButton::clicked, this, &ZoomPanel::resetClicked);
+    connect(m_find, &QToolButton::clicked, this, &ZoomPanel::findClicked);
+    connect(m_outline, &QToolButton::clicked, this, &ZoomPanel::outlineClicked);
     setZoom(1.0);
 }
 
@@ -102,7 +114,7 @@ void ZoomPanel::setTopAction(const QString &icon, const QString &tooltip)
 void ZoomPanel::placeAfterInTabOrder(QWidget *before)
 {
     QWidget *previous = before;
-    for (QWidget *b : {m_top, m_zoomIn, m_zoomOut, m_reset}) {
+    for (QWidget *b : {m_top, m_zoomIn, m_zoomOut, m_reset, m_find, m_outline}) {
         QWidget::setTabOrder(previous, b);
         previous = b;
     }
@@ -122,5 +134,22 @@ QString ZoomPanel::percentText(double zoom)
 
 double ZoomPanel::step(double zoom, double delta, double max)
 {
-    return qBound(1.0, std::round((zoom + delta) * 100) / 100, max);
+    return DocumentSession::stepZoom(zoom, delta, max);
+}
+
+QWidget *ZoomPanel::lastButton() const
+{
+    return m_outline;
+}
+
+void ZoomPanel::setOutlineAvailable(bool available)
+{
+    m_outline->setVisible(available);
+    adjustSize();
+}
+
+void ZoomPanel::setOutlineShown(bool shown)
+{
+    m_outline->setChecked(shown);
+    m_outline->setToolTip(shown ? QStringLiteral("隐藏目录") : QStringLiteral("目录"));
 }

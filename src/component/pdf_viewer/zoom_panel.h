@@ -31,6 +31,11 @@ public:
     void setTopAction(const QString &icon, const QString &tooltip);
     // Tab goes from `before` through the panel's buttons, top to bottom.
     void placeAfterInTabOrder(QWidget *before);
+    // The last of its Tab stops.
+    QWidget *lastButton() const;
+    // The outline toggle shows only for a document that has an outline.
+    void setOutlineAvailable(bool available);
+    void setOutlineShown(bool shown);
     // Label and the buttons' enabled states for this zoom.
     void setZoom(double zoom);
 
@@ -46,6 +51,8 @@ signals:
     void zoomInClicked();
     void zoomOutClicked();
     void resetClicked();
+    void findClicked();
+    void outlineClicked();
 
 private:
     QToolButton *button(const QString &name, const QString &icon, const QString &accessibleName,
@@ -57,5 +64,7 @@ private:
     QToolButton *m_zoomIn;
     QToolButton *m_zoomOut;
     QToolButton *m_reset;
+    QToolButton *m_find;
+    QToolButton *m_outline;
     QLabel *m_label;
 };

@@ -40,7 +40,10 @@ SearchBoxWidget::SearchBoxWidget(QString hintText, std::function<void(const QStr
     QPalette pal = m_field->palette();
     pal.setColor(QPalette::PlaceholderText, UiTheme::controls().searchHint);
     m_field->setPalette(pal);
-    m_field->addAction(MaterialIcons::icon(QStringLiteral("search"), 16, UiTheme::icon()), QLineEdit::LeadingPosition);
+    QAction *glass = m_field->addAction(MaterialIcons::icon(QStringLiteral("search"), 16, UiTheme::icon()),
+                                        QLineEdit::LeadingPosition);
+    glass->setText(QStringLiteral("搜索")); // the icon's button is named by it, not left blank
+
     m_field->setStyleSheet(QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;"
                                           "border-radius:6px;padding:0px 12px 0px 4px;}"
                                           "QLineEdit:focus{border:2px solid %4;}")

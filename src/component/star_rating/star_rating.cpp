@@ -41,8 +41,20 @@ void StarRating::setOnTap(std::function<void(int)> onTap)
     }
 }
 
+void StarRating::setOwnRating(int stars)
+{
+    stars = qBound(0, stars, kStarCount);
+    if (stars == m_own)
+        return;
+    m_own = stars;
+    QAccessibleValueChangeEvent changed(this, m_own);
+    QAccessible::updateAccessibility(&changed);
+}
+
 QString StarRating::valueText() const
 {
+    if (!isInteractive() && m_own > 0)
+        return QStringLiteral("我的评分%1星").arg(m_own);
     if (!isInteractive())
         return QStringLiteral("%1星").arg(m_rating, 0, 'g', 3);
     return m_choice > 0 ? QStringLiteral("%1星").arg(m_choice) : QStringLiteral("未选择");

@@ -48,8 +48,12 @@ public:
 
     // The stars chosen from the keyboard, 0 before any arrow key.
     int keyboardChoice() const { return m_choice; }
+    // The student's own rating (1 to 5) once given, 0 before. The stars still draw
+    // the average; a screen reader hears the student's own.
+    void setOwnRating(int stars);
+    int ownRating() const { return m_own; }
     // What a screen reader reads as the row's value: the keyboard's choice while
-    // the row is active, else the rating shown.
+    // the row is active, the student's own rating once given, else the rating shown.
     QString valueText() const;
 
     // How each star of a rating is drawn.
@@ -72,6 +76,7 @@ private:
     double m_size;
     std::function<void(int)> m_onTap;
     int m_choice = 0;
+    int m_own = 0;
     QList<_HalfClipper> m_clippers;
     QList<QRectF> m_clips;
 };

@@ -44,7 +44,9 @@ public:
 
     QVariant currentValue() const override
     {
-        return row()->isInteractive() ? QVariant(row()->keyboardChoice()) : QVariant(row()->rating());
+        if (row()->isInteractive())
+            return row()->keyboardChoice();
+        return row()->ownRating() > 0 ? QVariant(row()->ownRating()) : QVariant(row()->rating());
     }
     // The row changes only from its own keys and taps.
     void setCurrentValue(const QVariant &) override { }

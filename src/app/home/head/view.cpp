@@ -3,11 +3,13 @@
 #include "common/app_providers.h"
 #include "ex/ex_anim.h"
 #include "ex/ex_btn.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "gui/navigator.h"
 #include "logic.h"
 #include "theme/ui_theme.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 HeadMenu::HeadMenu(HeadLogic *logic, QWidget *parent) : QWidget(parent), m_logic(logic)
 {
     setObjectName(QStringLiteral("head_menu"));
+    describeAsDialog(this, QAccessible::Dialog, QStringLiteral("个人菜单"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (logic)
@@ -32,14 +35,15 @@ QSize HeadMenu::sizeHint() const
 
 void HeadMenu::rebuild()
 {
-    if (m_content) {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    QPointer<QWidget> old = m_content;
+    // The menu waits for the student's record with the focus on itself; its first
+    // control takes it once it is there.
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusHere = focus && (focus == this || focus == parentWidget() || (old && old->isAncestorOf(focus)));
     if (!m_logic || !m_logic->loginData) {
         auto *progress = new CircularProgress(36, this);
         progress->setObjectName(QStringLiteral("head_progress"));
+        progress->setAccessibleName(QStringLiteral("正在加载"));
         m_content = progress;
     } else {
         auto *box = new QWidget;
@@ -75,10 +79,16 @@ void HeadMenu::rebuild()
         textPalette.setColor(QPalette::WindowText, UiTheme::home().menuText);
         greeting->setPalette(textPalette);
         column->addWidget(greeting);
+        setAccessibleDescription(greeting->text());
         column->addSpacing(gap);
         QPointer<HeadLogic> logic = m_logic;
+        QPointer<HeadMenu> menu = this;
         auto *button = toBtn(
-            [logic] {
+            [logic, menu] {
+                // The menu goes with the log-out: it is not rebuilt for the emptied
+                // record on its way (the focus would move into the new copy first).
+                if (menu && logic)
+                    QObject::disconnect(logic, &HeadLogic::userDataChanged, menu, nullptr);
                 if (logic)
                     logic->logout();
             },
@@ -90,6 +100,15 @@ void HeadMenu::rebuild()
     m_content->setParent(this);
     layout()->addWidget(m_content);
     m_content->show();
+    if (focusHere) {
+        if (QWidget *first = firstTabStop(m_content))
+            first->setFocus(Qt::OtherFocusReason);
+    }
+    if (old) {
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     updateGeometry();
     // A dialog is placed by its size hint: ask the route host to place it again.
     if (QWidget *host = Navigator::instance().host())

@@ -4,6 +4,7 @@
 #include "countdown_logic.h"
 #include "exam_widgets.h"
 #include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
 #include "timer_panel.h"
@@ -124,10 +125,15 @@ void InfoPanel::showStatus(const QString &status, bool connecting, bool offerCon
     const bool changed = !m_status->text().isEmpty() && m_status->text() != status;
     m_status->setText(status);
     if (changed)
-        announceAlert(m_status);
-    m_connect->setVisible(offerConnect);
-    m_disconnect->setVisible(!offerConnect);
-    m_connect->setEnabled(!connecting);
+        announce(m_status, QStringLiteral("连接状态：%1").arg(status));
+    // "连接" and "断开" take each other's place, and the focus goes with them; while
+    // it connects, "连接" keeps the focus.
+    QWidget *shown = offerConnect ? static_cast<QWidget *>(m_connect) : m_disconnect;
+    QWidget *hidden = offerConnect ? static_cast<QWidget *>(m_disconnect) : m_connect;
+    shown->setVisible(true);
+    handOverFocus(hidden, shown);
+    hidden->setVisible(false);
+    setBusyKeepingFocus(m_connect, connecting);
     const InterviewColors &colours = UiTheme::interview();
     m_connect->setColors(connecting ? colours.busyButton : colours.buttonGround,
                          connecting ? colours.busyLabel : colours.connectLabel);

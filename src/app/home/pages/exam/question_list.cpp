@@ -3,6 +3,7 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "common/app_providers.h"
 #include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "gui/row_keys.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
@@ -34,8 +35,9 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
     setObjectName(QStringLiteral("question_row_%1").arg(index));
     // One stop of the list: Up and Down move between the rows, Enter or Space tap.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
+    // The role before the name: naming it already describes it to a listening bridge.
     assignAccessibleRole(this, QAccessible::ListItem);
+    setAccessibleName(QStringLiteral("第%1题：%2").arg(index + 1).arg(question.title));
     setCursor(Qt::PointingHandCursor);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, adapter().f(8), 0, adapter().f(8));
@@ -80,7 +82,14 @@ QuestionRow::QuestionRow(int index, const Question &question, QWidget *parent) :
 
 void QuestionRow::setHighlighted(bool highlighted)
 {
+    const bool pointedNow = highlighted && !m_highlighted && m_pointerKnown;
     m_highlighted = highlighted;
+    m_pointerKnown = true;
+    // The teacher's pointer: the pointed row is the selected entry of the list, and
+    // a new pointer is heard once.
+    setAccessibleSelected(this, highlighted);
+    if (pointedNow)
+        announce(this, QStringLiteral("教师指向%1").arg(accessibleName()));
     m_box->setFill(highlighted ? UiTheme::interview().questionHighlight : UiTheme::card());
 }
 
@@ -122,6 +131,8 @@ QuestionList::QuestionList(ExamLogic *logic, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     m_content->setObjectName(QStringLiteral("question_list_content"));
+    assignAccessibleRole(m_content, QAccessible::List);
+    m_content->setAccessibleName(QStringLiteral("试题列表"));
     m_content->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -155,17 +166,22 @@ void QuestionList::setQuestions(const QList<Question> &questions)
         return;
     m_questions = questions;
     auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    for (QuestionRow *r : std::as_const(m_rows)) {
-        column->removeWidget(r);
-        r->hide();
-        r->deleteLater();
-    }
+    const QList<QuestionRow *> old = m_rows;
     m_rows.clear();
     for (int i = 0; i < questions.size(); ++i) {
         auto *r = new QuestionRow(i, questions.at(i), m_content);
         connect(r, &QuestionRow::tapped, this, &QuestionList::rowTapped);
-        column->insertWidget(i, r);
+        column->insertWidget(old.size() + i, r);
+        r->show(); // now, so that the focus can move to it before the old rows go
         m_rows.append(r);
+    }
+    // A focused row hands the focus to the new row in its place (or the last one).
+    for (QuestionRow *r : old) {
+        if (!m_rows.isEmpty())
+            handOverFocus(r, m_rows.at(qMin(r->index(), int(m_rows.size()) - 1)));
+        column->removeWidget(r);
+        r->hide();
+        r->deleteLater();
     }
     refreshHighlight();
 }

@@ -31,6 +31,7 @@ protected:
 private:
     int m_index;
     bool m_highlighted = false;
+    bool m_pointerKnown = false; // the first state is read where it stands, not announced
     bool m_pressed = false;
     kit::RoundedBox *m_box;
     QLabel *m_title;

@@ -17,7 +17,9 @@ namespace {
 class TimerDigitsAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
-    explicit TimerDigitsAccessible(TimerDigits *digits) : QAccessibleWidget(digits, QAccessible::Clock) { }
+    // A progress bar: the AT-SPI bridge has no role for a countdown clock (it says
+    // "unknown"), and a progress bar is read with its value.
+    explicit TimerDigitsAccessible(TimerDigits *digits) : QAccessibleWidget(digits, QAccessible::ProgressBar) { }
     TimerDigits *digits() const { return static_cast<TimerDigits *>(widget()); }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -30,7 +32,9 @@ public:
     {
         if (t == QAccessible::Name)
             return QStringLiteral("答题倒计时");
-        if (t == QAccessible::Value)
+        // The value as minutes and seconds; the description too, for readers that
+        // take only a number from the value.
+        if (t == QAccessible::Value || t == QAccessible::Description)
             return digits()->spokenText();
         return QAccessibleWidget::text(t);
     }
@@ -94,9 +98,13 @@ void TimerDigits::setSeconds(int remainingSeconds)
 {
     if (remainingSeconds == m_seconds)
         return;
+    const bool newMinute = remainingSeconds / 60 != m_seconds / 60;
     m_seconds = remainingSeconds;
-    QAccessibleValueChangeEvent changed(this, m_seconds);
-    QAccessible::updateAccessibility(&changed);
+    // Told at each new minute, not at every tick: a reader would speak each second.
+    if (newMinute) {
+        QAccessibleValueChangeEvent changed(this, m_seconds);
+        QAccessible::updateAccessibility(&changed);
+    }
     updateGeometry();
     update();
 }
@@ -201,12 +209,23 @@ TimerPanel::TimerPanel(int width, QWidget *parent) : QWidget(parent)
 
 void TimerPanel::showCountdown(const Countdown &countdown)
 {
-    m_digits->setSeconds(countdown.remainingSeconds());
+    const int before = m_digits->seconds();
+    const int now = countdown.remainingSeconds();
+    m_digits->setSeconds(now);
+    // The minute marks of a running answer are heard; the last minute has its own
+    // warning (a toast).
+    if (countdown.isRunning() && now < before && now % 60 == 0 && now / 60 > 1)
+        announce(m_digits, minuteMarkText(now / 60));
     const bool appears = countdown.isFinished() && !m_timeUsed->isVisibleTo(this);
     if (countdown.isFinished())
         m_timeUsed->setText(timeUsedText(countdown.totalSeconds(), countdown.remainingSeconds()));
     m_timeUsed->setVisible(countdown.isFinished());
     // The time used, when the teacher stops the answer, is heard at once.
     if (appears)
-        announceAlert(m_timeUsed);
+        announce(m_timeUsed, m_timeUsed->text());
+}
+
+QString TimerPanel::minuteMarkText(int minutes)
+{
+    return QStringLiteral("答题时间还剩%1分钟").arg(minutes);
 }

@@ -53,6 +53,8 @@ public:
 
     // "本次共用时{minutes}分{seconds}秒" for the time used.
     static QString timeUsedText(int totalSeconds, int remainingSeconds);
+    // "答题时间还剩{minutes}分钟", heard at each minute mark of a running answer.
+    static QString minuteMarkText(int minutes);
 
 private:
     TimerDigits *m_digits;

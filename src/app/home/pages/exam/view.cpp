@@ -10,6 +10,7 @@
 #include "countdown_logic.h"
 #include "exam_logic.h"
 #include "exam_widgets.h"
+#include "gui/focus_rule.h"
 #include "info_panel.h"
 #include "question_list.h"
 #include "theme/ui_kit.h"
@@ -179,6 +180,8 @@ void ExamPage::redraw()
     m_info->showStatus(m_wsLogic->statusText(), m_wsLogic->connecting(), m_wsLogic->offersConnectNow());
     m_room->showCase(
         m_wsLogic->units.get(), m_examLogic->questions.get(), [this](const json &id) { _onPicked(id); }, m_countdown);
+    // The card's content is read before the side panel, whenever it was built.
+    placeTabStopsBefore(m_room->content(), m_info);
     const int cardHeight = m_room->preferredCardHeight();
     m_card->setMaximumHeight(cardHeight > 0 ? cardHeight : QWIDGETSIZE_MAX);
     if (m_countdown)

@@ -4,6 +4,8 @@
 #include "common/app_providers.h"
 #include "component/lottery/simple_roulette.h"
 #include "countdown_logic.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "question_list.h"
 #include "theme/ui_theme.h"
 
@@ -52,7 +54,11 @@ void WaitingRoom::showCase(const QList<json> &units, const QList<Question> &ques
 {
     const Case wanted = !units.isEmpty() ? Case::Picker : !questions.isEmpty() ? Case::Questions : Case::Waiting;
     if (!m_built || wanted != m_case) {
-        clear();
+        const bool first = !m_built;
+        QWidget *old = m_content;
+        m_content = nullptr;
+        m_picker = nullptr;
+        m_list = nullptr;
         m_case = wanted;
         m_built = true;
         switch (wanted) {
@@ -70,11 +76,21 @@ void WaitingRoom::showCase(const QList<json> &units, const QList<Question> &ques
         // Shown now, not on the layout's queued show: the case and what is on
         // screen change in the same turn, so a click never meets a hidden picker.
         m_content->show();
+        retire(old);
+        if (wanted == Case::Picker && !first)
+            announce(this, kPickerOffered);
+        if (wanted != Case::Questions)
+            m_questionsHeard = 0;
     } else if (wanted == Case::Picker && m_picker) {
         m_picker->configure(pickerItems(units), std::move(onPicked), backToFullTime(countdown));
     }
-    if (m_list)
+    if (m_list) {
         m_list->setQuestions(questions);
+        // Questions that arrive are heard once, by count; a redraw says nothing.
+        if (questions.size() > m_questionsHeard)
+            announce(this, kQuestionsArrived.arg(questions.size()));
+        m_questionsHeard = questions.size();
+    }
 }
 
 SimpleRoulette *WaitingRoom::picker() const
@@ -94,23 +110,22 @@ int WaitingRoom::preferredCardHeight() const
     return adapter().h(480) + 2 * adapter().f(8);
 }
 
-void WaitingRoom::clear()
+void WaitingRoom::retire(QWidget *old)
 {
-    if (m_content) {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        // Later: the picker may be reporting from inside its own handler.
-        m_content->deleteLater();
-    }
-    m_content = nullptr;
-    m_picker = nullptr;
-    m_list = nullptr;
+    if (!old)
+        return;
+    handOverFocus(old, m_content);
+    layout()->removeWidget(old);
+    old->hide();
+    // Later: the picker may be reporting from inside its own handler.
+    old->deleteLater();
 }
 
 QWidget *WaitingRoom::buildWaitingState()
 {
     auto *state = new QWidget(this);
     state->setObjectName(QStringLiteral("waiting_state"));
+    state->setAccessibleName(kWaitingText); // named where the focus lands while it waits
     auto *column = new QVBoxLayout(state);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

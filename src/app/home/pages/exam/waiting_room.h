@@ -29,14 +29,20 @@ public:
 
     SimpleRoulette *picker() const;
     QuestionList *list() const;
+    // What the card shows now (the picker, the list or the waiting state).
+    QWidget *content() const { return m_content; }
 
     static inline const QString kWaitingText = QStringLiteral("等待教师下发试题");
+    // Heard by a screen reader when the picker is offered and when questions arrive.
+    static inline const QString kPickerOffered = QStringLiteral("可以随机选题了，请按“开始随机选题”");
+    static inline const QString kQuestionsArrived = QStringLiteral("收到 %1 道试题");
 
 signals:
     void rowTapped(int index);
 
 private:
-    void clear();
+    // Takes `old` off the card once `m_content` stands in its place (the focus moves over first).
+    void retire(QWidget *old);
     QWidget *buildWaitingState();
     QWidget *buildPicker(QList<json> items, std::function<void(const json &)> onPicked, Countdown *countdown);
     QWidget *buildList();
@@ -44,6 +50,7 @@ private:
     QPointer<ExamLogic> m_examLogic;
     Case m_case = Case::Waiting;
     bool m_built = false;
+    qsizetype m_questionsHeard = 0;
     QPointer<QWidget> m_content;
     QPointer<SimpleRoulette> m_picker;
     QPointer<QuestionList> m_list;

@@ -178,11 +178,21 @@ void LectureFileView::showSelection()
         m_tree->selectionModel()->clearSelection();
         return;
     }
-    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    // Made current only while the tree has the keys: Qt announces a new current
+    // entry as focused, even while the keys are in the lecture table.
+    m_tree->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    if (m_tree->hasFocus())
+        m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
 bool LectureFileView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_tree && event->type() == QEvent::FocusIn) {
+        // The keys start on the open document (selected while the tree had no focus).
+        const QModelIndexList open = m_tree->selectionModel()->selectedIndexes();
+        if (!open.isEmpty() && m_tree->currentIndex() != open.first())
+            m_tree->selectionModel()->setCurrentIndex(open.first(), QItemSelectionModel::NoUpdate);
+    }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool taps = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;

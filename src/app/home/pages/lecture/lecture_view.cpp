@@ -80,6 +80,7 @@ LectureTableView::LectureTableView(QWidget *parent) : QWidget(parent)
     tableLayout->setContentsMargins(0, 0, 0, 0);
     m_table = new DataTable(tableBox);
     m_table->setObjectName(QStringLiteral("lecture_table"));
+    m_table->setAccessibleName(QStringLiteral("讲义列表"));
     m_table->setFixedWidth(adapter().w(270));
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A search without matches says so in the table, under its header.

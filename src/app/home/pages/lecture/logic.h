@@ -80,6 +80,9 @@ public:
     DirectoryNodePtr getPreviousNode() const;
     void moveToNextChapter();
     void moveToPreviousChapter();
+    // The viewer still shows the document `url` (a later one failed to load): its
+    // entry is selected again, and pdfUrl with it.
+    void keepShowing(const QString &url);
 
 private:
     QCoro::Task<> _find(int size, int page, quint64 request);

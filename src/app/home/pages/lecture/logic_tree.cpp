@@ -136,3 +136,14 @@ void LectureLogic::moveToPreviousChapter()
 {
     moveTo(getPreviousNode());
 }
+
+void LectureLogic::keepShowing(const QString &url)
+{
+    for (const DirectoryNodePtr &node : getAllNodes(directoryTree.get())) {
+        if (node->filePath && ConfigUtil::ossUrl + *node->filePath == url) {
+            updateSelectedFile(node);
+            return;
+        }
+    }
+    pdfUrl = url;
+}

@@ -4,32 +4,45 @@
 #include "logic.h"
 #include "toolkit/registry.h"
 
-#include <QPointer>
-
 namespace lecture {
+
+LectureNeighbours::LectureNeighbours(LectureLogic *logic) : m_logic(logic) { }
+
+bool LectureNeighbours::isDocument(const DirectoryNodePtr &node)
+{
+    return node && node->isFile();
+}
+
+bool LectureNeighbours::canNavigateTo(Side side) const
+{
+    if (!m_logic)
+        return false;
+    return isDocument(side == Side::Next ? m_logic->getNextNode() : m_logic->getPreviousNode());
+}
+
+void LectureNeighbours::navigate(Side side)
+{
+    if (!m_logic)
+        return;
+    if (side == Side::Next)
+        m_logic->moveToNextChapter();
+    else
+        m_logic->moveToPreviousChapter();
+}
+
+void LectureNeighbours::keepShowing(const QString &url)
+{
+    if (m_logic)
+        m_logic->keepShowing(url);
+}
 
 PdfViewerConfig PdfPreView::configFor(LectureLogic *logic)
 {
-    QPointer<LectureLogic> guard(logic);
     PdfViewerConfig config;
     config.pdfUrl = &logic->pdfUrl;
     config.backgroundColor = UiTheme::document().backdrop;
     config.enableChapterNavigation = true;
-    config.getNextNode = [guard]() -> std::any { return guard ? guard->getNextNode() : DirectoryNodePtr(); };
-    config.getPreviousNode = [guard]() -> std::any { return guard ? guard->getPreviousNode() : DirectoryNodePtr(); };
-    config.onNextChapter = [guard] {
-        if (guard)
-            guard->moveToNextChapter();
-    };
-    config.onPreviousChapter = [guard] {
-        if (guard)
-            guard->moveToPreviousChapter();
-    };
-    // Only a document can be opened: a path, and no children.
-    config.canNavigateTo = [](const std::any &node) {
-        const auto *entry = std::any_cast<DirectoryNodePtr>(&node);
-        return entry && *entry && (*entry)->isFile();
-    };
+    config.neighbours = std::make_shared<LectureNeighbours>(logic);
     return config;
 }
 

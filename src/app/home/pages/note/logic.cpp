@@ -144,3 +144,28 @@ void NoteLogic::tapBook(const json &book)
     selectBook(book);
     updatePdfUrl(jsonOptString(book, "teacher_file_path").value_or(QString()));
 }
+
+void NoteLogic::keepShowing(const QString &url)
+{
+    const auto documentOf = [](const json &book) {
+        try {
+            const QString path = jsonOptString(book, "teacher_file_path").value_or(QString());
+            return path.isEmpty() ? QString() : ConfigUtil::ossUrl + path;
+        } catch (const std::exception &) {
+            return QString();
+        }
+    };
+    for (const json &book : books.get()) {
+        QList<json> candidates{book};
+        candidates.append(childrenOf(book));
+        for (const json &entry : std::as_const(candidates)) {
+            if (documentOf(entry) == url) {
+                selectBook(entry);
+                pdfUrl = url;
+                return;
+            }
+        }
+    }
+    selectedIds.assign({});
+    pdfUrl = url;
+}

@@ -38,6 +38,9 @@ public:
     void updatePdfUrl(QString path);
     // A tap on a book or a sub-book row: select it and show its document.
     void tapBook(const json &book);
+    // The viewer still shows the document `url` (a later one failed to load): the
+    // book (or sub-book) with that document is selected again, and pdfUrl with it.
+    void keepShowing(const QString &url);
 
     // The list reply's data: nothing when it has no "list" or a null one; else its
     // books, each an object whose shown members ("name", "major_name",

@@ -9,7 +9,6 @@
 #include "theme/theme_util.h"
 #include "theme/ui_kit.h"
 #include "theme/ui_theme.h"
-#include "toolkit/delay.h"
 #include "toolkit/registry.h"
 
 #include <QApplication>
@@ -134,15 +133,14 @@ void NoteView::rebuildRows()
                 focusOnUnfold = focus == r->unfoldBox();
                 break;
             }
-    for (const QPointer<BookRow> &row : std::as_const(m_rows))
-        if (row) {
-            row->hide();
-            row->deleteLater();
-        }
+    // The new rows come in before the old ones go, and the focus moves straight to
+    // its new row: hiding a focused row would walk it along every row after it.
+    const QList<QPointer<BookRow>> old = m_rows;
     m_rows.clear();
     int at = 0;
     auto add = [this, &at](BookRow *row) {
         m_rowsLayout->insertWidget(at++, row);
+        row->show();
         m_rows << row;
     };
     for (const json &book : m_logic->books) {
@@ -172,15 +170,20 @@ void NoteView::rebuildRows()
     }
     m_noMatch->setVisible(m_logic->answered() && m_logic->books.isEmpty());
     showSelection();
-    if (BookRow *again = focusedId.isEmpty() ? nullptr : row(focusedId)) {
-        QPointer<QWidget> target = focusOnUnfold && again->unfoldBox() ? static_cast<QWidget *>(again->unfoldBox())
-                                                                       : static_cast<QWidget *>(again);
-        // Once the layout has shown the new row.
-        runLater(0, target, [target] {
-            if (target)
-                target->setFocus(Qt::OtherFocusReason);
-        });
+    if (!focusedId.isEmpty()) {
+        BookRow *again = row(focusedId);
+        QWidget *target = !again                  ? (m_rows.isEmpty() ? nullptr : m_rows.first().data())
+            : focusOnUnfold && again->unfoldBox() ? static_cast<QWidget *>(again->unfoldBox())
+                                                  : static_cast<QWidget *>(again);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
     }
+    for (const QPointer<BookRow> &row : old)
+        if (row) {
+            m_rowsLayout->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
     m_firstFocus->rowsChanged();
 }
 

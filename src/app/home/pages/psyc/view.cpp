@@ -10,6 +10,8 @@
 #include "centred_column.h"
 #include "common/app_providers.h"
 #include "component/error_view/error_view.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "gui/icons.h"
 #include "logic.h"
 #include "theme/theme_util.h"
@@ -17,7 +19,6 @@
 #include "theme/ui_theme.h"
 #include "toolkit/registry.h"
 
-#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,8 @@ void PsychologyPage::initState()
 
     m_loadingView = new QWidget(content);
     m_loadingView->setObjectName(QStringLiteral("psy_loading"));
+    // The focus waits here while the next question loads: a screen reader names it.
+    m_loadingView->setAccessibleName(QStringLiteral("正在加载下一题"));
     auto *loadingRow = new QHBoxLayout(m_loadingView);
     loadingRow->setContentsMargins(0, 0, 0, 0);
     loadingRow->addWidget(new CircularProgress(36, m_loadingView), 0, Qt::AlignHCenter);
@@ -227,22 +230,12 @@ void PsychologyPage::showCurrentView()
     else if (m_logic->currentQuestion().is_null())
         current = m_failedView;
     // An answer pressed from the keyboard hides its view while the next question
-    // loads: the focus comes back to the first control of the view shown next.
-    QWidget *focus = QApplication::focusWidget();
-    for (QWidget *view : {m_loadingView, m_completionView, m_failedView, m_questionView})
-        if (focus && view->isAncestorOf(focus) && view != current)
-            m_refocus = true;
-    for (QWidget *view : {m_loadingView, m_completionView, m_failedView, m_questionView})
-        view->setVisible(view == current);
-    if (m_refocus && current != m_loadingView) {
-        m_refocus = false;
-        for (QWidget *candidate : current->findChildren<QWidget *>())
-            if (candidate->isVisibleTo(current) && (candidate->focusPolicy() & Qt::TabFocus)
-                && candidate->isEnabled()) {
-                candidate->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-    }
+    // loads: the focus goes with the view shown next (the loading view, then the
+    // next question's first answer), never through another control.
+    const bool finishedNow = current == m_completionView && !m_completionView->isVisible() && isVisible();
+    showOnly({m_loadingView, m_completionView, m_failedView, m_questionView}, current);
+    if (finishedNow)
+        announce(this, QStringLiteral("测试完成！"));
 }
 
 void PsychologyPage::showQuestion()
@@ -250,12 +243,19 @@ void PsychologyPage::showQuestion()
     if (!m_logic)
         return;
     const json &question = m_logic->currentQuestion();
+    // The questions of a pass are counted as they come: the service gives no total.
+    if (question.is_null() || m_logic->passFinished())
+        m_questionNumber = 0;
+    else
+        ++m_questionNumber;
     m_questionText->setText(memberText(question, "question"));
+    const QString position = QStringLiteral("第 %1 题").arg(m_questionNumber);
+    m_questionText->setAccessibleName(QStringLiteral("%1：%2").arg(position, m_questionText->text()));
     for (int i = 0; i < 3; ++i) {
         const QString answer = memberText(question, kAnswerKeys[i]);
         m_answers[i]->setText(QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), answer));
         // A screen reader on an answer also hears what it answers.
-        m_answers[i]->setAccessibleDescription(m_questionText->text());
+        m_answers[i]->setAccessibleDescription(m_questionText->accessibleName());
         m_answers[i]->setVisible(!answer.isEmpty());
         if (i < 2)
             m_answerGaps[i]->setVisible(!answer.isEmpty());

@@ -41,5 +41,5 @@ private:
     AnswerButton *m_answers[3] = {};
     QWidget *m_answerGaps[2] = {};
     AnswerButton *m_retest = nullptr;
-    bool m_refocus = false; // the focus left a view that went away; give it to the next one
+    int m_questionNumber = 0; // of the current pass, counted as the questions come
 };

@@ -1,6 +1,7 @@
 #include "save_button.h"
 
 #include "gui/enter_press.h"
+#include "gui/focus_rule.h"
 #include "theme/ui_theme.h"
 
 #include <QPainter>
@@ -37,7 +38,8 @@ void SaveButton::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    setEnabled(!busy);
+    // It keeps the focus while it saves (disabled, it would hand it to the sidebar).
+    setBusyKeepingFocus(this, busy);
     setCursor(busy ? Qt::ArrowCursor : Qt::PointingHandCursor);
     if (busy)
         m_spin.start(kSpinStepMs, this);

@@ -41,8 +41,8 @@ void SnackBar::showMessage(const QString &text)
     place();
     show();
     raise();
-    // Heard without moving there, as a toast is.
-    announceAlert(m_label);
+    // Heard without moving there, politely.
+    announce(this, text);
     m_timer.start(timings().tools.snackBarMs);
 }
 

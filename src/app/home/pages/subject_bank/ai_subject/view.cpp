@@ -9,6 +9,8 @@
 #include "app/home/pages/common/first_row_focus.h"
 #include "common/app_providers.h"
 #include "component/error_view/error_view.h"
+#include "gui/accessible.h"
+#include "gui/focus_rule.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "toolkit/registry.h"
@@ -204,9 +206,13 @@ void AISubjectPage::showContent()
     if (!m_logic)
         return;
     if (m_logic->isLoading.get()) {
+        m_awaitingBatch = true;
         m_content->setCurrentWidget(m_loading);
     } else if (!m_logic->subjects.isEmpty()) {
         m_content->setCurrentWidget(m_scroll);
+        if (m_awaitingBatch && m_batchesShown++ > 0)
+            announce(this, QStringLiteral("已换一批，共 %1 道题").arg(m_logic->subjects.size()));
+        m_awaitingBatch = false;
     } else if (!m_logic->errorMessage.get().isEmpty()) {
         m_error->setMessage(m_logic->errorMessage.get());
         m_content->setCurrentWidget(m_error);
@@ -242,6 +248,8 @@ void AISubjectPage::rebuildCards()
     }
     list->addStretch(1);
     m_scroll->setWidget(host); // the old list goes with its widget
+    if (!m_typeButtons.isEmpty())
+        placeTabStopsAfter(m_typeButtons.last(), host); // read after the type switch, before "换一换"
     showAnswers();
 }
 

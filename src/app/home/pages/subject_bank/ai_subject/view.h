@@ -52,5 +52,7 @@ private:
     subject_bank::StateView *m_empty = nullptr;
     QList<QPointer<subject_bank::SubjectCard>> m_cards;
     FirstRowFocus *m_firstFocus = nullptr;
+    bool m_awaitingBatch = false; // a batch is loading: heard when it is shown
+    int m_batchesShown = 0;       // the first, as the page opens, is read where it stands
     QList<qint64> m_cardIds;
 };

@@ -54,6 +54,8 @@ QString RatedCard::_getCateLabel(const QString &cate)
         {QStringLiteral("professional"), QStringLiteral("专业知识")},
         {QStringLiteral("motivation"), QStringLiteral("求职动机")},
         {QStringLiteral("operation"), QStringLiteral("专业实操")},
+        // Sent by the service too; shown in Chinese like the others, not as the key.
+        {QStringLiteral("comprehensive"), QStringLiteral("综合分析")},
     };
     return labels.value(cate, cate);
 }
@@ -62,10 +64,14 @@ void RatedCard::setUserRating(int rating, std::function<void(int)> onTap)
 {
     const bool rated = rating > 0;
     m_stars->setOnTap(rated ? std::function<void(int)>() : std::move(onTap));
+    m_stars->setOwnRating(rating);
     // Read in the order seen: the stars in the top row before the toggle under the
     // text (only a row that takes the focus has a place in that order).
-    if (!rated)
+    // (Into the card's own run first: the stars may have become a stop only now.)
+    if (!rated) {
+        QWidget::setTabOrder(this, m_stars);
         QWidget::setTabOrder(m_stars, toggleButton());
+    }
     m_rated->setText(rated ? QStringLiteral("已评分 (我的评分: %1星)").arg(rating) : QString());
     m_rated->setVisible(rated);
 }

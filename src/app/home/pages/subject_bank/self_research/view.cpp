@@ -9,6 +9,7 @@
 #include "common/app_providers.h"
 #include "component/error_view/error_view.h"
 #include "component/pagination/page_keys.h"
+#include "gui/focus_rule.h"
 #include "gui/icons.h"
 #include "logic.h"
 #include "rated_card.h"
@@ -162,6 +163,7 @@ QWidget *SelfResearchPage::buildBank()
     refresh->setObjectName(QStringLiteral("refresh_button"));
     kit::styleTextButton(refresh, QString(), QStringLiteral("refresh"), accent.strong, accent.soft);
     refresh->setToolTip(QStringLiteral("刷新题目"));
+    refresh->setAccessibleName(QStringLiteral("刷新题目")); // an icon only: named for what it does
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (m_logic)
             m_logic->refresh();
@@ -355,6 +357,7 @@ void SelfResearchPage::rebuildCards(const QList<SubjectModel> &subjects, int pag
     }
     list->addStretch(1);
     m_scroll->setWidget(host);
+    placeTabStopsAfter(m_tabs, host); // read after the category tabs, before the pager
     m_shownPage = page;
     showAnswers();
 }

@@ -1,0 +1,82 @@
+#include "outline_view.h"
+
+#include "theme/theme_util.h"
+#include "theme/ui_theme.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+
+OutlineView::OutlineView(const QString &objectName, QWidget *parent)
+    : QTreeView(parent), m_model(new QPdfBookmarkModel(this))
+{
+    setObjectName(objectName);
+    setAccessibleName(QStringLiteral("目录"));
+    setModel(m_model);
+    header()->hide();
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFocusPolicy(Qt::StrongFocus);
+    setTextElideMode(Qt::ElideRight);
+    setStyleSheet(QStringLiteral("OutlineView { background: %1; border: none; }"
+                                 "OutlineView::item { padding: 3px 2px; }"
+                                 "OutlineView::item:selected { background: %2; color: %3; }")
+                      .arg(cssColor(UiTheme::card()), cssColor(UiTheme::document().outlineMarked),
+                           cssColor(UiTheme::onBackground())));
+    connect(this, &QTreeView::clicked, this, &OutlineView::choose);
+}
+
+void OutlineView::setDocument(QPdfDocument *document)
+{
+    m_model->setDocument(document);
+    expandAll();
+}
+
+bool OutlineView::hasEntries() const
+{
+    return m_model->rowCount() > 0;
+}
+
+void OutlineView::choose(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+    emit pageChosen(page + 1);
+}
+
+void OutlineView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        choose(currentIndex());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void OutlineView::markPage(int page)
+{
+    // The last entry, in reading order, that starts on or before the page.
+    QModelIndex best;
+    int bestPage = -1;
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex index = m_model->index(row, 0, parent);
+            const int at = index.data(int(QPdfBookmarkModel::Role::Page)).toInt() + 1;
+            if (at <= page && at >= bestPage) {
+                best = index;
+                bestPage = at;
+            }
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    if (!best.isValid() || best == currentIndex())
+        return;
+    // Marked without moving the keys' place while the reader is in the tree.
+    selectionModel()->setCurrentIndex(best, QItemSelectionModel::ClearAndSelect);
+    scrollTo(best);
+}

@@ -1,0 +1,220 @@
+// The interview page, the update dialog and the categorised bank read by a real
+// AT-SPI client (screen_tree.py), with the program's own events logged as they go
+// out: how many focus events, for which control, and what is announced; and the
+// password typed into the login screen while an AT-SPI client listens to every
+// text event (none may carry a typed character).
+#include "app/home/pages/exam/countdown_logic.h"
+#include "app/home/pages/exam/ws_logic.h"
+#include "app/home/sidebar/view.h"
+#include "app/home/view.h"
+#include "atspi_client.h"
+#include "common/websocket_service.h"
+#include "component/dialogs/update_dialog.h"
+#include "support/backend_fixture.h"
+#include "support/keyboard_access.h"
+#include "support/test_util.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace atspi_test;
+
+namespace {
+
+class AtspiScreensTest : public BackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        if (!pyatspiInstalled())
+            GTEST_SKIP()
+                << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
+        ASSERT_TRUE(readyForAtspi());
+    }
+    void TearDown() override
+    {
+        BackendFixture::TearDown();
+        // The dialogue service and the answer timer are one per run: a closed
+        // interview page ends them for good.
+        WebSocketService::resetInstance();
+        Countdown::resetInstance();
+    }
+    void openHome()
+    {
+        loginDirectly();
+        openApp();
+        ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(activate(window.get()));
+    }
+    void openEntry(const QString &label)
+    {
+        for (SidebarRow *row : HomePage::sidebarPage()->rows())
+            if (row->label()->text() == label)
+                row->activate();
+    }
+    QWidget *shown(const QString &name) const
+    {
+        QWidget *content = Navigator::instance().topContent();
+        for (QWidget *w : content ? content->findChildren<QWidget *>(name) : QList<QWidget *>())
+            if (w->isVisible())
+                return w;
+        return nullptr;
+    }
+    // Connected, and the backend counts the student in (it sends to joined ones only).
+    bool studentJoined() const
+    {
+        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
+        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
+            && server.joinedStudents() > 0;
+    }
+    static void expectTree(const QString &screen)
+    {
+        const ClientRun client = readScreen(screen);
+        ASSERT_TRUE(client.ended) << client.err.toStdString();
+        EXPECT_EQ(client.code, 0) << "tree:\n" << client.out.toStdString() << "\n" << client.err.toStdString();
+    }
+};
+
+std::string joined(const QStringList &list)
+{
+    return list.join(QStringLiteral(" | ")).toStdString();
+}
+
+} // namespace
+
+TEST_F(AtspiScreensTest, TheInterviewIsReadAsAListWithItsPointerAndItsChangesAreHeardOnce)
+{
+    openHome();
+    openEntry(QStringLiteral("面试模拟"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("connect_button")) != nullptr; }, "the interview page"));
+    auto *code = qobject_cast<QLineEdit *>(shown(QStringLiteral("code_field")));
+    ASSERT_NE(code, nullptr);
+    QTest::keyClicks(code, server.issueLoginCode());
+    ASSERT_TRUE(focusOn(shown(QStringLiteral("connect_button"))));
+
+    AccessibleEventLog log;
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return studentJoined(); }, "the connection"));
+    // One focus event: 断开 takes the place of 连接, which kept the focus meanwhile.
+    EXPECT_EQ(joined(log.focusTargets()), "disconnect_button");
+    server.sendQuestions(json::array({{{"title", "第一题"}}, {{"title", "第二题"}}}));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("question_row_1")) != nullptr; }, "the questions"));
+    server.animate(1);
+    ASSERT_TRUE(waitUntil([&] { return log.announcements().size() >= 4; }, "the pointer to be heard"));
+    EXPECT_EQ(joined(log.announcements()),
+              "连接状态：正在连接... | 连接状态：教师端已连接 | 收到 2 道试题 | 教师指向第2题：第二题");
+    EXPECT_EQ(joined(log.focusTargets()), "disconnect_button") << "nothing else took the focus";
+
+    expectTree(QStringLiteral("interview"));
+}
+
+TEST_F(AtspiScreensTest, TheUpdateDialogIsAnAlertWithItsMessageAndTakesTheFocus)
+{
+    openHome();
+    AccessibleEventLog log;
+    (void)UpdateDialog::open(VersionInfo{QStringLiteral("9.9.9"), QStringLiteral("https://example.invalid/setup.exe")});
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("UpdateDialog"); }, "the update dialog"));
+    QWidget *dialog = Navigator::instance().topContent();
+    ASSERT_NE(dialog, nullptr);
+    const AccessibleFacts facts = accessibleFacts(dialog);
+    EXPECT_EQ(roleName(facts.role), roleName(QAccessible::AlertMessage));
+    EXPECT_EQ(facts.name, QStringLiteral("发现新版本 9.9.9"));
+    EXPECT_FALSE(facts.description.isEmpty());
+    QStringList opened;
+    for (const AccessibleEventLog::Entry &e : log.entries())
+        if (e.object == dialog)
+            opened << QStringLiteral("%1:%2").arg(int(e.type), 0, 16).arg(e.name);
+    EXPECT_EQ(log.namesOf(QAccessible::DialogStart, QAccessible::AlertMessage), QStringList{facts.name})
+        << joined(opened);
+    ASSERT_EQ(log.focusTargets().size(), 1) << joined(log.focusTargets());
+    EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget())) << "the focus went into the dialog";
+
+    expectTree(QStringLiteral("update_dialog"));
+}
+
+TEST_F(AtspiScreensTest, TheCategorisedBankNamesItsIconButtonsAndItsCategoriesInChinese)
+{
+    openHome();
+    openEntry(QStringLiteral("专业题库"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("refresh_button")) != nullptr; }, "the bank"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("cate_tag")) != nullptr; }, "the cards"));
+    expectTree(QStringLiteral("banks"));
+}
+
+TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
+{
+    openApp();
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("LoginPage"); }, "the login screen", 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(activate(window.get()));
+    auto *password = top<QLineEdit>(QStringLiteral("password"));
+    auto *captcha = top<QLineEdit>(QStringLiteral("captcha"));
+    ASSERT_NE(password, nullptr);
+    ASSERT_NE(captcha, nullptr);
+
+    QProcess client;
+    client.start(python(),
+                 {QStringLiteral(TESSARY_ATSPI_SCRIPT), QString::number(QCoreApplication::applicationPid()),
+                  QStringLiteral("40"), QStringLiteral("text_events"), QStringLiteral("QZJX")});
+    QString out;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            out += QString::fromUtf8(client.readAllStandardOutput());
+            return out.contains(QStringLiteral("listening")) || client.state() == QProcess::NotRunning;
+        },
+        "the AT-SPI listener", 20000));
+    ASSERT_TRUE(out.contains(QStringLiteral("listening"))) << client.readAllStandardError().toStdString();
+
+    const QString typed = QStringLiteral("kw7#Rv");
+    ASSERT_TRUE(focusOn(password));
+    QTest::keyClicks(password, typed);
+    QTest::keyClick(password, Qt::Key_Backspace);
+    password->clear(); // as when the login screen closes
+    // Done: an ordinary field's text, which does reach the listener, ends it.
+    ASSERT_TRUE(focusOn(captcha));
+    QTest::keyClicks(captcha, QStringLiteral("QZJX"));
+    const bool ended = waitUntil([&] { return client.state() == QProcess::NotRunning; }, "the listener to end", 30000);
+    out += QString::fromUtf8(client.readAllStandardOutput());
+    if (!ended) {
+        client.kill();
+        client.waitForFinished(5000);
+    }
+    // It ends on the ordinary field's text: the events did reach it.
+    ASSERT_TRUE(ended) << out.toStdString() << client.readAllStandardError().toStdString();
+
+    int maskedEvents = 0;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() < 4)
+            continue;
+        for (const QChar ch : typed)
+            EXPECT_FALSE(parts.at(3).contains(ch)) << "a typed character in: " << line.toStdString();
+        if (parts.at(1) == QStringLiteral("password text")
+            && parts.at(0).startsWith(QStringLiteral("object:text-changed")))
+            ++maskedEvents;
+    }
+    // The field still tells a screen reader that characters came and went.
+    EXPECT_GE(maskedEvents, 1) << out.toStdString();
+}
+
+TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapterTree)
+{
+    openHome();
+    openEntry(QStringLiteral("讲义学习"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("lecture_table")) != nullptr; }, "the lecture table"));
+    QWidget *table = shown(QStringLiteral("lecture_table"));
+    ASSERT_TRUE(waitUntil([&] { return table->hasFocus(); }, "the focus in the table (a list screen starts there)"));
+    AccessibleEventLog log;
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pdf_view")) != nullptr; }, "the lecture's document"));
+    pump(200); // the tree's late redraws, if any
+    EXPECT_TRUE(table->hasFocus());
+    QStringList focusOnOthers;
+    for (const AccessibleEventLog::Entry &e : log.entries())
+        if (e.type == QAccessible::Focus && e.object != table)
+            focusOnOthers << (e.object ? e.object->objectName() : QStringLiteral("(gone)")) + QLatin1Char(' ') + e.name;
+    EXPECT_EQ(joined(focusOnOthers), "") << "only the control with the keys may be announced";
+}
