@@ -10,6 +10,7 @@
 // processes pointed at it, so their figures hold the client alone. Each process gets
 // a fresh configuration directory (no stored login unless the probe stores one).
 // --check makes the exit code 1 when a target is missed.
+#include "bench_login.h"
 #include "devserver/dev_server.h"
 #include "probe_util.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr double kStartupTarget = 1.3; // client / the window with one line of text
+constexpr double kStartupTarget = 1.2; // client / the window with one line of text
 constexpr double kHomeMemoryTargetMB = 120;
 constexpr double kLectureMemoryTargetMB = 250;
 constexpr double kIdleCpuTargetPercent = 1.0;
@@ -117,44 +118,6 @@ QString lineOf(const QString &output, const QString &start)
         if (l.startsWith(start))
             return l;
     return {};
-}
-
-// POST with a JSON body; the envelope's data, or null on any failure.
-QJsonObject post(QNetworkAccessManager &net, const QString &url, const QJsonObject &body)
-{
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply *reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-    return envelope.value(QStringLiteral("code")).toInt(-1) == 0 ? envelope.value(QStringLiteral("data")).toObject()
-                                                                 : QJsonObject();
-}
-
-// Logs the first seeded student in over HTTP; the environment a probe needs to
-// store that login as the login screen would.
-std::optional<QProcessEnvironment> loginEnvironment(devserver::DevServer &server, QProcessEnvironment env)
-{
-    QNetworkAccessManager net;
-    const QJsonObject captcha = post(net, server.origin() + QStringLiteral("/base/captcha"), {});
-    const QString id = captcha.value(QStringLiteral("captchaId")).toString();
-    const devserver::SeededStudent who = devserver::DevServer::students().constFirst();
-    const QJsonObject login = post(net, server.origin() + QStringLiteral("/base/student/login"),
-                                   {{QStringLiteral("password"), who.password},
-                                    {QStringLiteral("captcha"), server.captchaCode(id)},
-                                    {QStringLiteral("captchaId"), id}});
-    const QString token = login.value(QStringLiteral("token")).toString();
-    if (token.isEmpty())
-        return std::nullopt;
-    env.insert(QStringLiteral("TESSARY_BENCH_TOKEN"), token);
-    env.insert(QStringLiteral("TESSARY_BENCH_USER"), who.userName);
-    env.insert(QStringLiteral("TESSARY_BENCH_EXAM_CODE"), who.phone);
-    env.insert(QStringLiteral("TESSARY_BENCH_USER_ID"), who.email);
-    env.insert(QStringLiteral("TESSARY_BENCH_CLASS_ID"), QString::number(who.classId.value_or(0)));
-    return env;
 }
 
 struct Row
@@ -287,7 +250,7 @@ int main(int argc, char **argv)
     // Memory after login with the home frame, then the idle stretch that follows.
     double emptyPeakMB = -1;
     if (!startupOnly && !lectureOnly) {
-        const auto loginEnv = loginEnvironment(server, env);
+        const auto loginEnv = bench::loginEnvironment(server, env);
         QList<double> homePeak, homeRss, emptyPeak, emptyRss, homeCpu, emptyCpu, homePaints, emptyPaints;
         QString windowSize = QStringLiteral("1280x720"), busiest;
         const QStringList timing{QStringLiteral("--idle-ms"), QString::number(idleMs)};
@@ -351,7 +314,7 @@ int main(int argc, char **argv)
     for (const QString &pane : {QStringLiteral("lecture"), QStringLiteral("window")}) {
         if (startupOnly)
             break;
-        auto lectureEnv = loginEnvironment(server, env);
+        auto lectureEnv = bench::loginEnvironment(server, env);
         QList<double> peaks;
         QString reading, size;
         for (int i = 0; lectureEnv && i < lectureRuns; ++i) {
@@ -400,7 +363,7 @@ int main(int argc, char **argv)
     for (const FullScreenRun &run : fullScreenRuns) {
         if (startupOnly)
             break;
-        auto probeEnv = loginEnvironment(server, env);
+        auto probeEnv = bench::loginEnvironment(server, env);
         QList<double> peaks;
         QString reading;
         for (int i = 0; probeEnv && i < lectureRuns; ++i) {

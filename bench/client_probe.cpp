@@ -33,6 +33,7 @@
 #include "deploy_settings.h"
 #include "gui/fonts.h"
 #include "gui/navigator.h"
+#include "home_start.h"
 #include "probe_util.h"
 #include "startup.h"
 
@@ -51,51 +52,7 @@ int option(const QStringList &args, const QString &name, int fallback)
     return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
 }
 
-[[noreturn]] void fail(const char *what)
-{
-    std::printf("error %s\n", what);
-    std::fflush(stdout);
-    std::_Exit(2);
-}
-
-// Stores the login record the way the login screen does.
-void storeLogin()
-{
-    bool done = false, failed = false;
-    auto save = [&]() -> QCoro::Task<> {
-        try {
-            co_await LoginData::easySave([](LoginData &r) {
-                r.token = qEnvironmentVariable("TESSARY_BENCH_TOKEN");
-                r.user = qEnvironmentVariable("TESSARY_BENCH_USER");
-                r.examCode = qEnvironmentVariable("TESSARY_BENCH_EXAM_CODE");
-                r.id = qEnvironmentVariable("TESSARY_BENCH_USER_ID").toLongLong();
-                r.classId = qEnvironmentVariable("TESSARY_BENCH_CLASS_ID").toLongLong();
-            });
-        } catch (...) {
-            failed = true;
-        }
-        done = true;
-    };
-    save();
-    if (!bench::pumpUntil([&] { return done; }, 15000) || failed)
-        fail("storing the login record");
-}
-
-HomePage *waitForHome()
-{
-    if (!bench::pumpUntil([] { return Navigator::instance().topName() == QStringLiteral("HomePage"); }, 30000))
-        fail("the home frame did not open");
-    auto *home = qobject_cast<HomePage *>(Navigator::instance().topContent());
-    if (!home)
-        fail("the top route is not the home frame");
-    if (!bench::pumpUntil(
-            [home] {
-                return home->watermark() && home->watermark()->isVisible() && home->watermark()->renderCount() > 0;
-            },
-            10000))
-        fail("the watermark was not painted");
-    return home;
-}
+using bench::fail;
 
 void measure(int settleMs, int idleMs)
 {
@@ -279,11 +236,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
     registerAppFonts();
     ConfigUtil::fullUrl = qEnvironmentVariable("TESSARY_BENCH_ORIGIN");
-    storeLogin();
+    bench::storeLogin();
 
     auto window = std::make_unique<AppWindow>();
     startApplication(*window);
-    waitForHome();
+    bench::waitForHome();
     std::printf("window %dx%d\n", window->width(), window->height());
     if (mode == QStringLiteral("fullscreen")) {
         const QStringList size = args.value(2).split(QLatin1Char('x'));

@@ -10,10 +10,11 @@
 //     against a bare QPdfView opening the same file; what the viewer takes beyond the
 //     bare control, in time and in memory, grows from 10 to 3000 pages by at most a
 //     quarter of what the bare control's own figure grows by (memory: plus 4 MiB);
-//  3. the categorised bank given a reply of 20, 200 and 2000 records, from its request
-//     to the page drawn, against a bare list widget of the same titles fetched and
-//     parsed the same way; what the bank takes beyond the list grows by at most a
-//     quarter of what the list's own time grows by;
+//  3. the categorised bank given replies of 20 to 2000 records, from its request to
+//     the page drawn, against a bare list widget of the same titles fetched and
+//     parsed the same way; the bank's time per record (the slope over every turn at
+//     every size, Theil-Sen: the median of the slopes between pairs of turns) is at
+//     most 1.25 times the list's;
 //  4. from the click on a document's row in the lecture screen to its first page drawn
 //     (10, 300 and 3000 pages and the 54 MiB scan, from the plain and from the
 //     encrypted copy), against a bare QPdfView window of the pane's size (and
@@ -77,11 +78,29 @@ const QSize kScreen(1440, 820);           // the lecture screen as the documents
 const QSize kPane(880, 700);              // the growth table's viewer and bare control
 
 const QList<int> kScanSizes = {54, 256}; // 54: the backend's own scan
+constexpr int kShortScanMiB = 64;
+constexpr int kShortScanTurns = 9;
 const QList<int> kLecturePages = {10, 300, 1200, 3000};
-const QList<int> kBankRecords = {20, 200, 2000};
 constexpr int kHugePages = 200'000;     // small pages: the document that froze the window
 constexpr double kStallTarget = 50;     // ms the event loop may be kept from running while it opens
 constexpr double kHugeMemoryTarget = 3; // peak memory added, times the file's size
+const QList<int> kBankRecords = {20, 200, 500, 1000, 2000};
+
+// The slope of time over size through every (size, time) point: the median of the
+// slopes between pairs of points of different sizes (Theil-Sen), which a turn that a
+// busy spell slowed moves little. -1 when no pair qualifies.
+double theilSenSlope(const QList<std::pair<double, double>> &points)
+{
+    QList<double> slopes;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        for (qsizetype j = i + 1; j < points.size(); ++j)
+            if (points[i].first != points[j].first && points[i].second > 0 && points[j].second > 0)
+                slopes << (points[j].second - points[i].second) / (points[j].first - points[i].first);
+    if (slopes.isEmpty())
+        return -1;
+    std::sort(slopes.begin(), slopes.end());
+    return slopes[slopes.size() / 2];
+}
 
 // -- the backend's process ------------------------------------------------------
 
@@ -545,7 +564,10 @@ int main(int argc, char **argv)
             QList<double> anchor, subject, copies, clicks;
             QList<qint64> bytes, shownBytes;
             qint64 size = -1;
-            for (int run = 0; run < runs; ++run) {
+            // The 54 MiB turns are short (under 100 ms), so a busy spell of the machine
+            // weighs on one of them more: more turns at that size steady its median.
+            const int turns = kScanSizes.value(i) <= kShortScanMiB ? std::max(runs, kShortScanTurns) : runs;
+            for (int run = 0; run < turns; ++run) {
                 QFile::remove(target);
                 anchor << curl.fetch(url, target);
                 size = QFileInfo(target).size();
@@ -566,14 +588,14 @@ int main(int argc, char **argv)
             std::printf("%.1f MiB scan, first download from the click (%d turns, medians): libcurl %.1f ms, viewer "
                         "%.1f ms = %s (click handled at %.1f ms, copies written at %.1f ms); memory added (largest) "
                         "%.1f MiB by the download, %.1f MiB with the first page\n",
-                        mib(size), runs, a.median, s.median, bench::ratioText(ratio).constData(),
+                        mib(size), turns, a.median, s.median, bench::ratioText(ratio).constData(),
                         bench::spreadOf(clicks).median, bench::spreadOf(copies).median, mib(maxOf(bytes)),
                         mib(maxOf(shownBytes)));
             rows << QString::asprintf(
                 "| Lecture screen: first download of the %.1f MiB scan, from the click on its row to the first page "
                 "drawn with both copies written (median of %d turns) | %.1f ms | %.1f ms (libcurl into a file, in "
                 "process) | %s | ≤ %.1f× | %s |",
-                mib(size), runs, s.median, a.median, bench::ratioText(ratio).constData(), kDownloadTarget,
+                mib(size), turns, s.median, a.median, bench::ratioText(ratio).constData(), kDownloadTarget,
                 bench::metText(met));
         }
         const bool known = added.size() == 2 && added[0] >= 0 && added[1] >= 0;
@@ -738,7 +760,7 @@ int main(int argc, char **argv)
             + QStringLiteral("/student/subject/list?subject_category=%1&page=1&pageSize=%2")
                   .arg(bankCategory())
                   .arg(logic->pageSize);
-        QList<double> extraMs, bareMs;
+        QList<std::pair<double, double>> barePoints, bankPoints;
         for (int count : kBankRecords) {
             QList<double> bare, bank;
             for (int run = 0; run < runs; ++run) {
@@ -746,16 +768,12 @@ int main(int argc, char **argv)
                     return 2;
                 bare << bareBank(net, url, ready[3].toUtf8(), host);
                 bank << bankPage(page);
+                barePoints.append({count, bare.last()});
+                bankPoints.append({count, bank.last()});
             }
             const int cards = int(page.findChildren<RatedCard *>().size());
             const bench::Spread b = bench::spreadOf(bare), v = bench::spreadOf(bank);
             const bench::Spread ratio = bench::ratiosOf(bank, bare);
-            QList<double> extra;
-            for (int i = 0; i < runs; ++i)
-                extra << (bank[i] > 0 && bare[i] > 0 ? bank[i] - bare[i] : 0);
-            std::sort(extra.begin(), extra.end());
-            extraMs << extra.value(extra.size() / 2);
-            bareMs << b.median;
             std::printf("categorised bank, a reply of %d records (%d turns): bare list %.1f ms, bank %.1f ms = %s; "
                         "%d cards on the page\n",
                         count, runs, b.median, v.median, bench::ratioText(ratio).constData(), cards);
@@ -764,13 +782,15 @@ int main(int argc, char **argv)
                                       "of the titles) | %s | — | — |",
                                       count, runs, cards, v.median, b.median, bench::ratioText(ratio).constData());
         }
-        const double extraSpan = extraMs.last() - extraMs.first(), bareSpan = bareMs.last() - bareMs.first();
-        const bool growthOk = bareSpan > 0 && extraSpan <= (kGrowthTarget - 1) * bareSpan;
+        // Per 1000 records, through every turn at every size.
+        const double bankSlope = theilSenSlope(bankPoints) * 1000, bareSlope = theilSenSlope(barePoints) * 1000;
+        const bool growthOk = bareSlope > 0 && bankSlope <= kGrowthTarget * bareSlope;
         ok = ok && growthOk;
-        rows << QString::asprintf("|   from %d to %d records: the bank's time over the bare list's %.1f → %.1f ms | "
-                                  "%+.1f ms | %+.1f ms (the bare list's own time) | %.2f× | ≤ %.2f× | %s |",
-                                  kBankRecords.first(), kBankRecords.last(), extraMs.first(), extraMs.last(), extraSpan,
-                                  bareSpan, bareSpan > 0 ? extraSpan / bareSpan : -1.0, kGrowthTarget - 1,
+        rows << QString::asprintf("|   from %d to %d records: time per 1000 records (Theil-Sen slope over the %lld "
+                                  "turns at %lld sizes) | %.1f ms | %.1f ms (the bare list) | %.2f× | ≤ %.2f× | %s |",
+                                  kBankRecords.first(), kBankRecords.last(), qint64(bankPoints.size()),
+                                  qint64(kBankRecords.size()), bankSlope, bareSlope,
+                                  bareSlope > 0 ? bankSlope / bareSlope : -1.0, kGrowthTarget,
                                   bench::metText(growthOk));
     }
 

@@ -6,9 +6,12 @@
 #include "app/home/tab_bar/logic.h"
 #include "app/home/view.h"
 #include "gui/elided_label.h"
+#include "gui/embedded_picture.h"
 #include "home_fixture.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -50,6 +53,33 @@ TEST_F(CardsTest, LandingTabShowsTheFourCardsWithTheirTexts)
         }
         previousRight = f->geometry().right();
     }
+}
+
+// From the login to the home frame no picture is decoded: the cards draw pixels
+// compiled in at their size, and pages that are not shown read nothing.
+TEST_F(CardsTest, HomeFrameDecodesNoPictureUntilAPageIsShown)
+{
+    QPixmapCache::clear();
+    openHome();
+    const char *names[] = {"exam", "lecture", "note", "psychology"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        FeatureCard *f = card(home, name);
+        ASSERT_NE(f, nullptr);
+        const QImage compiled =
+            embeddedPicture(QStringLiteral(":/assets/images/home_%1_pg.png").arg(QLatin1String(name)));
+        ASSERT_FALSE(compiled.isNull());
+        EXPECT_EQ(f->picture().size(), f->size()) << "drawn at the size shown";
+        EXPECT_EQ(f->picture().constBits(), compiled.constBits()) << "the compiled-in pixels, not a decoded copy";
+    }
+    const QString images = QStringLiteral(":/assets/images/");
+    QPixmap found;
+    for (const QString &file : QDir(images).entryList(QDir::Files))
+        EXPECT_FALSE(QPixmapCache::find(images + file, &found)) << qPrintable(file) << " decoded for the home frame";
+
+    click(card(home, "psychology"));
+    ASSERT_TRUE(waitUntil([] { return QPixmapCache::find(QStringLiteral(":/assets/images/psy_page_bg.png"), nullptr); },
+                          "the psychology page's background read once the page is shown"));
 }
 
 TEST_F(CardsTest, InterviewCardAfterTheSidebarEntryShowsTheSamePage)

@@ -229,6 +229,12 @@ TEST_F(WatermarkWidgetTest, DrawsTheStoredCodeAndRedrawsOnlyForANewSize)
     widget.resize(800, 400);
     widget.grab();
     EXPECT_EQ(widget.renderCount(), 2);
+    // Cells of whole pixels are stamped from one copy, others drawn whole: the same picture.
+    for (const QSize size : {QSize(1600, 900), QSize(803, 401)}) {
+        widget.resize(size);
+        EXPECT_LE(largestDifference(widget.grab().toImage(), render(size, QStringLiteral("EX-77"))), 2)
+            << size.width() << "x" << size.height();
+    }
 }
 
 // A page with a button and a tall scrolling list, opened as a tab.

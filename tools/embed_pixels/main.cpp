@@ -1,7 +1,9 @@
 // Writes a picture's pixels as a C++ source, for a picture the program must show on
 // its first frame: drawn from memory, it needs no image decoder, no scan of the image
 // plugins and no buffer of its own.
-//   tessary-embed-pixels <picture> <output.cpp> <name>
+//   tessary-embed-pixels <picture> <output.cpp> <name> [WIDTHxHEIGHT]
+// With a size, the picture is first scaled to it (smoothly), so that it is drawn
+// at the size it is shown without being scaled on every paint.
 // defines `extern const int <name>Width, <name>Height;` and
 // `extern const unsigned int <name>Pixels[];` (premultiplied ARGB, one word a pixel,
 // rows top to bottom).
@@ -11,15 +13,25 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <picture> <output.cpp> <name>\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s <picture> <output.cpp> <name> [WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
-    const QImage picture = QImage(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage picture = QImage(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {
         std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
         return 1;
+    }
+    if (argc == 5) {
+        const QList<QByteArray> parts = QByteArray(argv[4]).split('x');
+        const int width = parts.size() == 2 ? parts[0].toInt() : 0;
+        const int height = parts.size() == 2 ? parts[1].toInt() : 0;
+        if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+            std::fprintf(stderr, "%s: not a size: %s\n", argv[0], argv[4]);
+            return 2;
+        }
+        picture = picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     const QByteArray name(argv[3]);
     QByteArray out;

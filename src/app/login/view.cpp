@@ -1,8 +1,11 @@
 #include "view.h"
 
+#include "app/home/system/analysis/feature_section.h"
 #include "captcha_box.h"
 #include "common/app_providers.h"
 #include "common/secret_store.h"
+#include "gui/first_frame.h"
+#include "gui/font_warmup.h"
 #include "logic.h"
 #include "outlined_field.h"
 #include "theme/ui_theme.h"
@@ -58,6 +61,9 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent), m_logic(Registry::insta
     build();
     applySizes();
     bind();
+    // The home frame's card faces, opened while the student types: the first frame
+    // after the login then matches and opens no font file for them.
+    afterFirstFrame(this, [] { warmFonts(FeatureSection::fonts(), QStringLiteral("面试模拟 Aa")); });
 }
 
 void LoginPage::build()

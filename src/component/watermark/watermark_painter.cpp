@@ -19,37 +19,74 @@ QColor WatermarkPainter::color()
     return UiTheme::controls().watermark;
 }
 
+namespace {
+
+struct Layout
+{
+    QFont font;
+    QStaticText label;
+};
+
+// Laid out once, drawn in every cell.
+Layout layout(const QString &text)
+{
+    Layout l{QFont(QStringLiteral("OPPOSans")), QStaticText(text)};
+    l.font.setPixelSize(WatermarkPainter::kFontPixelSize);
+    l.label.setTextFormat(Qt::PlainText);
+    l.label.setTextWidth(-1);
+    l.label.prepare(QTransform(), l.font);
+    return l;
+}
+
+void drawCopy(QPainter &canvas, const Layout &l, const QPointF &centre)
+{
+    const QSizeF textSize = l.label.size();
+    canvas.save();
+    canvas.translate(centre);
+    canvas.rotate(qRadiansToDegrees(WatermarkPainter::kAngle));
+    canvas.translate(-textSize.width() / 2, -textSize.height() / 2);
+    canvas.drawStaticText(QPointF(0, 0), l.label);
+    canvas.restore();
+}
+
+void prepareCanvas(QPainter &canvas, const Layout &l)
+{
+    canvas.setFont(l.font);
+    canvas.setPen(WatermarkPainter::color());
+    canvas.setRenderHint(QPainter::TextAntialiasing);
+}
+
+} // namespace
+
 void WatermarkPainter::paint(QPainter &canvas, const QSizeF &size) const
 {
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    QFont font(QStringLiteral("OPPOSans"));
-    font.setPixelSize(kFontPixelSize);
-    // Laid out once, drawn in every cell.
-    QStaticText label(text(m_loginData.examCode));
-    label.setTextFormat(Qt::PlainText);
-    label.setTextWidth(-1);
-    label.prepare(QTransform(), font);
-    const QSizeF textSize = label.size();
-
-    canvas.setFont(font);
-    canvas.setPen(color());
-    canvas.setRenderHint(QPainter::TextAntialiasing);
+    const Layout l = layout(text(m_loginData.examCode));
+    prepareCanvas(canvas, l);
     const qreal cellWidth = size.width() / kColumns;
     const qreal cellHeight = size.height() / kRows;
     // Integer steps: accumulating fractions could add a sixth column or fifth row.
-    for (int row = 0; row < kRows; ++row) {
-        const qreal y = row * cellHeight;
-        for (int column = 0; column < kColumns; ++column) {
-            const qreal x = column * cellWidth;
-            canvas.save();
-            canvas.translate(x + cellWidth / 2, y + cellHeight / 2);
-            canvas.rotate(qRadiansToDegrees(kAngle));
-            canvas.translate(-textSize.width() / 2, -textSize.height() / 2);
-            canvas.drawStaticText(QPointF(0, 0), label);
-            canvas.restore();
-        }
-    }
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            drawCopy(canvas, l, QPointF(column * cellWidth + cellWidth / 2, row * cellHeight + cellHeight / 2));
+}
+
+void WatermarkPainter::paintCopy(QPainter &canvas, const QPointF &centre) const
+{
+    const Layout l = layout(text(m_loginData.examCode));
+    prepareCanvas(canvas, l);
+    drawCopy(canvas, l, centre);
+}
+
+QRectF WatermarkPainter::copyBounds() const
+{
+    const QSizeF textSize = layout(text(m_loginData.examCode)).label.size();
+    constexpr qreal kMargin = 3;
+    return QTransform()
+        .rotate(qRadiansToDegrees(kAngle))
+        .mapRect(QRectF(QPointF(-textSize.width() / 2, -textSize.height() / 2), textSize))
+        .adjusted(-kMargin, -kMargin, kMargin, kMargin);
 }
 
 bool WatermarkPainter::shouldRepaint(const WatermarkPainter &old) const

@@ -3,6 +3,8 @@
 #include "common/app_data.h"
 
 #include <QColor>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
@@ -23,6 +25,10 @@ public:
 
     // Draws the grid over an area of `size` (a copy of the text centred in each cell).
     void paint(QPainter &canvas, const QSizeF &size) const;
+    // One copy of the text centred on `centre`, as paint() draws it in each cell.
+    void paintCopy(QPainter &canvas, const QPointF &centre) const;
+    // What one copy covers around its centre (the turned text's box, antialiasing included).
+    QRectF copyBounds() const;
     // True when `old` drew another exam code; otherwise the earlier drawing stands.
     bool shouldRepaint(const WatermarkPainter &old) const;
 

@@ -29,6 +29,7 @@ private:
 
     std::optional<LoginData> m_loginData;
     std::optional<WatermarkPainter> m_painter; // the one that drew m_cache
-    QPixmap m_cache;
+    QPixmap m_cache;                           // one copy of the text, or the whole grid (see paintEvent)
+    QSizeF m_cacheCell;
     int m_renders = 0;
 };

@@ -45,7 +45,7 @@ QString memberText(const json &question, const char *key)
 
 } // namespace
 
-PsychologyPage::PsychologyPage(QWidget *parent) : LazyPage(parent), m_background(assetPixmap(kBackground))
+PsychologyPage::PsychologyPage(QWidget *parent) : LazyPage(parent)
 {
     setObjectName(QStringLiteral("psychology_page"));
     setWindowTitle(QStringLiteral("心理测试"));
@@ -53,6 +53,8 @@ PsychologyPage::PsychologyPage(QWidget *parent) : LazyPage(parent), m_background
 
 void PsychologyPage::initState()
 {
+    // Decoded when the page is first shown: the sidebar makes every page at login.
+    m_background = assetPixmap(kBackground);
     m_logic = Registry::instance().put<PsychologyLogic>();
     Registry::instance().put<HeadLogic>();
     const ScreenAdapter &a = adapter();

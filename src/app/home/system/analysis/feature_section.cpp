@@ -4,6 +4,7 @@
 #include "app/home/pages/common/asset_pixmap.h"
 #include "app/home/tab_bar/logic.h"
 #include "gui/elided_label.h"
+#include "gui/embedded_picture.h"
 #include "gui/icons.h"
 #include "theme/ui_theme.h"
 
@@ -31,6 +32,18 @@ const QRectF kAccentBar(24, 70, 97.86, 6.75);
 const QRect kTextBox(25, 112, 225, 120);
 constexpr int kBrokenIconSize = 24;
 constexpr int kBrokenIconInset = 20;
+constexpr int kTitlePixels = 28;
+constexpr int kSubtitlePixels = 16;
+
+// The card's picture: compiled in at the card's size, so the first home frame after the
+// login decodes nothing; a picture that is not compiled in is read from the assets.
+QImage cardPicture(const QString &path)
+{
+    QImage picture = embeddedPicture(path);
+    if (picture.isNull())
+        picture = assetPixmap(path).toImage();
+    return picture;
+}
 
 QFont cardFont(int pixelSize, QFont::Weight weight)
 {
@@ -45,7 +58,7 @@ QFont cardFont(int pixelSize, QFont::Weight weight)
 FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                          const QString &title, QWidget *parent)
     : TapArea(parent)
-    , m_image(assetPixmap(image))
+    , m_image(cardPicture(image))
     , m_accent(accent)
     , m_title(new ElidedLabel(title, this))
     , m_subtitle(new ElidedLabel(subtitle, this))
@@ -57,12 +70,12 @@ FeatureCard::FeatureCard(const QString &image, QColor accent, std::function<void
         connect(this, &TapArea::clicked, this, std::move(onTap));
 
     m_title->setObjectName(QStringLiteral("card_title"));
-    m_title->setFont(cardFont(28, QFont::DemiBold));
+    m_title->setFont(cardFont(kTitlePixels, QFont::DemiBold));
     m_title->setLineHeight(1.2);
     m_title->setColor(UiTheme::home().cardTitle);
     m_title->setMaxLines(1);
     m_subtitle->setObjectName(QStringLiteral("card_subtitle"));
-    m_subtitle->setFont(cardFont(16, QFont::Light));
+    m_subtitle->setFont(cardFont(kSubtitlePixels, QFont::Light));
     m_subtitle->setLineHeight(1.4);
     m_subtitle->setColor(UiTheme::home().cardSubtitle);
     m_subtitle->setMaxLines(2);
@@ -92,7 +105,7 @@ void FeatureCard::paintEvent(QPaintEvent *)
     p.save();
     p.setClipPath(card);
     if (!m_image.isNull()) {
-        p.drawPixmap(rect(), m_image);
+        p.drawImage(QRectF(rect()), m_image);
     } else {
         p.fillRect(rect(), UiTheme::home().cardNoPicture);
         // In the picture's corner, clear of the title and subtitle drawn over it.
@@ -169,6 +182,11 @@ FeatureCard *FeatureSection::_buildFeatureCard(const QString &image, QColor acce
                                                const QString &subtitle, const QString &title)
 {
     return new FeatureCard(image, accent, std::move(onTap), subtitle, title);
+}
+
+QList<QFont> FeatureSection::fonts()
+{
+    return {cardFont(kTitlePixels, QFont::DemiBold), cardFont(kSubtitlePixels, QFont::Light)};
 }
 
 int FeatureSection::rowWidth()

@@ -3,7 +3,9 @@
 // as a tab, as the sidebar does, but leaves the sidebar's selection alone.
 #include "gui/tap_area.h"
 #include <QColor>
-#include <QPixmap>
+#include <QFont>
+#include <QImage>
+#include <QList>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
@@ -21,6 +23,7 @@ public:
     FeatureCard(const QString &image, QColor accent, std::function<void()> onTap, const QString &subtitle,
                 const QString &title, QWidget *parent = nullptr);
     bool imageMissing() const { return m_image.isNull(); }
+    const QImage &picture() const { return m_image; }
     ElidedLabel *titleLabel() const { return m_title; }
     ElidedLabel *subtitleLabel() const { return m_subtitle; }
 
@@ -30,7 +33,7 @@ protected:
 
 private:
     void highlightTo(double level);
-    QPixmap m_image;
+    QImage m_image; // at the card's size, drawn as it is
     QColor m_accent;
     ElidedLabel *m_title;
     ElidedLabel *m_subtitle;
@@ -48,6 +51,8 @@ public:
     // The row as designed, and the narrowest it becomes before it scrolls.
     static int rowWidth();
     static int narrowestRowWidth();
+    // The faces of the cards' titles and subtitles (for opening them ahead of the cards).
+    static QList<QFont> fonts();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
