@@ -2,12 +2,16 @@
 // one, its entries go to their pages, and the entry of the page on show is marked.
 #include "../viewer/viewer_fixture.h"
 #include "component/pdf_viewer/document_pane.h"
+#include "component/pdf_viewer/outline_entries.h"
 #include "component/pdf_viewer/outline_view.h"
 #include "devserver/seed_data.h"
 
 #include <QApplication>
-#include <QPdfBookmarkModel>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace viewer_test;
@@ -50,4 +54,40 @@ TEST_F(ViewerTest, TheOutlineGoesToItsPagesAndMarksThePageOnShow)
                           "the entry of page 28 marked"));
     toggle->click();
     EXPECT_FALSE(tree->isVisible());
+}
+
+// The PDF library walks every page to find the entries' pages (half a second for a
+// lecture of 3000 pages): the window's thread goes on turning while it does.
+TEST_F(ViewerTest, TheOutlineIsReadWhileTheWindowGoesOn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(served(devserver::seed::kLongDocumentPath));
+    file.close();
+
+    int turns = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+    ticker.start(0);
+    QCoro::Task<std::shared_ptr<QStandardItemModel>> reading = readOutlineEntries(path);
+    EXPECT_FALSE(reading.isReady()) << "read on the window's thread, before the call came back";
+    const std::shared_ptr<QStandardItemModel> entries = run(std::move(reading), "the outline read");
+    ticker.stop();
+    EXPECT_GT(turns, 0) << "the event loop turned while the outline was read";
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(entries->thread(), QThread::currentThread()) << "handed over to the window's thread";
+    ASSERT_GT(entries->rowCount(), 3);
+    EXPECT_EQ(entries->index(1, 0).data().toString(), QStringLiteral("第1讲　真题精讲"));
+    EXPECT_EQ(entries->rowCount(entries->index(1, 0)), 2);
+
+    // A file that is no PDF has no outline, and the answer still comes.
+    QFile broken(dir.filePath(QStringLiteral("broken.pdf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("%PDF-1.4 not really");
+    broken.close();
+    const std::shared_ptr<QStandardItemModel> none = run(readOutlineEntries(broken.fileName()), "a broken file");
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->rowCount(), 0);
 }

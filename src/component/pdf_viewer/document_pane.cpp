@@ -6,6 +6,7 @@
 #include "find_bar.h"
 #include "find_highlights.h"
 #include "gui/accessible.h"
+#include "outline_entries.h"
 #include "outline_view.h"
 #include "page_field.h"
 #include "pdf_keys.h"
@@ -164,7 +165,7 @@ void DocumentPane::buildView()
     // The outline is read once page 1 is drawn: the PDF library finds each entry's
     // page by walking the pages, half a second for a lecture of 3000 pages, which
     // page 1 would otherwise wait for.
-    m_outline->setDocument(nullptr);
+    m_outline->setEntries(nullptr);
     m_panel->setOutlineAvailable(false);
     connect(
         m_view, &PdfPagesView::pageDrawn, this,
@@ -187,9 +188,16 @@ void DocumentPane::buildView()
     emit viewShown();
 }
 
-void DocumentPane::readOutline()
+QCoro::Task<> DocumentPane::readOutline()
 {
-    m_outline->setDocument(m_session->document());
+    // Read off the window's thread from the copy on disk; a view given another
+    // document meanwhile drops the answer.
+    QPointer<DocumentPane> self(this);
+    const QPointer<PdfPagesView> view = m_view;
+    std::shared_ptr<QStandardItemModel> entries = co_await readOutlineEntries(m_session->pdfPath());
+    if (!self || !view || view != m_view)
+        co_return;
+    m_outline->setEntries(std::move(entries));
     m_panel->setOutlineAvailable(m_outline->hasEntries());
     if (!m_outline->hasEntries())
         setOutlineShown(false);

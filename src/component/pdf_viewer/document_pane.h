@@ -12,8 +12,10 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+
 #include <functional>
 #include <optional>
+#include <qcoro/qcorotask.h>
 
 class DocumentSession;
 class FindBar;
@@ -94,7 +96,7 @@ protected:
 
 private:
     void buildView();
-    void readOutline();
+    QCoro::Task<> readOutline();
     void retireView(bool takeDocument);
     void placeChildren();
     void placeFindBar();

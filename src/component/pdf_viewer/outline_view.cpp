@@ -3,17 +3,18 @@
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 
+#include "outline_entries.h"
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPdfBookmarkModel>
-#include <QPdfDocument>
+
+#include <QStandardItemModel>
 
 OutlineView::OutlineView(const QString &objectName, QWidget *parent)
-    : QTreeView(parent), m_model(new QPdfBookmarkModel(this))
+    : QTreeView(parent), m_model(std::make_shared<QStandardItemModel>())
 {
     setObjectName(objectName);
     setAccessibleName(QStringLiteral("目录"));
-    setModel(m_model);
+    setModel(m_model.get());
     header()->hide();
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -28,9 +29,12 @@ OutlineView::OutlineView(const QString &objectName, QWidget *parent)
     connect(this, &QTreeView::clicked, this, &OutlineView::choose);
 }
 
-void OutlineView::setDocument(QPdfDocument *document)
+void OutlineView::setEntries(std::shared_ptr<QStandardItemModel> entries)
 {
-    m_model->setDocument(document);
+    // The view lets go of the old model before it goes.
+    std::shared_ptr<QStandardItemModel> old =
+        std::exchange(m_model, entries ? std::move(entries) : std::make_shared<QStandardItemModel>());
+    setModel(m_model.get());
     expandAll();
 }
 
@@ -43,7 +47,7 @@ void OutlineView::choose(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    const int page = index.data(int(QPdfBookmarkModel::Role::Page)).toInt();
+    const int page = index.data(kOutlinePageRole).toInt();
     emit pageChosen(page + 1);
 }
 
@@ -65,7 +69,7 @@ void OutlineView::markPage(int page)
     std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
         for (int row = 0; row < m_model->rowCount(parent); ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
-            const int at = index.data(int(QPdfBookmarkModel::Role::Page)).toInt() + 1;
+            const int at = index.data(kOutlinePageRole).toInt() + 1;
             if (at <= page && at >= bestPage) {
                 best = index;
                 bestPage = at;

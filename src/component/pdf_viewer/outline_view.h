@@ -3,9 +3,9 @@
 // keys and screen readers walk like any other. A click or Enter goes to the entry's
 // page; the entry of the page on show is marked as the current one.
 #include <QTreeView>
+#include <memory>
 
-class QPdfBookmarkModel;
-class QPdfDocument;
+class QStandardItemModel;
 
 class OutlineView : public QTreeView
 {
@@ -13,7 +13,8 @@ class OutlineView : public QTreeView
 public:
     OutlineView(const QString &objectName, QWidget *parent = nullptr);
 
-    void setDocument(QPdfDocument *document);
+    // The entries to show (readOutlineEntries); none clears the tree.
+    void setEntries(std::shared_ptr<QStandardItemModel> entries);
     // The document has an outline to show.
     bool hasEntries() const;
     // Marks the entry the page (1-based) lies under.
@@ -29,5 +30,5 @@ protected:
 private:
     void choose(const QModelIndex &index);
 
-    QPdfBookmarkModel *m_model;
+    std::shared_ptr<QStandardItemModel> m_model;
 };
