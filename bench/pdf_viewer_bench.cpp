@@ -15,6 +15,7 @@
 //
 //   pdf_viewer_bench [--check] [--runs N]
 // --check makes the exit code 1 when a target is missed.
+#include "backend_process.h"
 #include "common/config_util.h"
 #include "common/encr_util.h"
 #include "component/pdf_viewer/common_pdf_viewer.h"
@@ -129,13 +130,6 @@ double qtDownload(const QString &url)
     return reply->error() == QNetworkReply::NoError && !body.isEmpty() ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,18 +141,12 @@ int main(int argc, char **argv)
     registerAppFonts();
     const QStringList args = app.arguments();
     const bool check = args.contains(QStringLiteral("--check"));
-    const int runs = args.indexOf(QStringLiteral("--runs")) >= 0
-        ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
-        : 7;
+    const int runs = bench::runsArgument(args, 7);
 
     // The backend in a process of its own.
-    const quint16 port = freePort(), wsPort = freePort();
     QProcess server;
-    server.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessary-devserver")));
-    server.setArguments(
-        {QStringLiteral("--port"), QString::number(port), QStringLiteral("--ws-port"), QString::number(wsPort)});
-    server.start();
-    if (!server.waitForReadyRead(30000)) {
+    const quint16 port = bench::startBackendProcess(server);
+    if (port == 0) {
         std::fprintf(stderr, "the development backend did not start\n");
         return 2;
     }

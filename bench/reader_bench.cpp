@@ -12,6 +12,7 @@
 // The development backend runs as its own process; the documents are cached copies.
 //
 //   reader_bench [--check] [--runs N]
+#include "backend_process.h"
 #include "common/app_data.h"
 #include "common/config_util.h"
 #include "common/preference_store.h"
@@ -42,13 +43,6 @@ constexpr double kStallTargetMs = 50;
 constexpr double kReopenTarget = 1.2;
 const QSize kWindow(1280, 720);
 const QString kTerm = QStringLiteral("组织管理");
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 bool curlDownload(const QString &url, const QString &target)
 {
@@ -180,17 +174,11 @@ int main(int argc, char **argv)
     registerAppFonts();
     const QStringList args = app.arguments();
     const bool check = args.contains(QStringLiteral("--check"));
-    const int runs = args.indexOf(QStringLiteral("--runs")) >= 0
-        ? args.value(args.indexOf(QStringLiteral("--runs")) + 1).toInt()
-        : 5;
+    const int runs = bench::runsArgument(args, 5);
 
-    const quint16 port = freePort(), wsPort = freePort();
     QProcess server;
-    server.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tessary-devserver")));
-    server.setArguments(
-        {QStringLiteral("--port"), QString::number(port), QStringLiteral("--ws-port"), QString::number(wsPort)});
-    server.start();
-    if (!server.waitForReadyRead(30000)) {
+    const quint16 port = bench::startBackendProcess(server);
+    if (port == 0) {
         std::fprintf(stderr, "the development backend did not start\n");
         return 2;
     }

@@ -19,6 +19,7 @@
 // For looking into a figure: X11_BENCH_VERBOSE=1 passes the clients' console on and
 // lists every frame after a click; X11_BENCH_WRAP="perf record -k CLOCK_MONOTONIC --"
 // starts the client of the login turns under that command.
+#include "bench_login.h"
 #include "devserver/dev_server.h"
 #include "probe_util.h"
 #include "x_frames.h"
@@ -97,20 +98,6 @@ struct Window
         }
     }
 };
-
-QJsonObject post(QNetworkAccessManager &net, const QString &url, const QJsonObject &body)
-{
-    QNetworkRequest request{QUrl(url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    QNetworkReply *reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    reply->deleteLater();
-    const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
-    return envelope.value(QStringLiteral("code")).toInt(-1) == 0 ? envelope.value(QStringLiteral("data")).toObject()
-                                                                 : QJsonObject();
-}
 
 struct Row
 {
@@ -206,7 +193,7 @@ int main(int argc, char **argv)
         QList<double> turn[2];
         QString failure;
         auto once = [&](Kind kind) -> double {
-            const QJsonObject captcha = post(net, server.origin() + QStringLiteral("/base/captcha"), {});
+            const QJsonObject captcha = bench::post(net, server.origin() + QStringLiteral("/base/captcha"), {});
             const QString id = captcha.value(QStringLiteral("captchaId")).toString();
             QProcessEnvironment e = env;
             e.insert(QStringLiteral("TESSARY_BENCH_PASSWORD"), who.password);
