@@ -210,11 +210,17 @@ TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapt
     AccessibleEventLog log;
     press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("pdf_view")) != nullptr; }, "the lecture's document"));
-    pump(200); // the tree's late redraws, if any
-    EXPECT_TRUE(table->hasFocus());
     QStringList focusOnOthers;
-    for (const AccessibleEventLog::Entry &e : log.entries())
-        if (e.type == QAccessible::Focus && e.object != table)
-            focusOnOthers << (e.object ? e.object->objectName() : QStringLiteral("(gone)")) + QLatin1Char(' ') + e.name;
+    const auto others = [&] {
+        focusOnOthers.clear();
+        for (const AccessibleEventLog::Entry &e : log.entries())
+            if (e.type == QAccessible::Focus && e.object != table)
+                focusOnOthers << (e.object ? e.object->objectName() : QStringLiteral("(gone)")) + QLatin1Char(' ')
+                        + e.name;
+        return !focusOnOthers.isEmpty();
+    };
+    // The tree is filled and redrawn on later turns: none of that may announce it.
+    EXPECT_TRUE(expectQuiet("a focus event for a control without the keys", others, 200));
+    EXPECT_TRUE(table->hasFocus());
     EXPECT_EQ(joined(focusOnOthers), "") << "only the control with the keys may be announced";
 }

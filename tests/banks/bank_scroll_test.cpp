@@ -48,7 +48,8 @@ TEST_F(BankScrollStudentsTest, AListShownAgainKeepsItsScrollPosition)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         tabs.setCurrentWidget(other);
-        pump(20); // the other page in front: nothing of the bank's to await
+        ASSERT_TRUE(waitUntil([&] { return other->isVisible() && !list->isVisible(); }, "the other page in front"));
+        QCoreApplication::sendPostedEvents(); // what hiding the bank posted, delivered
         tabs.setCurrentWidget(bank);
         // Whatever the page does when it is shown again happens on the next turns.
         EXPECT_TRUE(expectQuiet(

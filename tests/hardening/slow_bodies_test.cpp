@@ -92,7 +92,8 @@ TEST_F(SlowBodyTest, ADocumentThatTricklesEndsAsItsTimeOutAndASlowLineCompletes)
     server.injectFault(documentPath(), {.trickleBytesPerSecond = kTrickleBytesPerSecond, .times = 1});
     const Outcome trickle = fetchDocument();
     EXPECT_EQ(trickle.cause, PdfFailureCause::Timeout) << trickle.error.toStdString();
-    EXPECT_LT(trickle.ms, kLongIdleMs) << "the pace ended it, not the idle limit";
+    EXPECT_TRUE(trickle.error.contains(QStringLiteral("速度低于")))
+        << "the pace ended it, not the idle limit: " << trickle.error.toStdString();
 
     server.injectFault(documentPath(), {.trickleBytesPerSecond = kSlowLineBytesPerSecond, .times = 1});
     const Outcome slow = fetchDocument();

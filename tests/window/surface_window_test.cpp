@@ -58,9 +58,7 @@ struct SurfaceWindowTest : HomeFrameTest
         ASSERT_TRUE(waitUntil(
             [&] { return window->size() != before && appState().sidebarShow() && !home->sidebarSlot()->isAnimating(); },
             "the fold: the window resized and the slot settled"));
-        settle();
     }
-    static void settle() { pump(60); } // a resized window is drawn on a later turn: nothing to await
 };
 
 } // namespace
@@ -111,7 +109,6 @@ TEST_F(SurfaceWindowTest, TheWindowAndEveryPageShowTheOnePageColour)
                 tabs()->currentIndex = index;
                 ASSERT_TRUE(waitUntil([&] { return currentPage() && currentPage()->isVisible(); }, "the page"));
                 QWidget *page = currentPage();
-                settle();
                 shows(page, QPoint(3, page->height() - 3), "the page's bottom left");
                 shows(page, QPoint(page->width() - 3, page->height() - 3), "the page's bottom right");
             }
@@ -134,7 +131,7 @@ TEST_F(SurfaceWindowTest, TheInterviewPageHasNoSliver)
             ASSERT_TRUE(waitUntil([&] { return currentPage() && currentPage()->isVisible(); }, "the interview page"));
             if (folded)
                 fold();
-            settle();
+            flushLayouts(); // the page's layout at the window's new size
             QWidget *page = currentPage();
             QWidget *bar = page->findChild<QWidget *>(QStringLiteral("common_app_bar"));
             QWidget *panel = page->findChild<QWidget *>(QStringLiteral("exam_panel"));
@@ -154,17 +151,23 @@ TEST_F(SurfaceWindowTest, TheSnackBarsTextIsLightOnItsBar)
     auto *bar = new SnackBar(home);
     bar->showMessage(QStringLiteral("无法打开链接"));
     ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }, "the snack bar"));
-    settle();
     auto *label = bar->findChild<QLabel *>(QStringLiteral("snack_bar_text"));
     ASSERT_NE(label, nullptr);
-    const QPoint global = label->mapToGlobal(QPoint());
-    const QImage shot = QGuiApplication::primaryScreen()
-                            ->grabWindow(0, global.x(), global.y(), label->width(), label->height())
-                            .toImage();
+    // Counted on screen, as often as it takes for the bar to be drawn there.
     int light = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (qGray(shot.pixel(x, y)) > 200)
-                ++light;
+    waitUntil(
+        [&] {
+            const QPoint global = label->mapToGlobal(QPoint());
+            const QImage shot = QGuiApplication::primaryScreen()
+                                    ->grabWindow(0, global.x(), global.y(), label->width(), label->height())
+                                    .toImage();
+            light = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qGray(shot.pixel(x, y)) > 200)
+                        ++light;
+            return light > 20;
+        },
+        "the message drawn on screen");
     EXPECT_GT(light, 20) << "the message's strokes in the bar's light text colour";
 }
