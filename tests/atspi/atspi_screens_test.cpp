@@ -55,21 +55,6 @@ protected:
             if (row->label()->text() == label)
                 row->activate();
     }
-    QWidget *shown(const QString &name) const
-    {
-        QWidget *content = Navigator::instance().topContent();
-        for (QWidget *w : content ? content->findChildren<QWidget *>(name) : QList<QWidget *>())
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // Connected, and the backend counts the student in (it sends to joined ones only).
-    bool studentJoined() const
-    {
-        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
-        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
-            && server.joinedStudents() > 0;
-    }
     static void expectTree(const QString &screen)
     {
         const ClientRun client = readScreen(screen);

@@ -52,6 +52,8 @@ private:
 class FocusMovesKeysTest : public BackendFixture
 {
 public:
+    using BackendFixture::shown;
+    using BackendFixture::studentJoined;
     void SetUp() override
     {
         BackendFixture::SetUp();
@@ -83,25 +85,6 @@ public:
         if (!waitUntil([&] { return shown(ready) != nullptr; }, "the page's first control", 10000))
             return ::testing::AssertionFailure() << ready.toStdString() << " never showed";
         return ::testing::AssertionSuccess();
-    }
-
-    // The visible widget of that name on the top route.
-    QWidget *shown(const QString &name) const
-    {
-        QWidget *content = Navigator::instance().topContent();
-        if (!content)
-            return nullptr;
-        for (QWidget *w : content->findChildren<QWidget *>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // Connected, and the backend counts the student in (it sends to joined ones only).
-    bool studentJoined() const
-    {
-        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
-        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
-            && server.joinedStudents() > 0;
     }
 
     TimingsOverride timing;

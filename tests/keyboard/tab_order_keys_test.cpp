@@ -22,6 +22,8 @@ namespace {
 class TabOrderKeysTest : public BackendFixture
 {
 public:
+    using BackendFixture::shown;
+    using BackendFixture::studentJoined;
     void SetUp() override
     {
         BackendFixture::SetUp();
@@ -53,21 +55,6 @@ public:
         if (!waitUntil([&] { return shown(ready) != nullptr; }, "the page's content", 10000))
             return ::testing::AssertionFailure() << ready.toStdString() << " never showed";
         return ::testing::AssertionSuccess();
-    }
-    QWidget *shown(const QString &name) const
-    {
-        QWidget *content = Navigator::instance().topContent();
-        for (QWidget *w : content ? content->findChildren<QWidget *>(name) : QList<QWidget *>())
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    // Connected, and the backend counts the student in (it sends to joined ones only).
-    bool studentJoined() const
-    {
-        auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
-        return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
-            && server.joinedStudents() > 0;
     }
     // The object names of the stops from the fold handle on, once round.
     std::vector<std::string> walk()

@@ -1,4 +1,5 @@
 #include "backend_fixture.h"
+#include "app/home/pages/exam/ws_logic.h"
 #include "harness.h"
 
 #include "app/my_app.h"
@@ -9,6 +10,8 @@
 #include "gui/toast.h"
 #include "test_util.h"
 #include "toolkit/registry.h"
+
+#include <QLabel>
 
 void BackendFixture::SetUp()
 {
@@ -56,4 +59,20 @@ QString BackendFixture::loginDirectly(int student)
 QString BackendFixture::topRoute() const
 {
     return Navigator::instance().topName();
+}
+
+QWidget *BackendFixture::shown(const QString &name) const
+{
+    QWidget *content = Navigator::instance().topContent();
+    for (QWidget *w : content ? content->findChildren<QWidget *>(name) : QList<QWidget *>())
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool BackendFixture::studentJoined() const
+{
+    auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
+    return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
+        && server.joinedStudents() > 0;
 }

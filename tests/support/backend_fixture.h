@@ -23,6 +23,11 @@ protected:
     template <typename T = QWidget>
     T *top(const QString &objectName) const;
     QString topRoute() const;
+    // The visible widget of that object name on the top route, or null.
+    QWidget *shown(const QString &name) const;
+    // Joined to the interview: connected, and the backend counts the student in (it
+    // sends to joined students only).
+    bool studentJoined() const;
 
     devserver::DevServer server;
     std::unique_ptr<AppWindow> window;
