@@ -14,6 +14,7 @@
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -208,4 +209,16 @@ TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapt
     EXPECT_TRUE(expectQuiet("a focus event for a control without the keys", others, 200));
     EXPECT_TRUE(table->hasFocus());
     EXPECT_EQ(joined(focusOnOthers), "") << "only the control with the keys may be announced";
+}
+
+TEST_F(AtspiScreensTest, TheLectureTableShowsAScreenReaderOnlyItsShownColumns)
+{
+    openHome();
+    openEntry(QStringLiteral("讲义学习"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("lecture_table")) != nullptr; }, "the lecture table"));
+    auto *table = qobject_cast<QAbstractItemView *>(shown(QStringLiteral("lecture_table")));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return table->model() && table->model()->rowCount() > 0; }, "the lectures"));
+    // The columns of width 0 (ID, 岗位代码 …) hold data the screen keeps, not text to read.
+    expectTree(QStringLiteral("lecture_table"));
 }

@@ -9,7 +9,8 @@ Chinese names (and states, where a screen reader says them).
 SCREEN is login (the default), home (the frame's sidebar and fold handle),
 question_book (the question-book list: its rows as list entries), interview (the
 interview page with its questions), update_dialog, full_screen (the document in full
-screen) or banks (the categorised bank's cards).
+screen), banks (the categorised bank's cards) or lecture_table (the lecture table:
+only its shown columns, by their headers, through the table interface).
 
 text_events listens instead: it prints "listening" once its listener is on, then
 every text change and name or description change the program sends, one a line as
@@ -73,6 +74,15 @@ SCREENS = {
         ({"push button", "button"}, "展开子题本", {"focusable"}),
         ({"text", "entry"}, "输入题本名称", {"focusable"}),
     ],
+    "lecture_table": [
+        ({"table", "tree table"}, "讲义列表", {"focusable"}),
+    ],
+}
+
+# Tables whose columns a screen reader meets, per screen: (name, column headers as
+# the table interface gives them, in order).
+TABLES = {
+    "lecture_table": [("讲义列表", ["讲义名称", "专业"])],
 }
 
 
@@ -131,6 +141,42 @@ def missing(nodes, expected):
     return lacking
 
 
+def find_node(node, role_names, name, depth=0):
+    if node is None or depth > 30:
+        return None
+    try:
+        if node.getRoleName() in role_names and (node.name or "") == name:
+            return node
+        for i in range(node.childCount):
+            found = find_node(node.getChildAtIndex(i), role_names, name, depth + 1)
+            if found is not None:
+                return found
+    except Exception:  # gone while we read it
+        return None
+    return None
+
+
+def table_columns(app, name):
+    """The column headers of the table named `name`, as its table interface says."""
+    node = find_node(app, {"table", "tree table"}, name)
+    if node is None:
+        return None
+    table = node.queryTable()
+    return [table.getColumnDescription(i) for i in range(table.nColumns)]
+
+
+def table_faults(app, screen):
+    faults = []
+    for name, headers in TABLES.get(screen, []):
+        try:
+            found = table_columns(app, name)
+        except Exception as error:  # no table interface
+            found = f"<{error}>"
+        if found != headers:
+            faults.append(f"table \"{name}\" has columns {found}, expected {headers}")
+    return faults
+
+
 def describe(node):
     try:
         return node.getRoleName(), node.name or ""
@@ -172,7 +218,8 @@ def main():
     if len(sys.argv) > 4 and sys.argv[3] == "text_events":
         return listen_text(pid, float(sys.argv[2]), sys.argv[4])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
-    expected = SCREENS[sys.argv[3] if len(sys.argv) > 3 else "login"]
+    screen = sys.argv[3] if len(sys.argv) > 3 else "login"
+    expected = SCREENS[screen]
     deadline = time.monotonic() + seconds
     app = None
     nodes = []
@@ -184,6 +231,8 @@ def main():
         if app is not None:
             nodes = walk(app)
             lacking = missing(nodes, expected)
+            if not lacking:
+                lacking = table_faults(app, screen)
             if not lacking:
                 break
         time.sleep(0.2)
