@@ -5,6 +5,7 @@ Chinese names (and states, where a screen reader says them).
 
     screen_tree.py PID [SECONDS] [SCREEN]
     screen_tree.py PID SECONDS text_events SENTINEL
+    screen_tree.py PID SECONDS events SENTINEL
 
 SCREEN is login (the default), home (the frame's sidebar and fold handle),
 question_book (the question-book list: its rows as list entries), interview (the
@@ -16,6 +17,13 @@ text_events listens instead: it prints "listening" once its listener is on, then
 every text change and name or description change the program sends, one a line as
 "event-type<TAB>role<TAB>name<TAB>text", until a text change carries SENTINEL (the
 caller types it into an ordinary field when it is done) or the time is up.
+
+events listens the same way to the state changes, window and focus events a
+screen reader follows (expanded, collapsed, focused; window create, activate,
+deactivate; focus), printed as "event-type<TAB>role<TAB>name<TAB>detail1" (a window
+event's name is the title it carries; the role is "?" for an object already gone), until an
+object is renamed to SENTINEL (the caller's sign that it is done) or the time is up.
+Only events from the program's own bus name reach it (event.host_application).
 
 Exit status: 0 when every control was found; 1 when one was missing (the tree is
 printed); 2 when the client did not appear on the accessibility bus in time;
@@ -213,10 +221,44 @@ def listen_text(pid, seconds, sentinel):
     return 0
 
 
+def listen_events(pid, seconds, sentinel):
+    from gi.repository import GLib
+
+    kinds = ["object:state-changed:expanded", "object:state-changed:collapsed",
+             "object:state-changed:focused", "window:create", "window:activate",
+             "window:deactivate", "focus:", "object:property-change:accessible-name"]
+
+    def on_event(event):
+        try:
+            if event.host_application is None or event.host_application.get_process_id() != pid:
+                return
+        except Exception:
+            return
+        role, name = describe(event.source)
+        if event.type == "object:property-change:accessible-name":
+            if name == sentinel:
+                pyatspi.Registry.stop()
+            return
+        # A window event carries the window's title: the one to print, as the
+        # window may be gone by the time it is asked (a closed dialog).
+        if event.type.startswith("window:") and isinstance(event.any_data, str):
+            name = event.any_data
+        print(f"{event.type}\t{role}\t{name}\t{event.detail1}", flush=True)
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.idle_add(lambda: print("listening", flush=True) or False)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
     pid = int(sys.argv[1])
     if len(sys.argv) > 4 and sys.argv[3] == "text_events":
         return listen_text(pid, float(sys.argv[2]), sys.argv[4])
+    if len(sys.argv) > 4 and sys.argv[3] == "events":
+        return listen_events(pid, float(sys.argv[2]), sys.argv[4])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
     screen = sys.argv[3] if len(sys.argv) > 3 else "login"
     expected = SCREENS[screen]
