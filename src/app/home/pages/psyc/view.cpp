@@ -157,7 +157,7 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
     layout->addWidget(card);
     // The question's place, in the gap of 60 under the card: the answers stay where
     // they are drawn without it.
-    m_position = kit::textLabel(QString(), kit::centredText(a.f(14)), column);
+    m_position = kit::textLabel(QString(), kit::centredText(a.text(14)), column);
     m_position->setObjectName(QStringLiteral("question_position"));
     m_position->setFixedHeight(a.h(60));
     kit::setTextColour(m_position, UiTheme::psychology().note);
