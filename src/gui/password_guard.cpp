@@ -1,8 +1,9 @@
 #include "password_guard.h"
 
+#include "password_accessible.h"
+
 #include <QAccessible>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace {
 
@@ -12,8 +13,7 @@ QString masked(const QLineEdit *field, const QString &text)
 {
     if (field->echoMode() == QLineEdit::NoEcho || text.isEmpty())
         return QString();
-    const QChar mask(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field));
-    return QString(text.size(), mask.isNull() ? QChar(u'*') : mask);
+    return accessibleMask(text.size());
 }
 
 void pass(QAccessibleEvent *event)
@@ -74,6 +74,7 @@ void guardPasswordFields()
 {
     static const bool installed = [] {
         g_before = QAccessible::installUpdateHandler(&guard);
+        QAccessible::installFactory(&passwordFieldAccessible);
         return true;
     }();
     Q_UNUSED(installed);

@@ -159,12 +159,12 @@ TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
     ASSERT_TRUE(focusOn(password));
     QTest::keyClicks(password, typed);
     QTest::keyClick(password, Qt::Key_Backspace);
-    // What a screen reader reads back from the field itself: its length, and no
-    // character but the mask (Qt's line edit gives no text at all in password mode).
+    // What a screen reader reads back from the field itself: what it shows, the
+    // mask once per character typed, and no typed character.
     const ClientRun review = readScreen(QStringLiteral("password_text"));
     ASSERT_TRUE(review.ended) << review.err.toStdString();
     ASSERT_EQ(review.code, 0) << review.out.toStdString() << review.err.toStdString();
-    const QChar mask(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password));
+    const QChar mask(u'*'); // what a hidden text reads as, whatever the field draws
     for (const QString &line : review.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString what = line.section(QLatin1Char('\t'), 0, 0);
         const QString read = line.section(QLatin1Char('\t'), 1);
@@ -181,6 +181,8 @@ TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
     }
     EXPECT_TRUE(review.out.contains(QStringLiteral("count\t%1\n").arg(password->text().size())))
         << review.out.toStdString();
+    EXPECT_TRUE(review.out.contains(QStringLiteral("text\t") + QString(password->text().size(), mask) + u'\n'))
+        << "the field reads as it shows: " << review.out.toStdString();
     password->clear(); // as when the login screen closes
     // Done: an ordinary field's text, which does reach the listener, ends it.
     ASSERT_TRUE(focusOn(captcha));

@@ -6,6 +6,7 @@
 #include "common/secret_store.h"
 #include "gui/first_frame.h"
 #include "gui/font_warmup.h"
+#include "gui/password_accessible.h"
 #include "logic.h"
 #include "outlined_field.h"
 #include "theme/ui_theme.h"
@@ -87,7 +88,7 @@ void LoginPage::build()
     m_password = new OutlinedField(QStringLiteral("输入密码"), QStringLiteral("请输入密码"), m_column);
     m_password->setObjectName(QStringLiteral("password_field"));
     m_password->edit()->setObjectName(QStringLiteral("password"));
-    m_password->edit()->setEchoMode(QLineEdit::Password);
+    hidePasswordText(m_password->edit());
     m_columnLayout->addWidget(m_password);
     m_columnLayout->addSpacing(0); // between the fields
 
