@@ -45,6 +45,7 @@ QString DocumentFind::foldedText(const QString &text)
 void DocumentFind::clear()
 {
     ++m_generation;
+    m_sliceQueued = false;
     const bool had = m_count > 0 || m_running || !m_term.isEmpty();
     m_running = false;
     m_term.clear();
@@ -69,10 +70,32 @@ void DocumentFind::start(QPdfDocument *document, const QString &term, int fromPa
     m_from = qBound(0, fromPage, qMax(0, m_pageCount - 1));
     m_done = 0;
     m_running = true;
+    scheduleSlice();
+}
+
+void DocumentFind::hold()
+{
+    ++m_holds;
+}
+
+void DocumentFind::letGo()
+{
+    m_holds = qMax(0, m_holds - 1);
+    if (m_holds == 0 && m_running)
+        scheduleSlice();
+}
+
+void DocumentFind::scheduleSlice()
+{
+    if (m_holds > 0 || m_sliceQueued)
+        return;
+    m_sliceQueued = true;
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation)
-            runSlice();
+        if (generation != m_generation)
+            return;
+        m_sliceQueued = false;
+        runSlice();
     });
 }
 
@@ -82,6 +105,8 @@ void DocumentFind::runSlice()
         m_running = false;
         return;
     }
+    if (m_holds > 0)
+        return; // goes on when let go
     QElapsedTimer clock;
     clock.start();
     // At least one page a slice, however slow a page is; the first hit ends its slice
@@ -96,11 +121,7 @@ void DocumentFind::runSlice()
         emit finished();
         return;
     }
-    const quint64 generation = m_generation;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation)
-            runSlice();
-    });
+    scheduleSlice();
 }
 
 bool DocumentFind::searchPage(int page)

@@ -70,6 +70,8 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
         if (m_settingPage)
             return;
+        if (link.page() != m_startPage)
+            releaseStartPage(); // the start page asked for again still waits for its drawing
         // A jump replaces what is on screen: past half the budget the images held go
         // first, so that the new pages are not drawn beside them.
         if (m_images.bytes() > cacheBudgetBytes() / 2) {
@@ -83,6 +85,8 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     m_gatherLimit.setSingleShot(true);
     m_gatherLimit.setInterval(kGatherLimitMs);
     connect(&m_gatherLimit, &QTimer::timeout, this, &PdfPagesView::applyGatheredKeys);
+    // The reader on the scroll bar moves away from the start page.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { releaseStartPage(); });
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -110,10 +114,11 @@ QPdfPageRenderer *PdfPagesView::makeRenderer()
     return renderer;
 }
 
-void PdfPagesView::setDocument(QPdfDocument *doc)
+void PdfPagesView::setDocument(QPdfDocument *doc, int startPage)
 {
     if (doc == m_document)
         return;
+    m_startPage = doc && startPage > 0 ? startPage : -1;
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     m_sizes->stop();
@@ -144,6 +149,13 @@ void PdfPagesView::layOutDocument()
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    if (m_startPage >= count)
+        m_startPage = -1;
+    if (m_startPage > 0) {
+        // Where the reader left it: that page is the first asked for, not page 1.
+        m_navigator->jump(m_startPage, QPointF(), m_zoom);
+        keepStartPage();
+    }
     m_settingPage = false;
     updateCurrentPage();
     m_sizesStarted = false;
@@ -286,10 +298,32 @@ QSize PdfPagesView::renderSize(int page) const
     return m_layout.pagePixelSize(page) * devicePixelRatioF();
 }
 
+int PdfPagesView::scrollTopOf(int page) const
+{
+    // The gap above the page shows, none of the page before: its sliver would be drawn
+    // too, and first.
+    if (page <= 0)
+        return 0;
+    return m_layout.pageRect(page, 0).top() - std::min(m_layout.margins().top(), m_layout.spacing());
+}
+
+void PdfPagesView::keepStartPage()
+{
+    if (m_startPage < 0 || m_startPage >= m_layout.count())
+        return;
+    const int y = std::min(scrollTopOf(m_startPage), verticalScrollBar()->maximum());
+    if (verticalScrollBar()->value() == y)
+        return;
+    const bool setting = std::exchange(m_settingPage, true);
+    verticalScrollBar()->setValue(y);
+    m_settingPage = setting;
+}
+
 void PdfPagesView::requestShownPages()
 {
     if (!m_document || m_retiring)
         return;
+    keepStartPage();
     const auto [first, last] = shownPages();
     for (int page = first; page <= last; ++page) {
         const QSize size = renderSize(page);
@@ -334,8 +368,10 @@ void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, qui
             kept.insert(p);
         m_images.trim(0, kept);
     }
-    if (shown)
+    if (shown) {
         viewport()->update(pageRectInViewport(page).toAlignedRect());
+        releaseStartPage(); // on screen: later layouts keep the page at the top as for any other
+    }
     emit pageDrawn(page);
     if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
         m_keyPagesDrawing = false;
@@ -362,23 +398,34 @@ void PdfPagesView::dropPageImages()
 void PdfPagesView::paintEvent(QPaintEvent *event)
 {
     m_painted = true;
+    // The layouts since the document came may have moved the start page (a scroll bar
+    // that came, the zoom fitted again): it is what this paint shows.
+    m_painting = true;
+    keepStartPage();
+    m_painting = false;
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), m_background);
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, m_background);
     measureShownPages(shownPages());
     const auto [first, last] = shownPages();
     for (int page = first; page <= last; ++page) {
         const QRectF rect = pageRectInViewport(page);
-        if (!rect.intersects(event->rect()))
+        if (!rect.intersects(dirty))
             continue;
         // The renderer leaves what the page does not paint transparent: paper below it.
-        painter.fillRect(rect, Qt::white);
+        painter.fillRect(rect.intersected(dirty), Qt::white);
         const QImage image = m_images.find(page);
         if (image.isNull())
             continue;
-        if (image.size() == renderSize(page))
-            painter.drawImage(rect.topLeft(), image);
-        else
+        if (image.size() == renderSize(page)) {
+            // Only the part asked for (a find hit's place repaints a few pixels).
+            const QRect target = rect.toAlignedRect().intersected(dirty);
+            const qreal dpr = image.devicePixelRatio();
+            const QPointF from = (QPointF(target.topLeft()) - rect.topLeft()) * dpr;
+            painter.drawImage(QRectF(target), image, QRectF(from, QSizeF(target.size()) * dpr));
+        } else {
             painter.drawImage(rect, image); // an old size, until the new one comes
+        }
     }
     requestShownPages();
 }
@@ -413,6 +460,8 @@ bool PdfPagesView::viewportEvent(QEvent *event)
     // the control's when a scroll bar comes or goes, and the zoom is fitted again then
     // too (a page fitted to the width before the vertical bar came would otherwise be
     // wider than the room left, and bring a horizontal bar).
+    if (event->type() == QEvent::Wheel)
+        releaseStartPage();
     if (event->type() == QEvent::Resize) {
         const bool nested = std::exchange(m_resizing, true);
         if (beforeResize && !nested)
@@ -426,12 +475,14 @@ bool PdfPagesView::viewportEvent(QEvent *event)
 void PdfPagesView::scrollContentsBy(int, int)
 {
     updateCurrentPage();
-    viewport()->update();
+    if (!m_painting) // a paint about to draw the new place
+        viewport()->update();
 }
 
 void PdfPagesView::updateCurrentPage()
 {
-    if (m_layout.count() == 0 || m_settingPage)
+    // The navigator holds the start page, as it holds a page jumped to.
+    if (m_layout.count() == 0 || m_settingPage || m_startPage >= 0)
         return;
     const int line = verticalScrollBar()->value() + int(viewport()->height() * kCurrentLine);
     const int page = std::clamp(m_layout.pageAt(line), 0, m_layout.count() - 1);
@@ -451,8 +502,7 @@ void PdfPagesView::scrollToPage(int page, QPointF location)
     // current line: the scroll does not count it again.
     m_settingPage = true;
     const QRect rect = m_layout.pageRect(page, viewport()->width());
-    const int y = page == 0 ? 0 : rect.top() - m_layout.margins().top();
-    verticalScrollBar()->setValue(y + qRound(location.y() * m_layout.scale()));
+    verticalScrollBar()->setValue(scrollTopOf(page) + qRound(location.y() * m_layout.scale()));
     if (!location.isNull())
         horizontalScrollBar()->setValue(rect.left() + qRound(location.x() * m_layout.scale()));
     m_settingPage = false;
