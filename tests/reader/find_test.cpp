@@ -71,6 +71,15 @@ TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
         ASSERT_NE(find.current(), nullptr);
         EXPECT_GE(find.current()->page, 3) << "the first hit from the reader's page on";
         EXPECT_FALSE(find.current()->rects.isEmpty());
+        // The first hit is drawn before the rest of its page is placed: that page
+        // still holds each of its hits once, in order.
+        const int firstPage = find.current()->page;
+        const QList<FindHit> onFirst = find.hitsOnPage(firstPage);
+        EXPECT_EQ(onFirst.size(),
+                  DocumentFind::foldedText(session.document()->getAllText(firstPage).text())
+                      .count(c.term, Qt::CaseInsensitive));
+        for (qsizetype i = 1; i < onFirst.size(); ++i)
+            EXPECT_LT(onFirst[i - 1].index, onFirst[i].index);
         // Round the whole list forwards and back.
         const int first = find.currentIndex();
         for (int i = 0; i < find.count(); ++i)
@@ -84,6 +93,27 @@ TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
     find.start(session.document(), QStringLiteral("没有这个词语"), 0);
     ASSERT_TRUE(waitUntil([&] { return !find.isRunning(); }, "the second search to end"));
     EXPECT_EQ(find.count(), 0);
+}
+
+// While an outline is read the PDF library serves no one else: a held search asks it
+// nothing (the window would wait for it) and goes on where it was once let go.
+TEST_F(FindTest, AHeldSearchAsksNothingAndGoesOnOnceLetGo)
+{
+    const SeedDocument doc = lectureDocument(8);
+    DocumentSession session(&url, false, nullptr);
+    url = urlOf(doc.path);
+    ASSERT_TRUE(waitUntil([&] { return session.document() != nullptr; }, "the document open"));
+    DocumentFind find;
+    const QString term = QStringLiteral("综合分析");
+    find.hold();
+    find.hold(); // two readers at once
+    find.start(session.document(), term, 0);
+    EXPECT_TRUE(expectQuiet("a hit while held", [&] { return find.count() > 0 || !find.isRunning(); }));
+    find.letGo();
+    EXPECT_TRUE(expectQuiet("a hit while one hold is left", [&] { return find.count() > 0; }));
+    find.letGo();
+    ASSERT_TRUE(waitUntil([&] { return !find.isRunning(); }, "the search to end once let go"));
+    EXPECT_EQ(find.count(), countIn(session.document(), term));
 }
 
 TEST_F(FindTest, TheFindBarCountsHitsMovesThroughThemAndClosesWithEscape)

@@ -84,6 +84,10 @@ private:
     int m_pageCount = 0;
     int m_count = 0;
     QMap<int, QList<FindHit>> m_pages;
+    // The page of the first hit, whose later hits the next slice places.
+    int m_partialPage = -1;
+    QString m_partialText;
+    qsizetype m_partialAt = 0;
     int m_currentPage = -1;
     int m_currentOnPage = -1;
 };
