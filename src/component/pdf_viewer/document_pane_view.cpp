@@ -76,6 +76,7 @@ void DocumentPane::showView(QPdfDocument *doc)
     m_view->setDocument(doc, start.page - 1);
     m_controller->setZoomLevel(m_zoomApplied ? m_zoom->get() : 1.0, QPointF(0, 0));
     m_controller->attach(m_view);
+    m_view->askForShownPagesNow(); // the first page is not kept waiting for the event loop
     // The outline is read once page 1 is drawn and the reader leaves the pages alone:
     // the PDF library finds each entry's page by walking the pages, half a second for
     // a lecture of 3000 pages, and serves no one else meanwhile.

@@ -43,6 +43,10 @@ public:
     // (letting go of a document waits for the page being drawn), and at once when it
     // has none; the control itself stays, laid out, for the next one.
     void showDocument(QPdfDocument *document);
+    // Asks for the pages on screen now rather than at the next turn of the event loop,
+    // when the view is on screen and its scroll bars stay as they are (the owner has
+    // fitted the zoom to the new document).
+    void askForShownPagesNow();
     // Renderers of earlier documents still finishing a page (tests).
     int retiringRenderers() const;
     QPdfDocument *document() const { return m_document; }
