@@ -7,6 +7,11 @@
 
 namespace {
 
+size_t cell(int x, int y, int width)
+{
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
 constexpr int kBoxRadius = 4; // three box blurs of this radius come close to a gaussian
 constexpr int kPasses = 3;
 
@@ -16,9 +21,7 @@ void boxBlur(std::vector<int> &alpha, int width, int height, bool rows)
     const int lines = rows ? height : width, length = rows ? width : height;
     std::vector<int> line(static_cast<size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> int & {
-            return rows ? alpha[size_t(l * width + i)] : alpha[size_t(i * width + l)];
-        };
+        const auto at = [&](int i) -> int & { return rows ? alpha[cell(i, l, width)] : alpha[cell(l, i, width)]; };
         for (int i = 0; i < length; ++i)
             line[size_t(i)] = at(i);
         int sum = 0;
@@ -64,7 +67,7 @@ QPixmap ZoomPanelShadow::render(QSize card, qreal ratio) const
     for (int y = 0; y < size.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(shape.constScanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            alpha[size_t(y * size.width() + x)] = qAlpha(row[x]);
+            alpha[cell(x, y, size.width())] = qAlpha(row[x]);
     }
     for (int pass = 0; pass < kPasses; ++pass) {
         boxBlur(alpha, size.width(), size.height(), true);
@@ -74,7 +77,7 @@ QPixmap ZoomPanelShadow::render(QSize card, qreal ratio) const
     for (int y = 0; y < size.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            const int a = alpha[size_t(y * size.width() + x)] * m_color.alpha() / 255;
+            const int a = alpha[cell(x, y, size.width())] * m_color.alpha() / 255;
             row[x] = qPremultiply(qRgba(m_color.red(), m_color.green(), m_color.blue(), a));
         }
     }
