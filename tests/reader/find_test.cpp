@@ -95,27 +95,6 @@ TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
     EXPECT_EQ(find.count(), 0);
 }
 
-// While an outline is read the PDF library serves no one else: a held search asks it
-// nothing (the window would wait for it) and goes on where it was once let go.
-TEST_F(FindTest, AHeldSearchAsksNothingAndGoesOnOnceLetGo)
-{
-    const SeedDocument doc = lectureDocument(8);
-    DocumentSession session(&url, false, nullptr);
-    url = urlOf(doc.path);
-    ASSERT_TRUE(waitUntil([&] { return session.document() != nullptr; }, "the document open"));
-    DocumentFind find;
-    const QString term = QStringLiteral("综合分析");
-    find.hold();
-    find.hold(); // two readers at once
-    find.start(session.document(), term, 0);
-    EXPECT_TRUE(expectQuiet("a hit while held", [&] { return find.count() > 0 || !find.isRunning(); }));
-    find.letGo();
-    EXPECT_TRUE(expectQuiet("a hit while one hold is left", [&] { return find.count() > 0; }));
-    find.letGo();
-    ASSERT_TRUE(waitUntil([&] { return !find.isRunning(); }, "the search to end once let go"));
-    EXPECT_EQ(find.count(), countIn(session.document(), term));
-}
-
 TEST_F(FindTest, TheFindBarCountsHitsMovesThroughThemAndClosesWithEscape)
 {
     const SeedDocument doc = lectureDocument(8);

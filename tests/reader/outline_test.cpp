@@ -95,10 +95,32 @@ TEST_F(ViewerTest, TheOutlineIsReadWhileTheWindowGoesOn)
     EXPECT_EQ(none->rowCount(), 0);
 }
 
-// A search started while the outline is read waits between its slices (the library
-// is held meanwhile: the window would wait on it) and goes on once the read is done;
-// the outline of the next document waits for a search under way to end.
-TEST_F(ViewerTest, TheOutlineAndASearchNeverHoldTheWindowTogether)
+#ifdef Q_OS_LINUX
+// The PDF library keeps every page its outline walk loads (some 20 MB for this
+// lecture each time): read in the outline reader's process, none of it stays here.
+TEST_F(ViewerTest, ReadingTheOutlineLeavesNothingBehindInTheProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(served(devserver::seed::kLongDocumentPath));
+    file.close();
+    const auto residentKib = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * 4 : -1;
+    };
+    ASSERT_GT(run(readOutlineEntries(path), "a first outline read")->rowCount(), 3);
+    const qint64 before = residentKib();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_GT(run(readOutlineEntries(path), "another outline read")->rowCount(), 3);
+    EXPECT_LT(residentKib() - before, 25 * 1024) << "five reads of a 300-page outline grew the program";
+}
+#endif
+
+// A search started while the outline is read goes on (the outline reader is a
+// process of its own), and the outline of a document waits for a search under way.
+TEST_F(ViewerTest, TheOutlineWaitsForASearchAndASearchDoesNotWaitForIt)
 {
     timing->viewer.outlineReadMs = 0; // as soon as page 1 is drawn
     CommonPdfViewer *viewer = pushViewerPage(url);
@@ -113,7 +135,6 @@ TEST_F(ViewerTest, TheOutlineAndASearchNeverHoldTheWindowTogether)
             pane->openFind();
             pane->findBar()->field()->insert(QStringLiteral("组织管理"));
         }
-        clash = clash || (pane->isReadingOutline() && find->isRunning() && !find->isHeld());
     });
     sampler.start(0);
     url = urlOf(devserver::seed::kLongDocumentPath);
@@ -121,7 +142,6 @@ TEST_F(ViewerTest, TheOutlineAndASearchNeverHoldTheWindowTogether)
     ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }, "the outline read"));
     ASSERT_TRUE(searchedDuringRead) << "the window's thread turned while the outline was read";
     ASSERT_TRUE(waitUntil([&] { return !find->isRunning(); }, "the search to end", 60000));
-    EXPECT_FALSE(clash) << "the search asked the library on the window's thread while the outline was read";
     EXPECT_GT(find->count(), 0);
 
     // Another document and back, searched before its outline is read: the outline

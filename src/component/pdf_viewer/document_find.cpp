@@ -76,21 +76,9 @@ void DocumentFind::start(QPdfDocument *document, const QString &term, int fromPa
     scheduleSlice();
 }
 
-void DocumentFind::hold()
-{
-    ++m_holds;
-}
-
-void DocumentFind::letGo()
-{
-    m_holds = qMax(0, m_holds - 1);
-    if (m_holds == 0 && m_running)
-        scheduleSlice();
-}
-
 void DocumentFind::scheduleSlice()
 {
-    if (m_holds > 0 || m_sliceQueued)
+    if (m_sliceQueued)
         return;
     m_sliceQueued = true;
     const quint64 generation = m_generation;
@@ -108,8 +96,6 @@ void DocumentFind::runSlice()
         m_running = false;
         return;
     }
-    if (m_holds > 0)
-        return; // goes on when let go
     QElapsedTimer clock;
     clock.start();
     // At least one page a slice, however slow a page is; the first hit ends its slice

@@ -36,12 +36,6 @@ public:
     // or no document just clears.
     void start(QPdfDocument *document, const QString &term, int fromPage = 0);
     void clear();
-    // While held (the PDF library is busy elsewhere: an outline being read), the
-    // search waits between slices instead of waiting for the library on the window's
-    // thread; it goes on once every hold is let go.
-    void hold();
-    void letGo();
-    bool isHeld() const { return m_holds > 0; }
 
     const QString &term() const { return m_term; }
     bool isRunning() const { return m_running; }
@@ -77,7 +71,6 @@ private:
     QString m_term;
     quint64 m_generation = 0;
     bool m_running = false;
-    int m_holds = 0;
     bool m_sliceQueued = false;
     int m_from = 0;
     int m_done = 0; // pages searched

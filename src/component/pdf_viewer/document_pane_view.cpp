@@ -77,9 +77,9 @@ void DocumentPane::showView(QPdfDocument *doc)
     m_controller->setZoomLevel(m_zoomApplied ? m_zoom->get() : 1.0, QPointF(0, 0));
     m_controller->attach(m_view);
     m_view->askForShownPagesNow(); // the first page is not kept waiting for the event loop
-    // The outline is read once page 1 is drawn and the reader leaves the pages alone:
-    // the PDF library finds each entry's page by walking the pages, half a second for
-    // a lecture of 3000 pages, and serves no one else meanwhile.
+    // The outline is read once page 1 is drawn and the reader leaves the pages alone,
+    // never while a search runs: the outline reader walks every page to find the
+    // entries' pages (half a second for a lecture of 3000 pages), a search does too.
     m_outline->setEntries(nullptr);
     m_panel->setOutlineAvailable(false);
     setOutlineShown(false);
@@ -117,17 +117,15 @@ void DocumentPane::readOutlineWhenIdle()
 
 QCoro::Task<> DocumentPane::readOutline()
 {
-    // Read off the window's thread from the copy on disk; a document shown meanwhile
-    // drops the answer. A search waits while the library is held.
+    // Read from the copy on disk by the outline reader; a document shown meanwhile
+    // drops the answer.
     QPointer<DocumentPane> self(this);
     const quint64 serial = m_serial;
     m_outlineReading = true;
-    m_session->find()->hold();
     std::shared_ptr<QStandardItemModel> entries = co_await readOutlineEntries(m_session->pdfPath());
     if (!self)
         co_return;
     m_outlineReading = false;
-    m_session->find()->letGo();
     if (serial != m_serial || !m_shown)
         co_return;
     m_outline->setEntries(std::move(entries));
