@@ -47,7 +47,9 @@ ZoomPanelShadow::ZoomPanelShadow(QColor color, int radius, QWidget *parent)
 
 void ZoomPanelShadow::follow(const QRect &card)
 {
-    setGeometry(card.adjusted(-kBlur, -kBlur + kDrop, kBlur, kBlur + kDrop));
+    m_whole = card.adjusted(-kBlur, -kBlur + kDrop, kBlur, kBlur + kDrop);
+    setGeometry(parentWidget() ? m_whole & parentWidget()->rect() : m_whole);
+    update();
 }
 
 QPixmap ZoomPanelShadow::render(QSize card, qreal ratio) const

@@ -13,7 +13,8 @@ public:
     static constexpr int kDrop = 2;  // how far down it falls
 
     ZoomPanelShadow(QColor color, int radius, QWidget *parent);
-    // Under `card` (its geometry in the parent): the shadow's own geometry follows.
+    // Under `card` (its geometry in the parent): the shadow's own geometry follows,
+    // within the parent (what falls outside would not be seen anyway).
     void follow(const QRect &card);
 
 protected:
@@ -24,5 +25,6 @@ private:
 
     QColor m_color;
     int m_radius;
+    QRect m_whole; // the whole shadow in the parent, past its edges too
     QPixmap m_picture;
 };
