@@ -8,7 +8,9 @@
 //     1.3 times), with the event loop's longest stall while the pane searches
 //     (at most 50 ms);
 //  2. the 300-page lecture reopened at its saved page 150 to that page drawn, against
-//     opening it at page 1 to its first page drawn (target: at most 1.2 times).
+//     opening it at page 1 to its first page drawn (target: at most 1.2 times); for
+//     context, the same with each page's own drawing (the PDF library alone) taken
+//     out of both.
 // The development backend runs as its own process; the documents are cached copies.
 //
 //   reader_bench [--check] [--runs N]
@@ -129,8 +131,25 @@ FindTimes paneFind(const QString &url)
     return t;
 }
 
+// The page alone: drawn from a document just opened, at `size` (ms).
+double bareDraw(const QString &file, int page, QSize size)
+{
+    QPdfDocument doc;
+    doc.load(file);
+    QElapsedTimer clock;
+    clock.start();
+    const QImage image = doc.render(page - 1, size);
+    return image.isNull() ? -1 : clock.nsecsElapsed() / 1e6;
+}
+
+struct Opened
+{
+    double ms = -1;
+    QSize pageSize; // the page as the pane drew it, in pixels
+};
+
 // The viewer opening `url` to page `page` drawn (1-based).
-double openAt(const QString &url, int page)
+Opened openAt(const QString &url, int page)
 {
     bench::ViewerScreen screen(kWindow);
     QElapsedTimer clock;
@@ -160,7 +179,8 @@ double openAt(const QString &url, int page)
     clock.start();
     screen.source = url;
     bench::waitFor([&] { return ms >= 0; }, 60000);
-    return ms;
+    const PdfPagesView *view = screen.viewer->pdfView();
+    return {ms, view ? (view->pageRectInViewport(page - 1).size() * view->devicePixelRatioF()).toSize() : QSize()};
 }
 
 } // namespace
@@ -258,14 +278,22 @@ int main(int argc, char **argv)
     student.setExpiryToTomorrow();
     PreferenceStore::instance().setString(LoginData::kPreferenceKey, student.toJson());
     openAt(longUrl, 1); // warm
-    QList<double> first, saved;
+    // Page 1 is a title page and page 150 a page of text, some four times as long to
+    // draw: each page's own drawing, from a document just opened, is measured beside.
+    QList<double> first, saved, firstOwn, savedOwn, firstRest, savedRest;
     for (int run = 0; run < runs; ++run) {
         PreferenceStore::instance().remove(ReadingPositions::keyFor(7));
-        first << openAt(longUrl, 1);
+        const Opened atOne = openAt(longUrl, 1);
+        first << atOne.ms;
+        firstOwn << bareDraw(longFile, 1, atOne.pageSize);
         ReadingPositions(7).remember(longUrl, 150, 1.0);
-        saved << openAt(longUrl, 150);
+        const Opened atSaved = openAt(longUrl, 150);
+        saved << atSaved.ms;
+        savedOwn << bareDraw(longFile, 150, atSaved.pageSize);
+        firstRest << first.last() - firstOwn.last();
+        savedRest << saved.last() - savedOwn.last();
     }
-    const bench::Spread reopen = bench::ratiosOf(saved, first);
+    const bench::Spread reopen = bench::ratiosOf(saved, first), rest = bench::ratiosOf(savedRest, firstRest);
     const bool reopenOk = reopen.valid() && reopen.median <= kReopenTarget;
     ok = ok && reopenOk;
     std::printf("300-page lecture reopened at its saved page 150 (%d turns):\n", runs);
@@ -276,6 +304,14 @@ int main(int argc, char **argv)
                 "page 1) | %s | ≤ %.1f× | %s |\n",
                 bench::spreadOf(saved).median, bench::spreadOf(first).median, bench::ratioText(reopen).constData(),
                 kReopenTarget, bench::metText(reopenOk));
+    std::printf("  each page alone: page 1 %.1f ms, page 150 %.1f ms; the pane's time beyond it %.1f against %.1f ms\n",
+                bench::spreadOf(firstOwn).median, bench::spreadOf(savedOwn).median, bench::spreadOf(savedRest).median,
+                bench::spreadOf(firstRest).median);
+    std::printf(
+        "|   the same beyond each page's own drawing (QPdfDocument::render of page 150 %.1f ms, of page 1 %.1f ms, "
+        "from a document just opened) | %.1f ms | %.1f ms | %s | — | — |\n",
+        bench::spreadOf(savedOwn).median, bench::spreadOf(firstOwn).median, bench::spreadOf(savedRest).median,
+        bench::spreadOf(firstRest).median, bench::ratioText(rest).constData());
     server.kill();
     server.waitForFinished();
     return check && !ok ? 1 : 0;

@@ -71,6 +71,15 @@ TEST_F(FindTest, FindsChineseAndLatinOnEveryPageInSlices)
         ASSERT_NE(find.current(), nullptr);
         EXPECT_GE(find.current()->page, 3) << "the first hit from the reader's page on";
         EXPECT_FALSE(find.current()->rects.isEmpty());
+        // The first hit is drawn before the rest of its page is placed: that page
+        // still holds each of its hits once, in order.
+        const int firstPage = find.current()->page;
+        const QList<FindHit> onFirst = find.hitsOnPage(firstPage);
+        EXPECT_EQ(onFirst.size(),
+                  DocumentFind::foldedText(session.document()->getAllText(firstPage).text())
+                      .count(c.term, Qt::CaseInsensitive));
+        for (qsizetype i = 1; i < onFirst.size(); ++i)
+            EXPECT_LT(onFirst[i - 1].index, onFirst[i].index);
         // Round the whole list forwards and back.
         const int first = find.currentIndex();
         for (int i = 0; i < find.count(); ++i)

@@ -1,13 +1,16 @@
 // The outline beside the pages: shown by its toggle only for a document that has
 // one, its entries go to their pages, and the entry of the page on show is marked.
 #include "../viewer/viewer_fixture.h"
+#include "component/pdf_viewer/document_find.h"
 #include "component/pdf_viewer/document_pane.h"
+#include "component/pdf_viewer/find_bar.h"
 #include "component/pdf_viewer/outline_entries.h"
 #include "component/pdf_viewer/outline_view.h"
 #include "devserver/seed_data.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -114,3 +117,50 @@ TEST_F(ViewerTest, ReadingTheOutlineLeavesNothingBehindInTheProgram)
     EXPECT_LT(residentKib() - before, 25 * 1024) << "five reads of a 300-page outline grew the program";
 }
 #endif
+
+// A search started while the outline is read goes on (the outline reader is a
+// process of its own), and the outline of a document waits for a search under way.
+TEST_F(ViewerTest, TheOutlineWaitsForASearchAndASearchDoesNotWaitForIt)
+{
+    timing->viewer.outlineReadMs = 0; // as soon as page 1 is drawn
+    CommonPdfViewer *viewer = pushViewerPage(url);
+    DocumentPane *pane = viewer->pane();
+    DocumentFind *find = viewer->session()->find();
+    auto *toggle = viewer->findChild<QToolButton *>(QStringLiteral("pdf_outline"));
+    bool clash = false, searchedDuringRead = false;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (pane->isReadingOutline() && !searchedDuringRead && pane->findBar()->term().isEmpty()) {
+            searchedDuringRead = true;
+            pane->openFind();
+            pane->findBar()->field()->insert(QStringLiteral("组织管理"));
+        }
+    });
+    sampler.start(0);
+    url = urlOf(devserver::seed::kLongDocumentPath);
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
+    ASSERT_TRUE(waitUntil([&] { return toggle->isVisible(); }, "the outline read"));
+    ASSERT_TRUE(searchedDuringRead) << "the window's thread turned while the outline was read";
+    ASSERT_TRUE(waitUntil([&] { return !find->isRunning(); }, "the search to end", 60000));
+    EXPECT_GT(find->count(), 0);
+
+    // Another document and back, searched before its outline is read: the outline
+    // waits for the search's end.
+    sampler.stop();
+    timing->viewer.outlineReadMs = 200;
+    url = urlOf(lectureDocument(8).path);
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
+    url = urlOf(devserver::seed::kLongDocumentPath);
+    ASSERT_TRUE(waitDocumentShown(viewer, url));
+    pane->findBar()->field()->clear();
+    pane->findBar()->field()->insert(QStringLiteral("组织管理"));
+    ASSERT_TRUE(find->isRunning());
+    if (toggle->isVisible() || pane->isReadingOutline())
+        GTEST_SKIP() << "the outline was read before the search could start";
+    while (find->isRunning() && !clash) {
+        clash = pane->isReadingOutline();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_FALSE(clash) << "the outline was read while a search ran";
+    EXPECT_TRUE(waitUntil([&] { return toggle->isVisible(); }, "the outline read after the search"));
+}

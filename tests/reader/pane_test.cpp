@@ -1,5 +1,6 @@
 // The document pane in a real window: the page counter and going to a page, Space
-// paging, Ctrl+wheel zoom, and positions restored across a restart.
+// paging, Ctrl+wheel zoom, positions restored across a restart (the saved page the
+// first drawn), and one control showing each document in turn.
 #include "../viewer/viewer_fixture.h"
 #include "common/app_data.h"
 #include "component/pdf_viewer/document_pane.h"
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -55,6 +57,21 @@ struct PaneTest : ViewerTest
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
     static void type(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // The pages the viewer's control draws for the next document it loads (0-based, in
+    // the order they come back, shown or not).
+    std::shared_ptr<QList<int>> watchRendering()
+    {
+        auto pages = std::make_shared<QList<int>>();
+        QObject::connect(
+            viewer, &CommonPdfViewer::documentLoaded, viewer,
+            [this, pages] {
+                for (auto *renderer : viewer->pdfView()->findChildren<QPdfPageRenderer *>(Qt::FindDirectChildrenOnly))
+                    QObject::connect(renderer, &QPdfPageRenderer::pageRendered, viewer,
+                                     [pages](int page) { *pages << page; });
+            },
+            Qt::SingleShotConnection);
+        return pages;
+    }
     static void signIn(qint64 id)
     {
         LoginData record;
@@ -173,13 +190,42 @@ TEST_F(PaneTest, AReopenedDocumentComesBackAtItsPageAndZoomForItsStudentOnly)
         SCOPED_TRACE(c.who);
         signIn(c.id);
         viewer = pushViewerPage(url);
+        const std::shared_ptr<QList<int>> drawn = watchRendering();
         url = urlOf(doc.path);
         ASSERT_TRUE(waitDocumentShown(viewer, url));
         ASSERT_TRUE(waitUntil([&] { return viewer->pdfView() && page() == c.page; }, "the page it was left at"));
+        ASSERT_TRUE(waitUntil([&] { return !drawn->isEmpty(); }, "a page drawn"));
+        EXPECT_EQ(drawn->first(), c.page - 1) << "the page it was left at is the first drawn";
         EXPECT_DOUBLE_EQ(viewer->currentZoom.get(), c.zoom);
         EXPECT_EQ(viewer->findChild<PageField *>(QStringLiteral("pdf_page_field"))->text(),
                   QStringLiteral("%1 / %2").arg(c.page).arg(doc.pages));
         popRoute();
         url = QString();
     }
+}
+
+TEST_F(PaneTest, OneControlShowsEachDocumentInTurnAndAnotherOneBackStartsAtItsPage)
+{
+    open();
+    PdfPagesView *control = viewer->pdfView();
+    viewer->controller()->jumpToPage(6);
+    ASSERT_TRUE(waitUntil([&] { return page() == 6; }, "page 6"));
+
+    const SeedDocument other = lectureDocument(2, 1);
+    ASSERT_NE(other.path, doc.path);
+    url = urlOf(other.path);
+    ASSERT_TRUE(waitDocumentReady(viewer, url));
+    EXPECT_EQ(viewer->pdfView(), control) << "the next document in the same control";
+    EXPECT_EQ(page(), 1) << "another document starts at its first page";
+    EXPECT_TRUE(control->hasFocus()) << "the keys stay on the pages";
+
+    // Back to the first: its page 6 is the first asked for, before page 1 or any other.
+    const std::shared_ptr<QList<int>> drawn = watchRendering();
+    url = urlOf(doc.path);
+    ASSERT_TRUE(waitDocumentReady(viewer, url));
+    ASSERT_TRUE(waitUntil([&] { return control->heldImageBytes() > 0 && !drawn->isEmpty(); }, "its page drawn"));
+    EXPECT_EQ(viewer->pdfView(), control);
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(drawn->first(), 5);
+    EXPECT_FALSE(drawn->contains(0)) << "page 1 is not drawn on the way";
 }

@@ -58,8 +58,8 @@ WaitResult waitDocumentReady(CommonPdfViewer *viewer, const QString &url, int ti
     if (!onScreen || !guard->savedPages().contains(url))
         return onScreen;
     // A document read before goes back to its saved page a moment after it loaded,
-    // over any move made before. The control is new for each document, so its first
-    // jump is that one (even to the page already shown).
+    // over any move made before. The control's pages start afresh with each document,
+    // so its first jump is that one (even to the page already shown).
     return waitUntil([&] { return guard && guard->pdfView()->pageNavigator()->backAvailable(); },
                      "the jump back to the saved page", kWaitMs, where);
 }

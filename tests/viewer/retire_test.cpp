@@ -1,7 +1,7 @@
-// The control of a document the reader has moved away from: it leaves the pane at
-// once, but a page it is still drawing is not waited for (letting go of its document
-// would wait for it); it goes with its document once the page is in, and at once
-// when it draws nothing or when the viewer itself goes.
+// A document the reader has moved away from: the pane's control takes the next one at
+// once, but a page it is still drawing of the old one is not waited for (letting go
+// of its document would wait for it); its renderer goes with that document once the
+// page is in, and at once when it draws nothing or when the viewer itself goes.
 #include "../support/steady.h"
 #include "component/pdf_viewer/pdf_pages_view.h"
 #include "viewer_fixture.h"
@@ -32,7 +32,7 @@ struct RetireTest : ViewerTest
         oldDocument = old->document();
         renderer = old->findChild<QPdfPageRenderer *>();
         ASSERT_NE(renderer, nullptr);
-        QObject::connect(renderer, &QPdfPageRenderer::pageRendered, old, [this] { ++rendered; });
+        QObject::connect(renderer, &QPdfPageRenderer::pageRendered, renderer, [this] { ++rendered; });
         // (It may be drawn before the count above starts: the control's images tell.)
         ASSERT_TRUE(waitUntil([this] { return old->heldImageBytes() > 0; }, "the first page drawn"));
         // Whatever was asked for comes in before the case starts (a busy machine draws slowly).
@@ -54,44 +54,47 @@ struct RetireTest : ViewerTest
 
 } // namespace
 
-TEST_F(RetireTest, ThePageBeingDrawnIsNotWaitedForAndTheControlGoesWithItsDocumentOnceItIsIn)
+TEST_F(RetireTest, ThePageBeingDrawnIsNotWaitedForAndItsRendererGoesWithTheDocumentOnceItIsIn)
 {
     const int before = rendered;
     startDrawing();
     chooseAnother();
 
     ASSERT_FALSE(old.isNull());
-    EXPECT_NE(viewer->pdfView(), old.data());
-    EXPECT_FALSE(old->isVisible());
-    EXPECT_EQ(old->parent(), nullptr) << "out of the pane at once";
-    EXPECT_EQ(old->document(), oldDocument.data()) << "the page being drawn was waited for";
+    EXPECT_EQ(viewer->pdfView(), old.data()) << "one control for each document in turn";
+    ASSERT_FALSE(renderer.isNull());
+    EXPECT_NE(old->findChild<QPdfPageRenderer *>(), renderer.data()) << "a renderer of its own for the next";
+    EXPECT_EQ(old->retiringRenderers(), 1);
+    EXPECT_FALSE(oldDocument.isNull()) << "the page being drawn was waited for";
 
-    EXPECT_TRUE(waitUntil([&] { return gone(old); }, "the old control to go"));
+    EXPECT_TRUE(waitUntil([&] { return renderer.isNull() && oldDocument.isNull(); },
+                          "the old renderer to go with its document"));
     EXPECT_GT(rendered, before) << "it went once its page was in";
-    EXPECT_TRUE(oldDocument.isNull()) << "its document went with it";
     EXPECT_TRUE(waitIdle(viewer));
+    EXPECT_EQ(viewer->pdfView(), old.data());
 }
 
 TEST_F(RetireTest, AControlThatDrawsNothingLetsGoOfItsDocumentAtOnce)
 {
     chooseAnother();
 
+    EXPECT_TRUE(oldDocument.isNull()) << "nothing in hand: the document goes at once";
+    EXPECT_FALSE(renderer.isNull()) << "and the renderer stays for the next document";
     if (old) {
-        EXPECT_EQ(old->document(), nullptr);
-        EXPECT_FALSE(old->isVisible());
+        EXPECT_EQ(old->retiringRenderers(), 0);
     }
-    EXPECT_TRUE(waitUntil([&] { return gone(old) && oldDocument.isNull(); }, "the old control and its document"));
     EXPECT_TRUE(waitIdle(viewer));
 }
 
-TEST_F(RetireTest, TheViewerClosedWhileAControlIsGoingTakesItAndItsDocumentAlong)
+TEST_F(RetireTest, TheViewerClosedWhileARendererIsGoingTakesItAndItsDocumentAlong)
 {
     startDrawing();
     chooseAnother();
-    ASSERT_FALSE(old.isNull());
+    ASSERT_FALSE(renderer.isNull());
 
-    popRoute(); // the viewer goes while the old control still has a page in hand
+    popRoute(); // the viewer goes while the old renderer still has a page in hand
     EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(renderer.isNull());
     EXPECT_TRUE(oldDocument.isNull());
     EXPECT_TRUE(waitLoadsEnded());
 }

@@ -27,6 +27,7 @@ void ViewerTest::SetUp()
     PdfFileCache::setDocumentsFolder(documents.path());
     timing->viewer.exitRestoreMs = 20;
     timing->viewer.fullScreenJumpMs = 30;
+    timing->viewer.outlineReadMs = 20;
     host = std::make_unique<QWidget>();
     host->resize(1280, 720);
     Navigator::instance().attach(host.get());

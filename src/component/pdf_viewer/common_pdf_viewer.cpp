@@ -34,8 +34,9 @@ CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
     m_pane->onFullScreenKey = [this] { _toggleFullScreen(); };
     connect(m_pane, &DocumentPane::viewShown, this, [this] {
         PdfPagesView *view = m_pane->pdfView();
-        // A saved page waits until the pages are laid out at their real size.
-        connect(view, &PdfPagesView::laidOut, m_session, &DocumentSession::pagesLaidOut);
+        // A saved page waits until the pages are laid out at their real size (one
+        // control shows each document in turn: connected once).
+        connect(view, &PdfPagesView::laidOut, m_session, &DocumentSession::pagesLaidOut, Qt::UniqueConnection);
         m_session->_onDocumentLoaded();
         if (view->hasLaidOutPages())
             m_session->pagesLaidOut();

@@ -90,7 +90,10 @@ void CommonPdfViewer::_redraw()
     }
     const bool unreadable = m_session->isUnreadable();
     const bool haveCopy = !pdfPath().isEmpty() && QFileInfo::exists(pdfPath());
-    if (!isLoading.get() && (haveCopy || unreadable)) {
+    // A document open is the one just loaded (the session drops the one before it
+    // loads another): it shows at once, not after the load's last report.
+    const bool loading = isLoading.get() && !m_session->document();
+    if (!loading && (haveCopy || unreadable)) {
         if (m_session->isOpening()) {
             // Most documents open in a few milliseconds, behind the pages' backdrop;
             // one that takes longer shows the loading state meanwhile.

@@ -5,6 +5,7 @@
 #include <QPdfSelection>
 #include <QPolygonF>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -45,6 +46,9 @@ QString DocumentFind::foldedText(const QString &text)
 void DocumentFind::clear()
 {
     ++m_generation;
+    m_sliceQueued = false;
+    m_partialPage = -1;
+    m_partialText.clear();
     const bool had = m_count > 0 || m_running || !m_term.isEmpty();
     m_running = false;
     m_term.clear();
@@ -69,10 +73,20 @@ void DocumentFind::start(QPdfDocument *document, const QString &term, int fromPa
     m_from = qBound(0, fromPage, qMax(0, m_pageCount - 1));
     m_done = 0;
     m_running = true;
+    scheduleSlice();
+}
+
+void DocumentFind::scheduleSlice()
+{
+    if (m_sliceQueued)
+        return;
+    m_sliceQueued = true;
     const quint64 generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation)
-            runSlice();
+        if (generation != m_generation)
+            return;
+        m_sliceQueued = false;
+        runSlice();
     });
 }
 
@@ -89,25 +103,31 @@ void DocumentFind::runSlice()
     bool firstHit = false;
     do {
         firstHit = searchPage((m_from + m_done) % m_pageCount);
-        ++m_done;
+        if (m_partialPage < 0)
+            ++m_done; // that page is searched to its end
     } while (!firstHit && m_done < m_pageCount && clock.elapsed() < kSliceMs);
     if (m_done >= m_pageCount) {
         m_running = false;
         emit finished();
         return;
     }
-    const quint64 generation = m_generation;
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation)
-            runSlice();
-    });
+    scheduleSlice();
 }
 
 bool DocumentFind::searchPage(int page)
 {
-    const QString text = foldedText(m_document->getAllText(page).text());
+    QString text;
+    qsizetype from = 0;
+    if (page == m_partialPage) {
+        text = std::exchange(m_partialText, {});
+        from = m_partialAt;
+        m_partialPage = -1;
+    } else {
+        text = foldedText(m_document->getAllText(page).text());
+    }
     QList<FindHit> hits;
-    for (qsizetype at = text.indexOf(m_term, 0, Qt::CaseInsensitive); at >= 0;
+    bool first = false;
+    for (qsizetype at = text.indexOf(m_term, from, Qt::CaseInsensitive); at >= 0;
          at = text.indexOf(m_term, at + m_term.size(), Qt::CaseInsensitive)) {
         FindHit hit;
         hit.page = page;
@@ -116,12 +136,20 @@ bool DocumentFind::searchPage(int page)
         for (const QPolygonF &polygon : selection.bounds())
             hit.rects << polygon.boundingRect();
         hits << hit;
+        if (m_currentPage < 0 && hits.size() == 1) {
+            // The search's first hit is drawn before the rest of its page is placed
+            // (each place asks the library again): the next slice goes on from here.
+            first = true;
+            m_partialPage = page;
+            m_partialText = text;
+            m_partialAt = at + m_term.size();
+            break;
+        }
     }
     if (hits.isEmpty())
         return false;
     m_count += int(hits.size());
-    m_pages.insert(page, hits);
-    const bool first = m_currentPage < 0;
+    m_pages[page] << hits;
     if (first) {
         m_currentPage = page;
         m_currentOnPage = 0;

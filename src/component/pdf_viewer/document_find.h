@@ -62,6 +62,7 @@ signals:
 
 private:
     void runSlice();
+    void scheduleSlice();
     // True when this page gave the first hit of the search.
     bool searchPage(int page);
     void step(int delta);
@@ -70,11 +71,16 @@ private:
     QString m_term;
     quint64 m_generation = 0;
     bool m_running = false;
+    bool m_sliceQueued = false;
     int m_from = 0;
     int m_done = 0; // pages searched
     int m_pageCount = 0;
     int m_count = 0;
     QMap<int, QList<FindHit>> m_pages;
+    // The page of the first hit, whose later hits the next slice places.
+    int m_partialPage = -1;
+    QString m_partialText;
+    qsizetype m_partialAt = 0;
     int m_currentPage = -1;
     int m_currentOnPage = -1;
 };

@@ -6,20 +6,15 @@
 #include "find_bar.h"
 #include "find_highlights.h"
 #include "gui/accessible.h"
-#include "outline_entries.h"
 #include "outline_view.h"
 #include "page_field.h"
 #include "pdf_keys.h"
-#include "pdf_pane_states.h"
 #include "pdf_view_controller.h"
 #include "theme/theme_util.h"
-#include "theme/ui_theme.h"
 #include "toolkit/hint.h"
 #include "toolkit/timings.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QPdfDocument>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,7 +37,10 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
     , m_zoom(zoom)
     , m_style(std::move(style))
     , m_controller(new PdfViewController(this))
+    , m_outlineIdle(new QTimer(this))
 {
+    m_outlineIdle->setSingleShot(true);
+    connect(m_outlineIdle, &QTimer::timeout, this, &DocumentPane::readOutlineWhenIdle);
     const QString prefix = m_style.panel.namePrefix;
     setAttribute(Qt::WA_StyledBackground);
     QWidget *pagesParent = this;
@@ -94,7 +92,11 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
     connect(m_findBar, &FindBar::closeWanted, this, &DocumentPane::closeFind);
     DocumentFind *find = m_session->find();
     connect(find, &DocumentFind::hitsFound, this, &DocumentPane::updateFindCount);
-    connect(find, &DocumentFind::finished, this, &DocumentPane::updateFindCount);
+    connect(find, &DocumentFind::finished, this, [this] {
+        updateFindCount();
+        if (m_outlineWanted) // held back by the search
+            m_outlineIdle->start(timings().viewer.outlineReadMs);
+    });
     connect(find, &DocumentFind::currentChanged, this, [this] {
         updateFindCount();
         showCurrentHit();
@@ -113,6 +115,8 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
             announcePage(this, page, m_controller->pageCount());
         if (onPageChanged)
             onPageChanged(page, m_controller->isRelayouting() || m_movingToHit);
+        if (m_outlineWanted) // the reader is at the pages: the outline waits
+            m_outlineIdle->start(timings().viewer.outlineReadMs);
     });
     updateCounter();
 }
@@ -120,154 +124,6 @@ DocumentPane::DocumentPane(DocumentSession *session, Observable<double> *zoom, D
 DocumentPane::~DocumentPane()
 {
     closeNow();
-}
-
-void DocumentPane::showDocument()
-{
-    QPdfDocument *doc = m_session->document();
-    if (m_view && m_view->document() == doc && doc)
-        return;
-    if (m_failureState && !doc && m_session->isUnreadable())
-        return;
-    dropView();
-    if (!doc) {
-        if (m_session->isUnreadable()) {
-            const QString name =
-                m_style.fullScreen ? QStringLiteral("full_screen_unreadable") : QStringLiteral("pdf_unreadable");
-            const QString hint = m_style.fullScreen ? QStringLiteral("请退出全屏后重新选择该文件")
-                                                    : QStringLiteral("请稍后重新选择该文件");
-            m_failureState = makePdfFailureState(name, m_style.background, UiTheme::document().onBackdrop,
-                                                 QStringLiteral("无法打开此文档"), hint, m_pages);
-            m_pages->layout()->addWidget(m_failureState);
-        }
-        m_panel->setVisible(false);
-        m_pageField->setVisible(false);
-        m_findBar->hide();
-        return;
-    }
-    buildView();
-}
-
-void DocumentPane::buildView()
-{
-    m_view = makePdfView(m_style.background, m_pages);
-    m_view->setDocument(m_session->document());
-    m_pages->layout()->addWidget(m_view);
-    m_view->installEventFilter(this);
-    m_view->viewport()->installEventFilter(this);
-    m_view->verticalScrollBar()->installEventFilter(this); // the panel keeps clear of it
-    // Read in the order seen: the pages, then the panel at their corner, then the counter.
-    m_panel->placeAfterInTabOrder(m_view);
-    QWidget::setTabOrder(m_panel->lastButton(), m_pageField);
-    m_controller->setZoomLevel(m_zoomApplied ? m_zoom->get() : 1.0, QPointF(0, 0));
-    m_controller->attach(m_view);
-    m_highlights = new FindHighlights(m_view, m_session->find());
-    // The outline is read once page 1 is drawn: the PDF library finds each entry's
-    // page by walking the pages, half a second for a lecture of 3000 pages, which
-    // page 1 would otherwise wait for.
-    m_outline->setEntries(nullptr);
-    m_panel->setOutlineAvailable(false);
-    connect(
-        m_view, &PdfPagesView::pageDrawn, this,
-        [this, view = m_view] {
-            QTimer::singleShot(timings().viewer.outlineReadMs, this, [this, view] {
-                if (view == m_view)
-                    readOutline();
-            });
-        },
-        Qt::SingleShotConnection);
-    m_panel->setVisible(true);
-    m_pageField->setVisible(true);
-    placeChildren();
-    m_panel->raise();
-    m_pageField->raise();
-    m_findBar->raise();
-    updateCounter();
-    if (std::exchange(m_focusWanted, false) || hasFocus())
-        m_view->setFocus(Qt::OtherFocusReason);
-    emit viewShown();
-}
-
-QCoro::Task<> DocumentPane::readOutline()
-{
-    // Read off the window's thread from the copy on disk; a view given another
-    // document meanwhile drops the answer.
-    QPointer<DocumentPane> self(this);
-    const QPointer<PdfPagesView> view = m_view;
-    std::shared_ptr<QStandardItemModel> entries = co_await readOutlineEntries(m_session->pdfPath());
-    if (!self || !view || view != m_view)
-        co_return;
-    m_outline->setEntries(std::move(entries));
-    m_panel->setOutlineAvailable(m_outline->hasEntries());
-    if (!m_outline->hasEntries())
-        setOutlineShown(false);
-    else if (m_outlineShown)
-        m_outline->markPage(m_controller->pageNumber());
-}
-
-void DocumentPane::dropView()
-{
-    if (!m_view && m_session->isClosingDocument() && m_session->document()) {
-        // A control let go a moment ago may still be drawing one of its pages: the
-        // document goes with it rather than now.
-        for (const QPointer<PdfPagesView> &old : std::as_const(m_retired)) {
-            if (old && old->document() == m_session->document()) {
-                m_session->takeDocument()->setParent(old);
-                break;
-            }
-        }
-    }
-    retireView(true);
-}
-
-void DocumentPane::retireView(bool takeDocument)
-{
-    if (m_failureState) {
-        m_failureState->hide();
-        m_failureState->deleteLater();
-        m_failureState = nullptr;
-    }
-    if (!m_view)
-        return;
-    // The keys stay in the pane (not on the next control in line, such as the panel's
-    // button) and go to the next document's pages.
-    QWidget *focus = QApplication::focusWidget();
-    const bool hadFocus = focus && (focus == m_view || m_view->isAncestorOf(focus));
-    if (hadFocus) {
-        m_focusWanted = true;
-        setFocus(Qt::OtherFocusReason);
-    }
-    m_controller->attach(nullptr);
-    // Its scroll bar's last events (while the control is half destroyed) are not ours.
-    m_view->verticalScrollBar()->removeEventFilter(this);
-    m_view->viewport()->removeEventFilter(this);
-    m_view->removeEventFilter(this);
-    // The document goes with the control when the session lets it go: the page the
-    // control may be drawing is not waited for here.
-    QPdfDocument *doc = nullptr;
-    if (takeDocument && m_session->document() == m_view->document() && m_session->isClosingDocument())
-        doc = m_session->takeDocument();
-    m_retired.removeAll(nullptr);
-    m_retired.append(m_view);
-    m_view->retire(doc);
-    m_view = nullptr;
-    updateCounter();
-}
-
-void DocumentPane::closeNow()
-{
-    m_controller->attach(nullptr);
-    if (m_view) {
-        m_view->verticalScrollBar()->removeEventFilter(this);
-        m_view->viewport()->removeEventFilter(this);
-        m_view->removeEventFilter(this);
-        // Waits for a page being drawn, so the document may go after it.
-        m_view->setDocument(nullptr);
-    }
-    delete m_view.data();
-    for (const QPointer<PdfPagesView> &view : std::exchange(m_retired, {}))
-        delete view.data();
-    updateCounter();
 }
 
 void DocumentPane::applyZoom()

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -57,14 +58,18 @@ public:
     bool isOutlineShown() const { return m_outlineShown; }
     OutlineView *outline() const { return m_outline; }
 
-    // Shows the session's document: a control of its own for each document, or why
-    // it cannot be opened.
+    // Shows the session's document, or why it cannot be opened. One control shows
+    // each document in turn: made for the first, it is laid out and painted already
+    // when the next comes, which its first page does not wait for.
     void showDocument();
-    // The control goes (the host shows another state); the document stays open.
+    // The document leaves the control (the host shows another state, or the session
+    // lets the document go: then without waiting for the page being drawn).
     void dropView();
     // Lets go of the control and the document at once (the session ends, or full
     // screen closes): nothing of them is drawn any more.
     void closeNow();
+    // The outline is being read (the PDF library is held meanwhile).
+    bool isReadingOutline() const { return m_outlineReading; }
 
     // Zoom steps of ±0.1 about the view's centre (buttons, keys) or `anchor`
     // (Ctrl+wheel), within 1.0 .. the style's limit.
@@ -95,9 +100,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildView();
+    void makeView();
+    void showView(QPdfDocument *doc);
+    void removeFailureState();
+    // The outline waits until the reader leaves the pages alone and no search runs.
+    void outlineWanted();
+    void readOutlineWhenIdle();
     QCoro::Task<> readOutline();
-    void retireView(bool takeDocument);
     void placeChildren();
     void placeFindBar();
     int outlineWidth(int room) const;
@@ -114,9 +123,13 @@ private:
     QWidget *m_box = nullptr; // full screen: the centred box behind the pages
     QWidget *m_pages;         // the control's frame
     QPointer<PdfPagesView> m_view;
+    bool m_shown = false; // m_view shows the session's document
+    quint64 m_serial = 0; // one for each document shown, so late answers are told apart
+    QMetaObject::Connection m_firstDrawn;
+    QTimer *m_outlineIdle;
+    bool m_outlineWanted = false; // this document's outline is not read yet
+    bool m_outlineReading = false;
     QPointer<QWidget> m_failureState;
-    // Controls of earlier documents still finishing a page (PdfPagesView::retire).
-    QList<QPointer<PdfPagesView>> m_retired;
     WatermarkWidget *m_watermark = nullptr;
     ZoomPanel *m_panel;
     PageField *m_pageField;

@@ -263,22 +263,27 @@ void DocumentSession::_onLoadFailed(const QString &error)
     PdfFileCache::removeCopies(m_currentUrl);
 }
 
+DocumentSession::Position DocumentSession::savedPosition() const
+{
+    if (m_savedPages.contains(m_currentUrl))
+        return {m_savedPages.value(m_currentUrl), 0};
+    // Left there in an earlier run (or by this student in another pane).
+    if (const std::optional<ReadingPosition> kept = ReadingPositions(m_studentId).find(m_currentUrl))
+        return {qBound(1, kept->page, qMax(1, pageCount())), kept->zoom};
+    return {};
+}
+
 void DocumentSession::_onDocumentLoaded()
 {
     m_isDocumentLoaded = true;
     m_isNavigating = false;
-    shownPage = 1;
-    m_pendingPage = 0;
-    m_pendingZoom = 0;
-    if (m_savedPages.contains(m_currentUrl)) {
-        m_pendingPage = m_savedPages.value(m_currentUrl);
-    } else if (const std::optional<ReadingPosition> kept = ReadingPositions(m_studentId).find(m_currentUrl)) {
-        // Left there in an earlier run (or by this student in another pane).
-        m_pendingPage = qMin(kept->page, qMax(1, pageCount()));
-        m_pendingZoom = kept->zoom;
-    } else {
+    const Position saved = savedPosition();
+    m_pendingPage = saved.page;
+    m_pendingZoom = saved.zoom;
+    if (m_pendingPage == 0)
         m_currentPage = 1;
-    }
+    // The pane opens the document at that page already.
+    shownPage = qMax(1, m_pendingPage);
     emit documentLoaded();
 }
 

@@ -55,6 +55,15 @@ public:
     // The latest load failed (with nothing earlier to show, the pane says so).
     bool loadFailed() const { return m_loadFailed; }
 
+    // Where the open document was left (1-based page, 0 when it was not; zoom 0 when
+    // none was kept): the pane lays its pages out there before it draws any.
+    struct Position
+    {
+        int page = 0;
+        double zoom = 0;
+    };
+    Position savedPosition() const;
+
     // Reports of the pane showing the document.
     // Its control has the document open (and its pages laid out when `laidOut`).
     void _onDocumentLoaded();

@@ -24,15 +24,41 @@ FindHighlights::FindHighlights(PdfPagesView *view, DocumentFind *find)
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(view->viewport()->rect());
     view->viewport()->installEventFilter(this);
-    const auto repaint = [this] { update(); };
-    connect(find, &DocumentFind::hitsFound, this, repaint);
-    connect(find, &DocumentFind::currentChanged, this, repaint);
-    connect(find, &DocumentFind::finished, this, repaint);
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
-    connect(view, &PdfPagesView::zoomFactorChanged, this, repaint);
-    connect(view, &PdfPagesView::laidOut, this, repaint);
+    // A scroll or a zoom repaints the whole viewport, this layer with it.
+    connect(find, &DocumentFind::hitsFound, this, &FindHighlights::updateHitsOn);
+    connect(find, &DocumentFind::currentChanged, this, &FindHighlights::updateCurrent);
+    connect(view, &PdfPagesView::laidOut, this, [this] {
+        m_sizes.clear(); // maybe another document
+        update();
+    });
     show();
+}
+
+void FindHighlights::updateHitsOn(int page)
+{
+    if (!m_view->pageRectInViewport(page).intersects(rect()))
+        return;
+    QRect dirty;
+    for (const FindHit &hit : m_find->hitsOnPage(page))
+        for (const QRectF &r : hit.rects)
+            dirty |= toViewport(page, r).adjusted(-2, -2, 2, 2).toAlignedRect();
+    if (!dirty.isEmpty())
+        update(dirty & rect());
+}
+
+void FindHighlights::updateCurrent()
+{
+    const FindHit *current = m_find->current();
+    if (!current) {
+        // Cleared: the hits drawn go.
+        m_markedPage = -1;
+        update();
+        return;
+    }
+    if (m_markedPage >= 0 && m_markedPage != current->page)
+        updateHitsOn(m_markedPage);
+    m_markedPage = current->page;
+    updateHitsOn(current->page);
 }
 
 bool FindHighlights::eventFilter(QObject *watched, QEvent *event)

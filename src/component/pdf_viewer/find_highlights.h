@@ -27,10 +27,15 @@ protected:
 
 private:
     QSizeF pointSize(int page) const;
+    // Repaints only where the hits of `page` lie (the pages under them are not drawn
+    // again elsewhere).
+    void updateHitsOn(int page);
+    void updateCurrent();
 
     PdfPagesView *m_view;
     DocumentFind *m_find;
     // Page sizes asked once each (asking the document takes its lock).
     mutable QHash<int, QSizeF> m_sizes;
     mutable const void *m_sizesDocument = nullptr;
+    int m_markedPage = -1; // the page of the hit marked last
 };

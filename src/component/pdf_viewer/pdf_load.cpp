@@ -6,13 +6,18 @@
 #include "pdf_file_cache.h"
 #include "toolkit/app_error.h"
 #include "toolkit/delay.h"
+#include "toolkit/timings.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QPointer>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
+#include <QWaitCondition>
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -151,6 +156,10 @@ QCoro::Task<OpenedPdf> openPdfDocument(QString path)
     struct Result
     {
         OpenedPdf opened;
+        QMutex mutex;
+        QWaitCondition ended;
+        bool done = false;
+        QPointer<PdfOpening> waiter; // read on the window's thread only
     };
     auto result = std::make_shared<Result>();
     // A small file opens at once, here: the hand-over to a worker would cost more than
@@ -164,10 +173,8 @@ QCoro::Task<OpenedPdf> openPdfDocument(QString path)
             delete doc;
         co_return result->opened;
     }
-    PdfOpening opening;
     QThread *home = QThread::currentThread();
-    QPointer<PdfOpening> waiting(&opening);
-    QThreadPool::globalInstance()->start([result, path, home, waiting] {
+    QThreadPool::globalInstance()->start([result, path, home] {
         auto *doc = new QPdfDocument;
         const QPdfDocument::Error error = doc->load(path);
         if (error == QPdfDocument::Error::None) {
@@ -177,11 +184,34 @@ QCoro::Task<OpenedPdf> openPdfDocument(QString path)
             delete doc;
         }
         result->opened.error = error;
-        // Emitted on the waiting thread, where the coroutine resumes.
+        {
+            const QMutexLocker lock(&result->mutex);
+            result->done = true;
+            result->ended.wakeAll();
+        }
+        // Told on the window's thread, where the coroutine resumes (if it still waits).
         QMetaObject::invokeMethod(
-            waiting, [waiting] { emit waiting->opened(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [result] {
+                if (result->waiter)
+                    emit result->waiter->opened();
+            },
+            Qt::QueuedConnection);
     });
-    co_await qCoro(&opening, &PdfOpening::opened);
+    // A large file of few pages (a scan) is read in a millisecond or two: it is waited
+    // for that long here, rather than after whatever the event loop does first.
+    bool done = false;
+    if (home == QCoreApplication::instance()->thread()) {
+        const QMutexLocker lock(&result->mutex);
+        if (!result->done)
+            result->ended.wait(&result->mutex, QDeadlineTimer(timings().viewer.openWaitMs));
+        done = result->done;
+    }
+    if (!done) {
+        PdfOpening opening;
+        result->waiter = &opening;
+        co_await qCoro(&opening, &PdfOpening::opened);
+    }
     co_return result->opened;
 }
 

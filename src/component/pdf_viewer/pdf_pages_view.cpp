@@ -31,11 +31,6 @@ constexpr int kMeasuredPerPaint = 16;
 // The page whose band the viewport's line at this share of its height crosses is
 // the current one.
 constexpr double kCurrentLine = 0.4;
-
-qint64 askKey(int page, QSize size)
-{
-    return qint64(page) << 32 | qint64(size.height());
-}
 } // namespace
 
 namespace {
@@ -70,6 +65,8 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     connect(m_navigator, &QPdfPageNavigator::jumped, this, [this](const QPdfLink &link) {
         if (m_settingPage)
             return;
+        if (link.page() != m_startPage)
+            releaseStartPage(); // the start page asked for again still waits for its drawing
         // A jump replaces what is on screen: past half the budget the images held go
         // first, so that the new pages are not drawn beside them.
         if (m_images.bytes() > cacheBudgetBytes() / 2) {
@@ -83,6 +80,8 @@ PdfPagesView::PdfPagesView(QWidget *parent)
     m_gatherLimit.setSingleShot(true);
     m_gatherLimit.setInterval(kGatherLimitMs);
     connect(&m_gatherLimit, &QTimer::timeout, this, &PdfPagesView::applyGatheredKeys);
+    // The reader on the scroll bar moves away from the start page.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { releaseStartPage(); });
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -110,10 +109,11 @@ QPdfPageRenderer *PdfPagesView::makeRenderer()
     return renderer;
 }
 
-void PdfPagesView::setDocument(QPdfDocument *doc)
+void PdfPagesView::setDocument(QPdfDocument *doc, int startPage)
 {
     if (doc == m_document)
         return;
+    m_startPage = doc && startPage > 0 ? startPage : -1;
     if (m_document)
         disconnect(m_document, nullptr, this, nullptr);
     m_sizes->stop();
@@ -144,6 +144,13 @@ void PdfPagesView::layOutDocument()
     relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
+    if (m_startPage >= count)
+        m_startPage = -1;
+    if (m_startPage > 0) {
+        // Where the reader left it: that page is the first asked for, not page 1.
+        m_navigator->jump(m_startPage, QPointF(), m_zoom);
+        keepStartPage();
+    }
     m_settingPage = false;
     updateCurrentPage();
     m_sizesStarted = false;
@@ -286,103 +293,6 @@ QSize PdfPagesView::renderSize(int page) const
     return m_layout.pagePixelSize(page) * devicePixelRatioF();
 }
 
-void PdfPagesView::requestShownPages()
-{
-    if (!m_document || m_retiring)
-        return;
-    const auto [first, last] = shownPages();
-    for (int page = first; page <= last; ++page) {
-        const QSize size = renderSize(page);
-        if (size.isEmpty() || m_images.isFresh(page, size) || m_asked.contains(askKey(page, size)))
-            continue;
-        m_asked.insert(askKey(page, size));
-        m_pending.insert(m_renderer->requestPage(page, size), page);
-    }
-}
-
-void PdfPagesView::onPageRendered(int page, QSize size, const QImage &image, quint64 requestId)
-{
-    if (!m_pending.remove(requestId))
-        return; // asked for an earlier document
-    m_asked.remove(askKey(page, size));
-    if (m_retiring) {
-        if (m_pending.isEmpty())
-            finishRetiring(); // the renderer has just handed its last page over
-        return;
-    }
-    if (!m_document || page >= m_layout.count())
-        return;
-    const auto [first, last] = shownPages();
-    const bool shown = page >= first && page <= last;
-    if (!m_sizesStarted) {
-        m_sizesStarted = true;
-        m_sizes->start(m_document, m_layout.count());
-    }
-    // A page passed while it was drawn (keys faster than the drawing) is not kept: at a
-    // full window's width its image alone is as large as the budget. An image of an
-    // old size is kept only while its page shows nothing better.
-    if (!shown || (size != renderSize(page) && !m_images.find(page).isNull()))
-        return;
-    QImage drawn = image;
-    drawn.setDevicePixelRatio(devicePixelRatioF());
-    m_images.insert(page, drawn);
-    if (m_images.bytes() > cacheBudgetBytes()) {
-        // Past the budget all but the pages on screen go, not just enough to get under
-        // it: a reader moving on holds half the budget on average rather than all of it.
-        QSet<int> kept;
-        for (int p = first; p <= last; ++p)
-            kept.insert(p);
-        m_images.trim(0, kept);
-    }
-    if (shown)
-        viewport()->update(pageRectInViewport(page).toAlignedRect());
-    emit pageDrawn(page);
-    if (m_keyPagesDrawing && !drawingPagesOnScreen()) {
-        m_keyPagesDrawing = false;
-        // The keys gathered meanwhile, now that the pages are drawn.
-        if (m_gatheredPage >= 0 || m_gatheredScroll != 0)
-            QTimer::singleShot(0, this, [this] {
-                if (!m_keyPagesDrawing)
-                    applyGatheredKeys();
-            });
-    }
-}
-
-void PdfPagesView::dropPageImages()
-{
-    const auto [first, last] = shownPages();
-    QSet<int> kept;
-    for (int page = first; page <= last; ++page)
-        kept.insert(page);
-    m_images.trim(-1, kept); // all but the pages on screen, which stay until drawn again
-    m_images.markStale();
-    requestShownPages();
-}
-
-void PdfPagesView::paintEvent(QPaintEvent *event)
-{
-    m_painted = true;
-    QPainter painter(viewport());
-    painter.fillRect(event->rect(), m_background);
-    measureShownPages(shownPages());
-    const auto [first, last] = shownPages();
-    for (int page = first; page <= last; ++page) {
-        const QRectF rect = pageRectInViewport(page);
-        if (!rect.intersects(event->rect()))
-            continue;
-        // The renderer leaves what the page does not paint transparent: paper below it.
-        painter.fillRect(rect, Qt::white);
-        const QImage image = m_images.find(page);
-        if (image.isNull())
-            continue;
-        if (image.size() == renderSize(page))
-            painter.drawImage(rect.topLeft(), image);
-        else
-            painter.drawImage(rect, image); // an old size, until the new one comes
-    }
-    requestShownPages();
-}
-
 void PdfPagesView::resizeEvent(QResizeEvent *event)
 {
     m_resizing = true;
@@ -413,6 +323,8 @@ bool PdfPagesView::viewportEvent(QEvent *event)
     // the control's when a scroll bar comes or goes, and the zoom is fitted again then
     // too (a page fitted to the width before the vertical bar came would otherwise be
     // wider than the room left, and bring a horizontal bar).
+    if (event->type() == QEvent::Wheel)
+        releaseStartPage();
     if (event->type() == QEvent::Resize) {
         const bool nested = std::exchange(m_resizing, true);
         if (beforeResize && !nested)
@@ -426,12 +338,14 @@ bool PdfPagesView::viewportEvent(QEvent *event)
 void PdfPagesView::scrollContentsBy(int, int)
 {
     updateCurrentPage();
-    viewport()->update();
+    if (!m_painting) // a paint about to draw the new place
+        viewport()->update();
 }
 
 void PdfPagesView::updateCurrentPage()
 {
-    if (m_layout.count() == 0 || m_settingPage)
+    // The navigator holds the start page, as it holds a page jumped to.
+    if (m_layout.count() == 0 || m_settingPage || m_startPage >= 0)
         return;
     const int line = verticalScrollBar()->value() + int(viewport()->height() * kCurrentLine);
     const int page = std::clamp(m_layout.pageAt(line), 0, m_layout.count() - 1);
@@ -451,8 +365,7 @@ void PdfPagesView::scrollToPage(int page, QPointF location)
     // current line: the scroll does not count it again.
     m_settingPage = true;
     const QRect rect = m_layout.pageRect(page, viewport()->width());
-    const int y = page == 0 ? 0 : rect.top() - m_layout.margins().top();
-    verticalScrollBar()->setValue(y + qRound(location.y() * m_layout.scale()));
+    verticalScrollBar()->setValue(scrollTopOf(page) + qRound(location.y() * m_layout.scale()));
     if (!location.isNull())
         horizontalScrollBar()->setValue(rect.left() + qRound(location.x() * m_layout.scale()));
     m_settingPage = false;

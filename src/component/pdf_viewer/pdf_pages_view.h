@@ -33,13 +33,20 @@ public:
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
-    // The document shown (a loaded one, or none); the caller keeps it.
-    void setDocument(QPdfDocument *document);
+    // The document shown (a loaded one, or none); the caller keeps it. Its pages are
+    // laid out from `startPage` (0-based) on: nothing before it is asked for or
+    // drawn, and that page stays at the top through the layouts before it is drawn,
+    // until the reader moves.
+    void setDocument(QPdfDocument *document, int startPage = 0);
     // Shows `document` (or none) and owns it. The document this control owned before
     // goes once its renderer has no page of it in hand, at most kRetireLimitMs later
     // (letting go of a document waits for the page being drawn), and at once when it
     // has none; the control itself stays, laid out, for the next one.
     void showDocument(QPdfDocument *document);
+    // Asks for the pages on screen now rather than at the next turn of the event loop,
+    // when the view is on screen and its scroll bars stay as they are (the owner has
+    // fitted the zoom to the new document).
+    void askForShownPagesNow();
     // Renderers of earlier documents still finishing a page (tests).
     int retiringRenderers() const;
     QPdfDocument *document() const { return m_document; }
@@ -124,6 +131,7 @@ private:
     void retireRenderer(QPdfDocument *document);
     void updateCurrentPage();
     void scrollToPage(int page, QPointF location);
+    int scrollTopOf(int page) const; // the scroll that shows `page` at the top
     void finishRetiring();
     std::pair<int, int> shownPages() const;
     QSize renderSize(int page) const;
@@ -131,6 +139,9 @@ private:
     bool drawingPagesOnScreen() const;
     // Applies the gathered keys: the page they turned to, then what they scrolled.
     void applyGatheredKeys();
+    // Keeps the start page at the top until it is drawn or the reader moves.
+    void keepStartPage();
+    void releaseStartPage() { m_startPage = -1; }
 
     QPointer<QPdfDocument> m_document;
     QPdfPageNavigator *m_navigator;
@@ -147,6 +158,8 @@ private:
     bool m_resizing = false;
     bool m_retiring = false;
     bool m_settingPage = false; // the navigator is told of a scroll, not asked to jump
+    int m_startPage = -1;       // held at the top until drawn (0-based), -1 for none
+    bool m_painting = false;
     QList<QPointer<QPdfPageRenderer>> m_retiredRenderers;
     QHash<quint64, int> m_pending; // request id -> page, asked for and not back yet
     QSet<qint64> m_asked;          // page << 32 | height, so a page is asked for once per size

@@ -41,6 +41,7 @@ void PdfPagesView::keyPressEvent(QKeyEvent *event)
         return QAbstractScrollArea::keyPressEvent(event);
     }
     event->accept();
+    releaseStartPage();
     if (target >= 0) {
         m_gatheredPage = target;
         m_gatheredScroll = 0; // a page turn starts at the top of its page

@@ -4,8 +4,9 @@
 #include "gui/icons.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
+#include "zoom_panel_shadow.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,11 +24,10 @@ ZoomPanel::ZoomPanel(ZoomPanelStyle style, QWidget *parent) : QFrame(parent), m_
                       .arg(m_style.radius)
                       .arg(qRound(m_style.iconSize * 0.4))
                       .arg(cssColor(UiTheme::document().zoomHovered), cssColor(UiTheme::document().zoomPressed)));
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(UiTheme::document().zoomShadow);
-    setGraphicsEffect(shadow);
+    if (parent) {
+        m_shadow = new ZoomPanelShadow(UiTheme::document().zoomShadow, m_style.radius, parent);
+        m_shadow->stackUnder(this);
+    }
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(m_style.padding, m_style.padding + m_style.radius / 3, m_style.padding,
@@ -152,4 +152,30 @@ void ZoomPanel::setOutlineShown(bool shown)
 {
     m_outline->setChecked(shown);
     m_outline->setToolTip(shown ? QStringLiteral("隐藏目录") : QStringLiteral("目录"));
+}
+
+void ZoomPanel::setVisible(bool visible)
+{
+    QFrame::setVisible(visible);
+    if (m_shadow)
+        m_shadow->setVisible(visible);
+}
+
+bool ZoomPanel::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    if (m_shadow) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            m_shadow->follow(geometry());
+            break;
+        case QEvent::ZOrderChange:
+            m_shadow->stackUnder(this);
+            break;
+        default:
+            break;
+        }
+    }
+    return handled;
 }

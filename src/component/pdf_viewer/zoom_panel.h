@@ -7,6 +7,7 @@
 
 class QLabel;
 class QToolButton;
+class ZoomPanelShadow;
 
 struct ZoomPanelStyle
 {
@@ -46,6 +47,12 @@ public:
     // so that repeated steps do not drift.
     static double step(double zoom, double delta, double max);
 
+    // The shadow under the card shows and moves with it.
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent *event) override;
+
 signals:
     void topClicked();
     void zoomInClicked();
@@ -67,4 +74,5 @@ private:
     QToolButton *m_find;
     QToolButton *m_outline;
     QLabel *m_label;
+    ZoomPanelShadow *m_shadow = nullptr;
 };
