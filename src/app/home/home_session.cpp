@@ -16,16 +16,37 @@ std::unique_ptr<HomeSession> &slot()
 
 } // namespace
 
-HomeSession &HomeSession::current()
+void HomeSession::begin(quint64 student)
 {
     std::unique_ptr<HomeSession> &session = slot();
-    if (!existing()) {
-        // The previous student's session goes first: its pages and sidebar with it.
-        session.reset();
-        session.reset(new HomeSession(StudentSession::instance().student()));
-        session->m_tabBar->onInit();
+    // The previous student's session goes first: its pages and sidebar with it.
+    session.reset();
+    session.reset(new HomeSession(student));
+    session->m_tabBar->onInit();
+}
+
+HomeSession &HomeSession::current()
+{
+    HomeSession *session = slot().get();
+    const quint64 student = StudentSession::instance().student();
+    if (session && session->m_unclaimed && session->m_student != student) {
+        // Built before the login and never shown: it becomes the new student's.
+        session->m_student = student;
+        session->m_unclaimed = false;
     }
-    return *session;
+    if (!existing())
+        begin(student);
+    return *slot();
+}
+
+void HomeSession::prepare()
+{
+    if (slot())
+        return;
+    begin(StudentSession::instance().student());
+    HomeSession &session = *slot();
+    session.m_unclaimed = true;
+    session.sidebar();
 }
 
 HomeSession *HomeSession::existing()
