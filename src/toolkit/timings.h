@@ -62,11 +62,12 @@ struct Timings
 
     struct Viewer
     {
-        int exitRestoreMs = 100;     // page and zoom back from full screen
-        int fullScreenJumpMs = 300;  // full screen goes to its page after the document loaded
-        int openingStateMs = 50;     // a document still opening after this shows the loading state
-        int outlineReadMs = 100;     // the outline is read this long after page 1 is drawn (and shown)
-        int downloadIdleMs = 60'000; // no bytes this long ends a download (the service's own limit is longer)
+        int exitRestoreMs = 100;      // page and zoom back from full screen
+        int fullScreenJumpMs = 300;   // full screen goes to its page after the document loaded
+        int openingStateMs = 50;      // a document still opening after this shows the loading state
+        int outlineReadMs = 100;      // the outline is read this long after page 1 is drawn (and shown)
+        int outlineReaderMs = 20'000; // the outline reader's whole run, after which it is stopped
+        int downloadIdleMs = 60'000;  // no bytes this long ends a download (the service's own limit is longer)
         // Two such windows in a row below the least pace (TransferPace) end a download
         // that trickles; the installer's download keeps the same pace.
         int downloadPaceWindowMs = 15'000;

@@ -91,3 +91,26 @@ TEST_F(ViewerTest, TheOutlineIsReadWhileTheWindowGoesOn)
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->rowCount(), 0);
 }
+
+#ifdef Q_OS_LINUX
+// The PDF library keeps every page its outline walk loads (some 20 MB for this
+// lecture each time): read in the outline reader's process, none of it stays here.
+TEST_F(ViewerTest, ReadingTheOutlineLeavesNothingBehindInTheProgram)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(served(devserver::seed::kLongDocumentPath));
+    file.close();
+    const auto residentKib = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * 4 : -1;
+    };
+    ASSERT_GT(run(readOutlineEntries(path), "a first outline read")->rowCount(), 3);
+    const qint64 before = residentKib();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_GT(run(readOutlineEntries(path), "another outline read")->rowCount(), 3);
+    EXPECT_LT(residentKib() - before, 25 * 1024) << "five reads of a 300-page outline grew the program";
+}
+#endif

@@ -1,61 +1,49 @@
 #include "outline_entries.h"
 
-#include <QPdfBookmarkModel>
-#include <QPdfDocument>
-#include <QPointer>
-#include <QThread>
-#include <QThreadPool>
+#include "outline_listing.h"
+#include "toolkit/timings.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QCoreApplication>
+#include <QProcess>
+#include <chrono>
 
-namespace {
+#include <qcoro/qcoroprocess.h>
 
-// Tells the waiting thread that the worker is done.
-class OutlineReading : public QObject
+QString outlineReaderProgram()
 {
-    Q_OBJECT
-signals:
-    void read();
-};
-
-void copyLevel(const QAbstractItemModel &from, const QModelIndex &parent, QStandardItem *to)
-{
-    for (int row = 0; row < from.rowCount(parent); ++row) {
-        const QModelIndex index = from.index(row, 0, parent);
-        auto *item = new QStandardItem(index.data(Qt::DisplayRole).toString());
-        item->setData(index.data(int(QPdfBookmarkModel::Role::Page)).toInt(), kOutlinePageRole);
-        item->setEditable(false);
-        copyLevel(from, index, item);
-        to->appendRow(item);
-    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tessary-outline");
 }
-
-} // namespace
 
 QCoro::Task<std::shared_ptr<QStandardItemModel>> readOutlineEntries(QString path)
 {
-    // Shared with the worker: the caller may be gone before it ends.
     auto model = std::make_shared<QStandardItemModel>();
-    model->moveToThread(nullptr); // the worker pulls it to its thread, then hands it back
-    OutlineReading reading;
-    QThread *home = QThread::currentThread();
-    QPointer<OutlineReading> waiting(&reading);
-    QThreadPool::globalInstance()->start([model, path, home, waiting] {
-        model->moveToThread(QThread::currentThread());
-        {
-            QPdfDocument document;
-            if (document.load(path) == QPdfDocument::Error::None) {
-                QPdfBookmarkModel outline;
-                outline.setDocument(&document);
-                copyLevel(outline, QModelIndex(), model->invisibleRootItem());
-            }
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.setStandardInputFile(QProcess::nullDevice());
+    QByteArray listing;
+    bool refused = false;
+    QObject::connect(&reader, &QProcess::readyReadStandardOutput, &reader, [&] {
+        listing += reader.readAllStandardOutput();
+        if (listing.size() > outline_listing::kMaxBytes && !refused) {
+            refused = true;
+            reader.kill();
         }
-        model->moveToThread(home);
-        QMetaObject::invokeMethod(
-            waiting, [waiting] { emit waiting->read(); }, Qt::QueuedConnection);
     });
-    co_await qCoro(&reading, &OutlineReading::read);
+    // The path goes as one argument, never through a shell.
+    const QStringList arguments{path};
+    const bool started = co_await qCoro(reader).start(outlineReaderProgram(), arguments, QIODevice::ReadOnly);
+    if (!started)
+        co_return model;
+    const bool finished =
+        co_await qCoro(reader).waitForFinished(std::chrono::milliseconds(timings().viewer.outlineReaderMs));
+    if (!finished) {
+        refused = true;
+        reader.kill();
+        co_return model;
+    }
+    listing += reader.readAllStandardOutput();
+    if (!refused && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+        outline_listing::read(listing, model->invisibleRootItem(), kOutlinePageRole);
     co_return model;
 }
-
-#include "outline_entries.moc"
