@@ -47,7 +47,8 @@ HttpReply pull(Backend &backend, const Call &call)
 {
     StudentState &state = backend.students[call.student];
     const auto &all = seed::psychologyQuestions();
-    json reply = {{"questions", nullptr}, {"complete_count", state.completedPasses}};
+    // "total_count": how many questions a pass has, so the client can say where the student is.
+    json reply = {{"questions", nullptr}, {"complete_count", state.completedPasses}, {"total_count", all.size()}};
     // Two completed passes end the test for good.
     if (state.completedPasses >= kPassesForGood)
         return ok(reply);

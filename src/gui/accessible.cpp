@@ -1,5 +1,7 @@
 #include "accessible.h"
 
+#include "atspi_bus.h"
+
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QVariant>
@@ -110,12 +112,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Qt 6.4's bridge drops the dialog events: the bus hears the window
+        // events a dialog window would send.
         if (event->type() == QEvent::Show) {
             QAccessibleEvent opened(watched, QAccessible::DialogStart);
             QAccessible::updateAccessibility(&opened);
+            sendDialogOpened(watched);
         } else if (event->type() == QEvent::Hide) {
             QAccessibleEvent closed(watched, QAccessible::DialogEnd);
             QAccessible::updateAccessibility(&closed);
+            sendDialogClosed(watched);
         }
         return false;
     }

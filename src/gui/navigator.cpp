@@ -346,6 +346,18 @@ void Navigator::reset()
         removeRoute(m_routes.back().id);
 }
 
+QWidget *Navigator::returnFocus(int id)
+{
+    const Route *route = find(id);
+    return route ? route->returnFocus.data() : nullptr;
+}
+
+void Navigator::setReturnFocus(int id, QWidget *widget)
+{
+    if (Route *route = find(id))
+        route->returnFocus = widget;
+}
+
 Navigator::Route *Navigator::find(int id)
 {
     for (Route &r : m_routes)

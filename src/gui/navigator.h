@@ -67,6 +67,11 @@ public:
     // A back/escape request: asks the top route's onWillPop first.
     bool maybePop();
     bool removeRoute(int id, const QVariant &result = {});
+    // Where the focus goes when route `id` closes: what had it when the route opened
+    // (null once gone), unless set otherwise (a control replaced meanwhile): one
+    // move, straight there.
+    QWidget *returnFocus(int id);
+    void setReturnFocus(int id, QWidget *widget);
 
     // Opens a dialog route and waits until it is closed; yields its result.
     QCoro::Task<QVariant> showDialog(RouteBuilder builder, RouteOptions options);

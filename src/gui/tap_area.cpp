@@ -1,5 +1,6 @@
 #include "tap_area.h"
 
+#include "atspi_bus.h"
 #include "tap_area_accessible.h"
 
 #include <QKeyEvent>
@@ -23,6 +24,12 @@ void TapArea::notifyStateChanged(QAccessible::State changed)
 {
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
+    // Qt 6.4's bridge passes no expanded or collapsed change on: the bus hears it here.
+    if (changed.expanded || changed.collapsed) {
+        QAccessibleInterface *self = QAccessible::queryAccessibleInterface(this);
+        if (self)
+            sendExpandedChange(self, self->state().expanded);
+    }
 }
 
 void TapArea::enterEvent(QEnterEvent *event)

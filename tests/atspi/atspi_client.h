@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace atspi_test {
@@ -72,6 +74,90 @@ inline ClientRun readScreen(const QString &screen)
     result.status = client.exitStatus();
     result.code = client.exitCode();
     return result;
+}
+
+// A screen reader's view of the events the program sends (screen_tree.py's
+// "events"): started before the actions, finished after them. Its lines read
+// "event-type<TAB>role<TAB>name<TAB>detail1".
+class BusEventListener
+{
+public:
+    explicit BusEventListener(QWidget *window) : m_window(window)
+    {
+        m_client.start(python(),
+                       {QStringLiteral(TESSARY_ATSPI_SCRIPT), QString::number(QCoreApplication::applicationPid()),
+                        QStringLiteral("60"), QStringLiteral("events"), QLatin1String(kSentinel)});
+    }
+    ~BusEventListener()
+    {
+        if (m_client.state() != QProcess::NotRunning) {
+            m_client.kill();
+            m_client.waitForFinished(5000);
+        }
+    }
+    BusEventListener(const BusEventListener &) = delete;
+    BusEventListener &operator=(const BusEventListener &) = delete;
+
+    // True once the listener listens.
+    bool started()
+    {
+        return waitUntil(
+                   [&] {
+                       m_out += QString::fromUtf8(m_client.readAllStandardOutput());
+                       return m_out.contains(QStringLiteral("listening\n")) || m_client.state() == QProcess::NotRunning;
+                   },
+                   "the AT-SPI listener", 20000)
+            && m_out.contains(QStringLiteral("listening\n"));
+    }
+    // Waits until the listener has printed a line containing `text` (what came
+    // so far); for an object that must still be there when it is asked about.
+    bool heard(const QString &text)
+    {
+        return waitUntil(
+            [&] {
+                m_out += QString::fromUtf8(m_client.readAllStandardOutput());
+                return m_out.contains(text);
+            },
+            "the listener to hear it", 20000);
+    }
+    // Ends the listening with an object renamed to the sentinel (it comes after
+    // everything sent before it, on the same connection) and returns the events.
+    QStringList finish()
+    {
+        auto *sentinel = new QWidget(m_window);
+        sentinel->setGeometry(0, 0, 1, 1);
+        sentinel->show();
+        sentinel->setAccessibleName(QLatin1String(kSentinel));
+        const bool ended =
+            waitUntil([&] { return m_client.state() == QProcess::NotRunning; }, "the listener to end", 30000);
+        delete sentinel;
+        m_out += QString::fromUtf8(m_client.readAllStandardOutput());
+        QStringList lines = m_out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeAll(QStringLiteral("listening"));
+        if (!ended)
+            lines << QStringLiteral("(the listener did not end: %1)")
+                         .arg(QString::fromUtf8(m_client.readAllStandardError()));
+        return lines;
+    }
+
+private:
+    static constexpr char kSentinel[] = "tessary-events-end";
+    QWidget *m_window;
+    QProcess m_client;
+    QString m_out;
+};
+
+// The lines of `lines` of event `type` whose source has `role` (any role when
+// empty), as "name:detail1".
+inline QStringList eventsOf(const QStringList &lines, const QString &type, const QString &role)
+{
+    QStringList found;
+    for (const QString &line : lines) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() == 4 && parts.at(0) == type && (role.isEmpty() || parts.at(1) == role))
+            found << parts.at(2) + QLatin1Char(':') + parts.at(3);
+    }
+    return found;
 }
 
 } // namespace atspi_test

@@ -1,6 +1,7 @@
 // The document in full screen read by a real AT-SPI client: a dialog named
 // "全屏阅读" that takes the focus as it opens and gives it back as it closes; its
-// page and zoom changes are announced once each, and only changes.
+// page and zoom changes are announced once each, and only changes; leaving it is
+// one focus event, for the pane's pages.
 #include "atspi_client.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
 #include "gui/navigator.h"
@@ -40,6 +41,10 @@ TEST_F(AtspiFullScreenTest, FullScreenIsADialogThatTakesTheFocusAndAnnouncesPage
     ASSERT_TRUE(activate(host.get()));
     ASSERT_TRUE(focusOn(viewer->pdfView()));
 
+    // A screen reader hears full screen open as a dialog window (the bridge itself
+    // drops Qt's dialog event).
+    BusEventListener listener(host.get());
+    ASSERT_TRUE(listener.started());
     AccessibleEventLog log;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
     PdfFullScreenPage *page = nullptr;
@@ -49,6 +54,11 @@ TEST_F(AtspiFullScreenTest, FullScreenIsADialogThatTakesTheFocusAndAnnouncesPage
     ASSERT_TRUE(waitUntil([&] { return page->isAncestorOf(QApplication::focusWidget()); }, "the focus in full screen"));
     EXPECT_EQ(log.namesOf(QAccessible::DialogStart, QAccessible::Dialog), QStringList{QStringLiteral("全屏阅读")});
     EXPECT_EQ(log.focusTargets().size(), 1) << joined(log.focusTargets());
+    ASSERT_TRUE(listener.heard(QStringLiteral("window:activate\tdialog\t全屏阅读")));
+    const QStringList heard = listener.finish();
+    EXPECT_EQ(eventsOf(heard, QStringLiteral("window:create"), QStringLiteral("dialog")),
+              QStringList{QStringLiteral("全屏阅读:0")})
+        << joined(heard);
 
     log.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
@@ -65,6 +75,11 @@ TEST_F(AtspiFullScreenTest, FullScreenIsADialogThatTakesTheFocusAndAnnouncesPage
     log.clear();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return viewer->pdfView()->hasFocus(); }, "the focus back on the pages"));
+    // Straight back to the pages: one focus event, for them, and none for full
+    // screen's own pages or any other control on the way.
+    // Also once the page and zoom are put back, a moment later.
+    EXPECT_TRUE(expectQuiet(
+        "a second focus event", [&] { return log.focusTargets().size() > 1; }, timing->viewer.exitRestoreMs + 200));
     QStringList moves;
     for (const AccessibleEventLog::Entry &e : log.entries())
         if (e.type == QAccessible::Focus)
@@ -72,11 +87,8 @@ TEST_F(AtspiFullScreenTest, FullScreenIsADialogThatTakesTheFocusAndAnnouncesPage
                          .arg(e.object ? e.object->objectName() : QStringLiteral("(gone)"))
                          .arg(quintptr(e.object.data()), 0, 16)
                          .arg(e.object && e.object->parent() ? e.object->parent()->objectName() : QString());
-    // Straight back to the pages: no other control is announced on the way. (The
-    // rebuilt document pane still sends the pages' focus more than once here.)
     const QStringList targets = log.focusTargets();
-    ASSERT_FALSE(targets.isEmpty());
-    EXPECT_EQ(targets.count(QStringLiteral("pdf_view")), targets.size()) << joined(moves);
+    EXPECT_EQ(targets, QStringList{QStringLiteral("pdf_view")}) << joined(moves);
     QObject *last = nullptr;
     for (const AccessibleEventLog::Entry &e : log.entries())
         if (e.type == QAccessible::Focus)

@@ -14,8 +14,10 @@
 #include "support/keyboard_access.h"
 #include "support/test_util.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 
 using namespace atspi_test;
@@ -157,6 +159,28 @@ TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
     ASSERT_TRUE(focusOn(password));
     QTest::keyClicks(password, typed);
     QTest::keyClick(password, Qt::Key_Backspace);
+    // What a screen reader reads back from the field itself: its length, and no
+    // character but the mask (Qt's line edit gives no text at all in password mode).
+    const ClientRun review = readScreen(QStringLiteral("password_text"));
+    ASSERT_TRUE(review.ended) << review.err.toStdString();
+    ASSERT_EQ(review.code, 0) << review.out.toStdString() << review.err.toStdString();
+    const QChar mask(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password));
+    for (const QString &line : review.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString what = line.section(QLatin1Char('\t'), 0, 0);
+        const QString read = line.section(QLatin1Char('\t'), 1);
+        for (const QChar ch : typed)
+            EXPECT_FALSE(read.contains(ch)) << "a typed character read back: " << line.toStdString();
+        const QStringList texts = {QStringLiteral("text"), QStringLiteral("char"), QStringLiteral("word"),
+                                   QStringLiteral("line"), QStringLiteral("selection")};
+        if (what == QStringLiteral("character")) {
+            // A code point: none, or the mask's.
+            EXPECT_TRUE(read == QStringLiteral("0") || read == QString::number(mask.unicode())) << line.toStdString();
+        } else if (texts.contains(what.section(QLatin1Char(' '), 0, 0))) {
+            EXPECT_EQ(QString(read).remove(mask), QString()) << "only the mask: " << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(review.out.contains(QStringLiteral("count\t%1\n").arg(password->text().size())))
+        << review.out.toStdString();
     password->clear(); // as when the login screen closes
     // Done: an ordinary field's text, which does reach the listener, ends it.
     ASSERT_TRUE(focusOn(captcha));
@@ -171,18 +195,24 @@ TEST_F(AtspiScreensTest, NoTextEventCarriesATypedPasswordCharacter)
     ASSERT_TRUE(ended) << out.toStdString() << client.readAllStandardError().toStdString();
 
     int maskedEvents = 0;
+    int caretMoves = 0;
     for (const QString &line : out.split(QLatin1Char('\n'))) {
         const QStringList parts = line.split(QLatin1Char('\t'));
         if (parts.size() < 4)
             continue;
         for (const QChar ch : typed)
             EXPECT_FALSE(parts.at(3).contains(ch)) << "a typed character in: " << line.toStdString();
-        if (parts.at(1) == QStringLiteral("password text")
-            && parts.at(0).startsWith(QStringLiteral("object:text-changed")))
+        if (parts.at(1) != QStringLiteral("password text"))
+            continue;
+        if (parts.at(0).startsWith(QStringLiteral("object:text-changed")))
             ++maskedEvents;
+        if (parts.at(0) == QStringLiteral("object:text-caret-moved"))
+            ++caretMoves;
     }
-    // The field still tells a screen reader that characters came and went.
+    // The field still tells a screen reader that characters came and went, and
+    // where the caret is.
     EXPECT_GE(maskedEvents, 1) << out.toStdString();
+    EXPECT_GE(caretMoves, 1) << out.toStdString();
 }
 
 TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapterTree)
@@ -208,4 +238,16 @@ TEST_F(AtspiScreensTest, OpeningALectureFromTheTableSendsNoFocusEventForTheChapt
     EXPECT_TRUE(expectQuiet("a focus event for a control without the keys", others, 200));
     EXPECT_TRUE(table->hasFocus());
     EXPECT_EQ(joined(focusOnOthers), "") << "only the control with the keys may be announced";
+}
+
+TEST_F(AtspiScreensTest, TheLectureTableShowsAScreenReaderOnlyItsShownColumns)
+{
+    openHome();
+    openEntry(QStringLiteral("讲义学习"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("lecture_table")) != nullptr; }, "the lecture table"));
+    auto *table = qobject_cast<QAbstractItemView *>(shown(QStringLiteral("lecture_table")));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return table->model() && table->model()->rowCount() > 0; }, "the lectures"));
+    // The columns of width 0 (ID, 岗位代码 …) hold data the screen keeps, not text to read.
+    expectTree(QStringLiteral("lecture_table"));
 }

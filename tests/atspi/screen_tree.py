@@ -5,16 +5,32 @@ Chinese names (and states, where a screen reader says them).
 
     screen_tree.py PID [SECONDS] [SCREEN]
     screen_tree.py PID SECONDS text_events SENTINEL
+    screen_tree.py PID SECONDS events SENTINEL
+    screen_tree.py PID SECONDS password_text
 
 SCREEN is login (the default), home (the frame's sidebar and fold handle),
 question_book (the question-book list: its rows as list entries), interview (the
 interview page with its questions), update_dialog, full_screen (the document in full
-screen) or banks (the categorised bank's cards).
+screen), banks (the categorised bank's cards) or lecture_table (the lecture table:
+only its shown columns, by their headers, through the table interface).
 
 text_events listens instead: it prints "listening" once its listener is on, then
-every text change and name or description change the program sends, one a line as
-"event-type<TAB>role<TAB>name<TAB>text", until a text change carries SENTINEL (the
+every text change, caret move, selection change and name, description or value
+change the program sends, one a line as "event-type<TAB>role<TAB>name<TAB>text<TAB>
+detail1", until a text change carries SENTINEL (the
 caller types it into an ordinary field when it is done) or the time is up.
+
+events listens the same way to the state changes, window and focus events a
+screen reader follows (expanded, collapsed, focused; window create, activate,
+deactivate; focus), printed as "event-type<TAB>role<TAB>name<TAB>detail1" (a window
+event's name is the title it carries; the role is "?" for an object already gone), until an
+object is renamed to SENTINEL (the caller's sign that it is done) or the time is up.
+Only events from the program's own bus name reach it (event.host_application).
+
+password_text reads the password field ("输入密码") through its text interface, as
+a screen reader reviews a field: one "what<TAB>value" line each for the character
+count, the caret, the whole text, the text at, before and after each offset by
+character, word and line, the selections and the accessible value and name.
 
 Exit status: 0 when every control was found; 1 when one was missing (the tree is
 printed); 2 when the client did not appear on the accessibility bus in time;
@@ -73,6 +89,15 @@ SCREENS = {
         ({"push button", "button"}, "展开子题本", {"focusable"}),
         ({"text", "entry"}, "输入题本名称", {"focusable"}),
     ],
+    "lecture_table": [
+        ({"table", "tree table"}, "讲义列表", {"focusable"}),
+    ],
+}
+
+# Tables whose columns a screen reader meets, per screen: (name, column headers as
+# the table interface gives them, in order).
+TABLES = {
+    "lecture_table": [("讲义列表", ["讲义名称", "专业"])],
 }
 
 
@@ -131,6 +156,42 @@ def missing(nodes, expected):
     return lacking
 
 
+def find_node(node, role_names, name, depth=0):
+    if node is None or depth > 30:
+        return None
+    try:
+        if node.getRoleName() in role_names and (node.name or "") == name:
+            return node
+        for i in range(node.childCount):
+            found = find_node(node.getChildAtIndex(i), role_names, name, depth + 1)
+            if found is not None:
+                return found
+    except Exception:  # gone while we read it
+        return None
+    return None
+
+
+def table_columns(app, name):
+    """The column headers of the table named `name`, as its table interface says."""
+    node = find_node(app, {"table", "tree table"}, name)
+    if node is None:
+        return None
+    table = node.queryTable()
+    return [table.getColumnDescription(i) for i in range(table.nColumns)]
+
+
+def table_faults(app, screen):
+    faults = []
+    for name, headers in TABLES.get(screen, []):
+        try:
+            found = table_columns(app, name)
+        except Exception as error:  # no table interface
+            found = f"<{error}>"
+        if found != headers:
+            faults.append(f"table \"{name}\" has columns {found}, expected {headers}")
+    return faults
+
+
 def describe(node):
     try:
         return node.getRoleName(), node.name or ""
@@ -142,7 +203,8 @@ def listen_text(pid, seconds, sentinel):
     from gi.repository import GLib
 
     kinds = ["object:text-changed", "object:property-change:accessible-name",
-             "object:property-change:accessible-description"]
+             "object:property-change:accessible-description", "object:text-caret-moved",
+             "object:text-selection-changed", "object:property-change:accessible-value"]
 
     typed = []
 
@@ -154,7 +216,7 @@ def listen_text(pid, seconds, sentinel):
             return
         role, name = describe(event.source)
         text = event.any_data if isinstance(event.any_data, str) else ""
-        print(f"{event.type}\t{role}\t{name}\t{text}", flush=True)
+        print(f"{event.type}\t{role}\t{name}\t{text}\t{event.detail1}", flush=True)
         typed.append(text)
         if sentinel and sentinel in "".join(typed):
             pyatspi.Registry.stop()
@@ -167,12 +229,85 @@ def listen_text(pid, seconds, sentinel):
     return 0
 
 
+def listen_events(pid, seconds, sentinel):
+    from gi.repository import GLib
+
+    kinds = ["object:state-changed:expanded", "object:state-changed:collapsed",
+             "object:state-changed:focused", "window:create", "window:activate",
+             "window:deactivate", "focus:", "object:property-change:accessible-name"]
+
+    def on_event(event):
+        try:
+            if event.host_application is None or event.host_application.get_process_id() != pid:
+                return
+        except Exception:
+            return
+        role, name = describe(event.source)
+        if event.type == "object:property-change:accessible-name":
+            if name == sentinel:
+                pyatspi.Registry.stop()
+            return
+        # A window event carries the window's title: the one to print, as the
+        # window may be gone by the time it is asked (a closed dialog).
+        if event.type.startswith("window:") and isinstance(event.any_data, str):
+            name = event.any_data
+        print(f"{event.type}\t{role}\t{name}\t{event.detail1}", flush=True)
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.idle_add(lambda: print("listening", flush=True) or False)
+    pyatspi.Registry.start()
+    return 0
+
+
+def read_password_text(pid, seconds):
+    deadline = time.monotonic() + seconds
+    field = None
+    while field is None and time.monotonic() < deadline:
+        app = find_app(pid)
+        field = find_node(app, {"password text"}, "输入密码") if app is not None else None
+        if field is None:
+            time.sleep(0.2)
+    if field is None:
+        print("no password field on the accessibility bus", file=sys.stderr)
+        return 2
+    text = field.queryText()
+    count = text.characterCount
+    print(f"count\t{count}")
+    print(f"caret\t{text.caretOffset}")
+    print(f"text\t{text.getText(0, -1)}")
+    for offset in range(count + 1):
+        print(f"character\t{text.getCharacterAtOffset(offset)}")
+        for name, boundary in (("char", pyatspi.TEXT_BOUNDARY_CHAR), ("word", pyatspi.TEXT_BOUNDARY_WORD_START),
+                               ("line", pyatspi.TEXT_BOUNDARY_LINE_START)):
+            for how, call in (("at", text.getTextAtOffset), ("before", text.getTextBeforeOffset),
+                              ("after", text.getTextAfterOffset)):
+                print(f"{name} {how} {offset}\t{call(offset, boundary)[0]}")
+    for i in range(text.getNSelections()):
+        start, end = text.getSelection(i)
+        print(f"selection\t{text.getText(start, end)}")
+    try:
+        value = field.queryValue().currentValue
+        print(f"value\t{value}")
+    except NotImplementedError:
+        pass
+    print(f"name\t{field.name}")
+    print(f"description\t{field.description}")
+    return 0
+
+
 def main():
     pid = int(sys.argv[1])
+    if len(sys.argv) > 3 and sys.argv[3] == "password_text":
+        return read_password_text(pid, float(sys.argv[2]))
     if len(sys.argv) > 4 and sys.argv[3] == "text_events":
         return listen_text(pid, float(sys.argv[2]), sys.argv[4])
+    if len(sys.argv) > 4 and sys.argv[3] == "events":
+        return listen_events(pid, float(sys.argv[2]), sys.argv[4])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
-    expected = SCREENS[sys.argv[3] if len(sys.argv) > 3 else "login"]
+    screen = sys.argv[3] if len(sys.argv) > 3 else "login"
+    expected = SCREENS[screen]
     deadline = time.monotonic() + seconds
     app = None
     nodes = []
@@ -184,6 +319,8 @@ def main():
         if app is not None:
             nodes = walk(app)
             lacking = missing(nodes, expected)
+            if not lacking:
+                lacking = table_faults(app, screen)
             if not lacking:
                 break
         time.sleep(0.2)

@@ -64,6 +64,9 @@ TEST_F(PsychologyTest, APassRunsThroughEveryQuestionOnce)
     const json after = pull(QString::number(questions.last().at("id").get<int>()));
     EXPECT_TRUE(after.at("questions").is_null());
     EXPECT_EQ(after.at("complete_count").get<int>(), 1);
+    // Every pull says how many questions the pass has.
+    EXPECT_EQ(after.at("total_count").get<qsizetype>(), questions.size());
+    EXPECT_EQ(pull(QString()).at("total_count").get<qsizetype>(), questions.size());
 }
 
 TEST_F(PsychologyTest, TwoPassesEndTheTestForGood)

@@ -61,13 +61,15 @@ TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
                         dataFault({{"list", json::array({odd})}, {"total", 1}}, -1));
     open();
     DataTable *t = table();
+    ASSERT_EQ(t->source()->rowCount(), 1);
+    ASSERT_EQ(t->source()->columnCount(), 11);
+    // The view has only the columns with room: the others are never read out.
     ASSERT_EQ(t->model()->rowCount(), 1);
-    ASSERT_EQ(t->model()->columnCount(), 11);
     QStringList shown;
-    for (int c = 0; c < 11; ++c)
-        if (!t->isColumnHidden(c))
-            shown << t->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < t->model()->columnCount(); ++c)
+        shown << t->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("讲义名称"), QStringLiteral("专业")}));
+    EXPECT_EQ(t->model()->index(0, 0).data().toString(), QStringLiteral("面试礼仪与形象管理"));
     EXPECT_EQ(t->contentWidth(), 270);
     struct Case
     {
@@ -76,7 +78,7 @@ TEST_F(LectureScreenTest, TableShowsNameAndMajorOnlyWithNullForAMissingValue)
     };
     const Case cells[] = {{0, "77"}, {1, "面试礼仪与形象管理"}, {2, "—"}, {3, "—"}, {7, "1.5MB"}, {8, "12"}};
     for (const Case &c : cells)
-        EXPECT_EQ(t->model()->index(0, c.column).data().toString(), QString::fromUtf8(c.text)) << c.column;
+        EXPECT_EQ(t->source()->index(0, c.column).data().toString(), QString::fromUtf8(c.text)) << c.column;
     EXPECT_EQ(pager()->height(), 0) << "one record, no pager";
 }
 
@@ -103,7 +105,8 @@ TEST_F(LectureScreenTest, ClickingALectureBuildsItsTreeAndOpensItsFirstDocument)
         EXPECT_EQ(directoryRequests().last().path, QStringLiteral("/admin/lecture/directory/%1").arg(c.row + 1));
         EXPECT_EQ(logic->currentLectureId(), QString::number(c.row + 1));
         EXPECT_EQ(table()->source()->selectedIndex(), c.row);
-        EXPECT_EQ(table()->model()->index(c.row, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE3, 0xF2, 0xFD));
+        EXPECT_EQ(table()->source()->index(c.row, 1).data(Qt::BackgroundRole).value<QColor>(),
+                  QColor(0xE3, 0xF2, 0xFD));
         EXPECT_EQ(logic->selectedNodeId(), c.first);
         EXPECT_EQ(logic->pdfUrl(), server->ossUrl() + QString::fromUtf8(c.path));
         EXPECT_TRUE(files()->tree()->isVisible());
@@ -250,7 +253,7 @@ TEST_F(LectureScreenTest, EveryLoadClearsTheHighlightButKeepsTheTreeAndDocument)
     settleList(3);
     EXPECT_EQ(lectureListRequests().last().query.value(QStringLiteral("page")), QStringLiteral("2"));
     EXPECT_FALSE(table()->source()->selectedIndex().has_value());
-    EXPECT_EQ(table()->model()->index(0, 0).data().toString(), QStringLiteral("16"));
+    EXPECT_EQ(table()->source()->index(0, 0).data().toString(), QStringLiteral("16"));
     EXPECT_EQ(topIds(), tree);
     EXPECT_EQ(logic->pdfUrl(), document);
 }

@@ -58,7 +58,7 @@ TEST_F(LectureSearchStudentsTest, ANewKeywordMetWithThePagerSearchesFromPageOne)
     EXPECT_EQ(asked.query.value(QStringLiteral("keyword")), QStringLiteral("银行"));
     EXPECT_EQ(asked.query.value(QStringLiteral("page")), QStringLiteral("1"));
     ASSERT_TRUE(waitUntil([&] { return !logic->isLoading() && table()->model()->rowCount() == 1; }, "the one match"));
-    EXPECT_EQ(table()->model()->index(0, 1).data().toString(), QStringLiteral("银行面试综合知识"));
+    EXPECT_EQ(table()->source()->index(0, 1).data().toString(), QStringLiteral("银行面试综合知识"));
     EXPECT_EQ(logic->page(), 1);
     EXPECT_FALSE(noMatch()->isVisible());
 }

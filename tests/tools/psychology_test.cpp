@@ -12,6 +12,7 @@
 #include "tools_fixture.h"
 
 #include <QLabel>
+#include <optional>
 
 namespace {
 
@@ -442,7 +443,67 @@ TEST_F(PsychologyKeysTest, TabReadsTheHeadImageThenTheAnswersOffered)
     auto *head = shown(page, QStringLiteral("head_image"));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(tabWalkText(head, page), describe(expected));
-    EXPECT_EQ(answer(0)->accessibleDescription(), QStringLiteral("第 1 题：") + questionText());
+    // The development backend says how many questions the pass has.
+    ASSERT_GT(logic->totalCount(), 1);
+    const QString position = QStringLiteral("第 1 题，共 %1 题").arg(logic->totalCount());
+    EXPECT_EQ(answer(0)->accessibleDescription(), position + QStringLiteral("：") + questionText());
+    auto *shownPosition = shown<QLabel>(page, QStringLiteral("question_position"));
+    ASSERT_NE(shownPosition, nullptr);
+    EXPECT_EQ(shownPosition->text(), position);
+}
+
+TEST_F(PsychologyKeysTest, TheTotalIsReadOnlyWhenTheReplyGivesABelievableOne)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<json> total;
+        const char *position;
+    };
+    const Case cases[] = {
+        {"twelve", 12, "第 1 题，共 12 题"},
+        {"one", 1, "第 1 题，共 1 题"},
+        {"the largest believed", 10000, "第 1 题，共 10000 题"},
+        {"absent", std::nullopt, "第 1 题"},
+        {"null", nullptr, "第 1 题"},
+        {"text", "12", "第 1 题"},
+        {"fraction", 12.0, "第 1 题"},
+        {"true", true, "第 1 题"},
+        {"zero", 0, "第 1 题"},
+        {"negative", -3, "第 1 题"},
+        {"absurd", 10001, "第 1 题"},
+        {"past any integer", 1e30, "第 1 题"},
+        {"huge unsigned", std::uint64_t(18446744073709551615ULL), "第 1 题"},
+    };
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        json reply = {{"questions", question(7, "你喜欢独处吗？")}, {"complete_count", 0}};
+        if (c.total)
+            reply["total_count"] = *c.total;
+        server->injectFault(kPull, dataFault(reply));
+        logic->resetTest();
+        ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+        const QString position = QString::fromUtf8(c.position);
+        EXPECT_EQ(answer(0)->accessibleDescription(), position + QStringLiteral("：你喜欢独处吗？"));
+        EXPECT_EQ(accessibleFacts(shown<QLabel>(page, QStringLiteral("question_text"))).name,
+                  position + QStringLiteral("：你喜欢独处吗？"));
+        EXPECT_EQ(shown<QLabel>(page, QStringLiteral("question_position"))->text(), position);
+    }
+}
+
+TEST_F(PsychologyKeysTest, ATotalBelowTheQuestionsAlreadyShownIsNotRead)
+{
+    server->injectFault(kPull, dataFault(json{{"questions", question(1, "第一题")}, {"total_count", 1}}));
+    openPage();
+    ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
+    EXPECT_EQ(answer(0)->accessibleDescription(), QStringLiteral("第 1 题，共 1 题：第一题"));
+    server->injectFault(kPull, dataFault(json{{"questions", question(2, "第二题")}, {"total_count", 1}}));
+    click(answer(0));
+    ASSERT_TRUE(waitUntil([&] { return logic->currentId() == QStringLiteral("2") && !logic->isLoading(); },
+                          "the second question"));
+    EXPECT_EQ(answer(0)->accessibleDescription(), QStringLiteral("第 2 题：第二题"));
 }
 
 TEST_F(PsychologyKeysTest, EnterAnswersAndTheFocusMovesToTheNextQuestion)
@@ -460,7 +521,8 @@ TEST_F(PsychologyKeysTest, EnterAnswersAndTheFocusMovesToTheNextQuestion)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(settledView(), QStringLiteral("psy_question"));
-        EXPECT_TRUE(answer(0)->accessibleDescription().startsWith(QStringLiteral("第 %1 题：").arg(number)))
+        EXPECT_TRUE(answer(0)->accessibleDescription().startsWith(
+            QStringLiteral("第 %1 题，共 %2 题：").arg(number).arg(logic->totalCount())))
             << answer(0)->accessibleDescription().toStdString();
         ++number;
         const QString id = logic->currentId();

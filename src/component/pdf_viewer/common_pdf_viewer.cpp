@@ -4,10 +4,12 @@
 #include "gui/navigator.h"
 #include "pdf_error_dialog.h"
 #include "pdf_full_screen_page.h"
+#include "pdf_pages_view.h"
 #include "pdf_view_controller.h"
 #include "toolkit/delay.h"
 #include "toolkit/timings.h"
 
+#include <QApplication>
 #include <utility>
 
 CommonPdfViewer::CommonPdfViewer(PdfViewerConfig config, QWidget *parent)
@@ -121,8 +123,17 @@ QCoro::Task<> CommonPdfViewer::_onFullScreenExit(int page, double zoom, int page
 {
     isFullScreen = false;
     QPointer<CommonPdfViewer> self(this);
-    // The keys come back to the pages they left, not to the control beneath the route.
-    m_pane->focusPages();
+    // The keys go back where they were (the pages they left, made anew if the
+    // document moved on meanwhile), not to the control beneath the route: the route
+    // gives them back as it closes, in one move. Focusing the pages now, with full
+    // screen still on top, would bounce back into it and announce both.
+    if (m_fullScreen) {
+        Navigator &navigator = Navigator::instance();
+        QWidget *back = navigator.returnFocus(m_fullScreen->routeId());
+        QWidget *pages = m_pane->pdfView();
+        if (!back || back == m_pane || qobject_cast<PdfPagesView *>(back))
+            navigator.setReturnFocus(m_fullScreen->routeId(), pages ? pages : static_cast<QWidget *>(m_pane));
+    }
     co_await sleep(timings().viewer.exitRestoreMs);
     if (!self)
         co_return;
@@ -130,7 +141,9 @@ QCoro::Task<> CommonPdfViewer::_onFullScreenExit(int page, double zoom, int page
         m_pane->controller()->jumpToPage(page);
     // Within the pane's own limit, whatever full screen reached.
     m_session->setZoom(zoom);
-    m_pane->focusPages();
+    // Pages that were not there yet as full screen closed take the keys waiting on the pane.
+    if (QApplication::focusWidget() == m_pane)
+        m_pane->focusPages();
 }
 
 void CommonPdfViewer::_showError(const QString &message)

@@ -7,9 +7,25 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
 namespace {
+
+// The columns with room, all the view (and so assistive technology) gets: a column
+// of width 0 is data the screen keeps, not something to read out.
+class ShownColumns : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex &) const override
+    {
+        const auto *source = qobject_cast<const LectureDataSource *>(sourceModel());
+        return source && column < source->columns().size() && source->columns().at(column).width > 0;
+    }
+};
 
 // Background from the source, a light line below, the text centred.
 class CellDelegate : public QStyledItemDelegate
@@ -46,8 +62,7 @@ private:
             return;
         QRect row;
         for (int column = 0; column < index.model()->columnCount(); ++column)
-            if (!table->isColumnHidden(column))
-                row |= table->visualRect(index.siblingAtColumn(column));
+            row |= table->visualRect(index.siblingAtColumn(column));
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
         focus.rect = row;
@@ -61,8 +76,9 @@ private:
 
 } // namespace
 
-DataTable::DataTable(QWidget *parent) : QTableView(parent)
+DataTable::DataTable(QWidget *parent) : QTableView(parent), m_shown(new ShownColumns(this))
 {
+    m_shown->setDynamicSortFilter(false);
     setItemDelegate(new CellDelegate(this));
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -104,7 +120,7 @@ void DataTable::tapRow(int row)
         return;
     m_source->tapRow(row);
     // The highlighted row is the one assistive technology reads as selected.
-    selectionModel()->select(m_source->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->select(m_shown->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void DataTable::keyPressEvent(QKeyEvent *event)
@@ -120,13 +136,9 @@ void DataTable::keyPressEvent(QKeyEvent *event)
 
 void DataTable::ensureCurrentRow()
 {
-    if (currentIndex().isValid() || !m_source || m_source->rowCount() == 0)
+    if (currentIndex().isValid() || !m_source || m_shown->rowCount() == 0 || m_shown->columnCount() == 0)
         return;
-    for (int column = 0; column < m_source->columnCount(); ++column)
-        if (!isColumnHidden(column)) {
-            selectionModel()->setCurrentIndex(m_source->index(0, column), QItemSelectionModel::NoUpdate);
-            return;
-        }
+    selectionModel()->setCurrentIndex(m_shown->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 void DataTable::focusInEvent(QFocusEvent *event)
@@ -155,24 +167,23 @@ void DataTable::setSource(LectureDataSource *source)
     m_source = source;
     if (source)
         source->setParent(this);
-    setModel(source);
+    m_shown->setSourceModel(source);
+    if (!model())
+        setModel(m_shown);
     if (old)
         old->deleteLater();
     if (!source)
         return;
-    // The first column with room takes what the others leave, so the columns fill
-    // the table exactly: narrower when a vertical bar appears (its text is elided)
-    // rather than pushing out a horizontal bar.
-    const QList<ColumnData> &columns = source->columns();
-    bool stretched = false;
-    for (int i = 0; i < columns.size(); ++i) {
-        const bool room = columns.at(i).width > 0;
-        setColumnHidden(i, !room);
-        if (!room)
+    // The first column takes what the others leave, so the columns fill the table
+    // exactly: narrower when a vertical bar appears (its text is elided) rather than
+    // pushing out a horizontal bar.
+    int shown = 0;
+    for (const ColumnData &column : source->columns()) {
+        if (column.width <= 0)
             continue;
-        setColumnWidth(i, adapter().w(columns.at(i).width));
-        horizontalHeader()->setSectionResizeMode(i, stretched ? QHeaderView::Interactive : QHeaderView::Stretch);
-        stretched = true;
+        setColumnWidth(shown, adapter().w(column.width));
+        horizontalHeader()->setSectionResizeMode(shown, shown == 0 ? QHeaderView::Stretch : QHeaderView::Interactive);
+        ++shown;
     }
     // New rows under the focus: the first is current, as when the focus arrives.
     if (hasFocus())
@@ -182,11 +193,7 @@ void DataTable::setSource(LectureDataSource *source)
 int DataTable::contentWidth() const
 {
     int width = 0;
-    if (!m_source)
-        return width;
-    const QList<ColumnData> &columns = m_source->columns();
-    for (int i = 0; i < columns.size(); ++i)
-        if (!isColumnHidden(i))
-            width += columnWidth(i);
+    for (int i = 0; i < m_shown->columnCount(); ++i)
+        width += columnWidth(i);
     return width;
 }

@@ -4,6 +4,7 @@
 #include "component/error_view/error_view.h"
 #include "directory_model.h"
 #include "gui/icons.h"
+#include "gui/tree_folds.h"
 #include "logic.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
@@ -127,6 +128,7 @@ LectureFileView::LectureFileView(QWidget *parent) : QWidget(parent)
     // Space do what a tap does (a document opens, a chapter folds).
     m_tree->setFocusPolicy(Qt::StrongFocus);
     m_tree->setAccessibleName(QStringLiteral("讲义目录"));
+    reportTreeFolds(m_tree);
     m_tree->installEventFilter(this);
     m_tree->setUniformRowHeights(true);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

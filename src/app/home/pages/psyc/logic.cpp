@@ -49,6 +49,16 @@ QString PsychologyLogic::currentId() const
     return jsonDisplay(*id);
 }
 
+int PsychologyLogic::totalCountOf(const json &reply)
+{
+    const json *total = jsonMember(reply, "total_count");
+    // Only an integer is a count (not true, 12.0 or "12"); an optional hint, so a
+    // wrong one is ignored rather than failing the question.
+    if (!total || !total->is_number_integer() || *total < 1 || *total > kMaxTotalCount)
+        return 0;
+    return total->get<int>();
+}
+
 QCoro::Task<> PsychologyLogic::loadNextQuestion()
 {
     if (isLoading())
@@ -70,6 +80,8 @@ QCoro::Task<> PsychologyLogic::loadNextQuestion()
         } else {
             if (!questions->is_object())
                 throw AppError(QStringLiteral("\"questions\" is not an object"));
+            // Before the question: its place is read out with the total it belongs to.
+            totalCount = totalCountOf(reply);
             currentQuestion = *questions;
         }
         const json *count = jsonMember(reply, "complete_count");

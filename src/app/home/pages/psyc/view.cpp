@@ -122,6 +122,7 @@ void PsychologyPage::initState()
                                                                           &m_logic->currentQuestion})
         onChange(*source, this, [this] { showCurrentView(); });
     onChange(m_logic->currentQuestion, this, [this] { showQuestion(); });
+    onChange(m_logic->totalCount, this, [this] { showPosition(); });
     bindNow(m_logic->allPassesFinished, this, [this] { m_retest->setVisible(!m_logic->allPassesFinished()); });
     showQuestion();
     showCurrentView();
@@ -154,7 +155,13 @@ QWidget *PsychologyPage::buildQuestionView(QWidget *parent)
     m_questionText->setFont(questionFont);
     cardLayout->addWidget(m_questionText);
     layout->addWidget(card);
-    layout->addSpacing(a.h(60));
+    // The question's place, in the gap of 60 under the card: the answers stay where
+    // they are drawn without it.
+    m_position = kit::textLabel(QString(), kit::centredText(a.text(14)), column);
+    m_position->setObjectName(QStringLiteral("question_position"));
+    m_position->setFixedHeight(a.h(60));
+    kit::setTextColour(m_position, UiTheme::psychology().note);
+    layout->addWidget(m_position);
 
     for (int i = 0; i < 3; ++i) {
         auto *button = new AnswerButton(column);
@@ -243,23 +250,41 @@ void PsychologyPage::showQuestion()
     if (!m_logic)
         return;
     const json &question = m_logic->currentQuestion();
-    // The questions of a pass are counted as they come: the service gives no total.
+    // The questions of a pass are counted as they come; the service may say how
+    // many the pass has.
     if (question.is_null() || m_logic->passFinished())
         m_questionNumber = 0;
     else
         ++m_questionNumber;
     m_questionText->setText(memberText(question, "question"));
-    const QString position = QStringLiteral("第 %1 题").arg(m_questionNumber);
-    m_questionText->setAccessibleName(QStringLiteral("%1：%2").arg(position, m_questionText->text()));
     for (int i = 0; i < 3; ++i) {
         const QString answer = memberText(question, kAnswerKeys[i]);
         m_answers[i]->setText(QStringLiteral("%1. %2").arg(QLatin1String(kLetters[i]), answer));
-        // A screen reader on an answer also hears what it answers.
-        m_answers[i]->setAccessibleDescription(m_questionText->accessibleName());
         m_answers[i]->setVisible(!answer.isEmpty());
         if (i < 2)
             m_answerGaps[i]->setVisible(!answer.isEmpty());
     }
+    showPosition();
+}
+
+void PsychologyPage::showPosition()
+{
+    if (!m_logic)
+        return;
+    if (m_questionNumber == 0) {
+        m_position->clear(); // no question shown
+        return;
+    }
+    const int total = m_logic->totalCount();
+    // A total below the count already reached is not this pass's: the count alone.
+    const QString position = total >= m_questionNumber
+        ? QStringLiteral("第 %1 题，共 %2 题").arg(m_questionNumber).arg(total)
+        : QStringLiteral("第 %1 题").arg(m_questionNumber);
+    m_position->setText(position);
+    m_questionText->setAccessibleName(QStringLiteral("%1：%2").arg(position, m_questionText->text()));
+    // A screen reader on an answer also hears what it answers.
+    for (AnswerButton *answer : m_answers)
+        answer->setAccessibleDescription(m_questionText->accessibleName());
 }
 
 void PsychologyPage::paintEvent(QPaintEvent *)

@@ -30,6 +30,7 @@ private:
     QWidget *buildCompletionView(QWidget *parent);
     void showCurrentView();
     void showQuestion();
+    void showPosition();
 
     QPointer<PsychologyLogic> m_logic;
     QPixmap m_background;
@@ -38,6 +39,7 @@ private:
     QWidget *m_failedView = nullptr;
     QWidget *m_questionView = nullptr;
     QLabel *m_questionText = nullptr;
+    QLabel *m_position = nullptr; // "第 n 题，共 m 题" under the question
     AnswerButton *m_answers[3] = {};
     QWidget *m_answerGaps[2] = {};
     AnswerButton *m_retest = nullptr;
