@@ -171,17 +171,29 @@ TEST_F(HomeSessionStudentsTest, ASessionPreparedBeforeTheLoginBelongsToTheNextSt
     ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("李四")); }, "the second student greeted"));
 
     // Once no session is held, a prepared one goes to whoever signs in next, even the
-    // same student again (whose number then does not change).
+    // student of the stored record again (whose number then does not change)...
     logOut();
     HomeSession::end();
     HomeSession::prepare();
     prepared = HomeSession::existing();
+    QPointer<HomeSession> held(prepared);
     StudentSession::instance().loggedIn(43, 43);
     openHome();
     EXPECT_EQ(HomeSession::existing(), prepared);
     EXPECT_EQ(tabNames(), QStringList{kLandingLabel});
     clickRow(feature(FeatureId::UserGuide).label);
     ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("李四")); }, "the same student greeted again"));
+    ASSERT_TRUE(waitUntil([this] { return tabNames().size() == 2; }, "the user guide's tab open"));
+
+    // ...and it is theirs from then on: the next student does not inherit it.
+    logOut();
+    StudentSession::instance().loggedIn(43, 44);
+    storeRecord(QStringLiteral("王五"), QStringLiteral("13800003333"));
+    openHome();
+    EXPECT_TRUE(held.isNull()) << "the previous student's session";
+    EXPECT_EQ(tabNames(), QStringList{kLandingLabel}) << "the previous student's tabs";
+    clickRow(feature(FeatureId::UserGuide).label);
+    ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("王五")); }, "the third student greeted"));
 }
 
 } // namespace

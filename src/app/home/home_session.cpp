@@ -29,8 +29,10 @@ HomeSession &HomeSession::current()
 {
     HomeSession *session = slot().get();
     const quint64 student = StudentSession::instance().student();
-    if (session && session->m_unclaimed && session->m_student != student) {
-        // Built before the login and never shown: it becomes the new student's.
+    if (session && session->m_unclaimed && !session->m_preparing) {
+        // Built before the login and never shown: its first use makes it the session
+        // of the student signed in now (whose number may not have changed: a login
+        // by the student of the stored record), and theirs alone from then on.
         session->m_student = student;
         session->m_unclaimed = false;
     }
@@ -46,7 +48,10 @@ void HomeSession::prepare()
     begin(StudentSession::instance().student());
     HomeSession &session = *slot();
     session.m_unclaimed = true;
+    // Building the sidebar asks for the current session: not a use that claims it.
+    session.m_preparing = true;
     session.sidebar();
+    session.m_preparing = false;
 }
 
 HomeSession *HomeSession::existing()

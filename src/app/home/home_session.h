@@ -54,6 +54,7 @@ private:
     quint64 m_student;
     // Prepared before the login: nothing of it has been shown to anyone yet.
     bool m_unclaimed = false;
+    bool m_preparing = false;
     QList<SidebarTreePtr> m_entries;
     std::unique_ptr<TabBarLogic> m_tabBar;
     QPointer<SidebarPage> m_sidebar;
