@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 #include "common/single_instance.h"
 #include "deploy_settings.h"
+#include "gui/first_frame.h"
 #include "gui/fonts.h"
 #include "startup.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
         window.raise();
         window.activateWindow();
     });
+    // Later starts are heard once the window is up: listening is no part of its first frame.
+    afterFirstFrame(&window, [&single] { single.listen(); });
     startApplication(window);
     return app.exec();
 }

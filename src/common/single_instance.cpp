@@ -104,12 +104,19 @@ bool SingleInstance::claim()
         console(QStringLiteral("The single-copy lock could not be made in %1").arg(QDir::toNativeSeparators(m_folder)));
         return true;
     }
+    m_claimed = true;
+    return true;
+}
+
+void SingleInstance::listen()
+{
+    if (!m_claimed || m_server.isListening())
+        return;
     // A socket left by a crashed copy is ours to replace now that the lock is held.
     QLocalServer::removeServer(socketName());
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(socketName()))
         console(QStringLiteral("Another start cannot bring this window forward: %1").arg(m_server.errorString()));
-    return true;
 }
 
 void SingleInstance::askRunningCopy() const

@@ -27,6 +27,9 @@ public:
     // True when this is the only running copy (the lock is held from now on). False
     // when another copy runs: it has been asked to come to the front.
     bool claim();
+    // Once claimed: listens for later starts' requests. The program does this after
+    // its first frame; a start before that ends without bringing this copy forward.
+    void listen();
 
     static inline const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 
@@ -42,6 +45,7 @@ private:
 
     QString m_folder;
     int m_lockFd = -1;
+    bool m_claimed = false;                // the lock is held
     std::unique_ptr<QLockFile> m_lockFile; // where no flock exists
     QLocalServer m_server;
 };

@@ -35,6 +35,9 @@ struct Timings
     struct Start
     {
         int askRunningCopyMs = 2000; // a second start waits this long for the running copy
+        // Changed preferences reach their file this long after the first change of a
+        // batch (and at exit): the login's write lands after the home frame is drawn.
+        int preferenceWriteMs = 1000;
     } start;
 
     struct Home

@@ -54,8 +54,8 @@ struct NoSecretServiceTest : HardeningTest, ::testing::WithParamInterface<Absenc
     }
     QByteArray preferenceFile()
     {
-        // The preference store writes its file on an update request it posts itself.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        // The preference store writes its file a moment after a change: now.
+        PreferenceStore::instance().flush();
         QFile file(PreferenceStore::instance().fileName());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

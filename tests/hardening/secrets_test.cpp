@@ -155,8 +155,8 @@ TEST_F(SecretsTest, NoSecretReachesAnyOutputAndOnlyTheProtectedStoreHoldsThem)
         Secret::bytes("document key", decodeBase64Strict(deploy::kDocumentKey)),
         Secret::bytes("document counter block", decodeBase64Strict(deploy::kDocumentIv)),
     };
-    // The preference store writes its file on an update request it posts itself.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // The preference store writes its file a moment after a change: now.
+    PreferenceStore::instance().flush();
     QSettings settings(PreferenceStore::instance().fileName(), QSettings::IniFormat);
     QStringList values;
     for (const QString &key : settings.allKeys())

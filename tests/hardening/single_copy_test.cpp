@@ -53,12 +53,17 @@ TEST_F(SingleCopyTest, ASecondStartBringsTheRunningCopyForwardAndACrashedOneDoes
     ASSERT_TRUE(
         waitUntil([&] { return QFileInfo::exists(QDir(dataFolder()).filePath(QStringLiteral("running.lock"))); },
                   "the first copy's lock", 20000));
+    // It listens for later starts once its window is up (and leaves its socket behind).
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo::exists(QDir(dataFolder()).filePath(QStringLiteral("running.socket"))); },
+                  "the first copy listening", 20000));
     crashed->kill();
     ASSERT_TRUE(crashed->waitForFinished(10000));
 
     // This process is now the running copy, in that user's folder.
     SingleInstance running(dataFolder());
     ASSERT_TRUE(running.claim()) << "a lock left by a crash blocked the start";
+    running.listen();
     int raised = 0;
     QObject::connect(&running, &SingleInstance::raiseRequested, [&raised] { ++raised; });
     QDir().mkpath(QFileInfo(plainCopy()).absolutePath());

@@ -2,6 +2,7 @@
 // pages made when their tab first opens; a session per student.
 #include "../support/test_util.h"
 #include "app/home/features.h"
+#include "app/home/head/logic.h"
 #include "app/home/home_session.h"
 #include "app/home/sidebar/logic.h"
 #include "app/home/sidebar/view.h"
@@ -111,6 +112,88 @@ TEST_F(HomeSessionStudentsTest, TheSameStudentKeepsTheSessionAnotherStudentStart
             EXPECT_EQ(r->isSelected(), r->entry()->name == SidebarLogic::selectName()())
                 << r->entry()->name.toStdString();
     }
+}
+
+// The login screen builds a session for nobody while the student types; the next
+// student to sign in takes it, and it is theirs alone: it never outlives a change
+// of student, and it never replaces the session of a student who logged out.
+TEST_F(HomeSessionStudentsTest, ASessionPreparedBeforeTheLoginBelongsToTheNextStudentOnly)
+{
+    auto greets = [](const QString &name) {
+        auto *logic = Registry::instance().find<HeadLogic>();
+        return logic && logic->loginData && logic->loginData->user == name;
+    };
+    auto logOut = [] {
+        Navigator::instance().reset();
+        Registry::instance().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StudentSession::instance().loggedOut();
+    };
+
+    ASSERT_EQ(HomeSession::existing(), nullptr);
+    HomeSession::prepare();
+    HomeSession *prepared = HomeSession::existing();
+    ASSERT_NE(prepared, nullptr);
+    QPointer<SidebarPage> preparedSidebar = prepared->sidebar();
+    EXPECT_FALSE(preparedSidebar->isVisible()) << "shown before anyone signed in";
+    HomeSession::prepare();
+    EXPECT_EQ(HomeSession::existing(), prepared) << "prepared twice";
+
+    // The first login of the run: a new student number, the prepared session theirs.
+    StudentSession::instance().loggedIn(0, 42);
+    storeRecord(QStringLiteral("张三"), QStringLiteral("13800001111"));
+    openHome();
+    EXPECT_EQ(HomeSession::existing(), prepared);
+    EXPECT_EQ(HomePage::sidebarPage(), preparedSidebar.data());
+    EXPECT_TRUE(home->isAncestorOf(preparedSidebar));
+    EXPECT_EQ(tabNames(), QStringList{kLandingLabel});
+    ASSERT_EQ(HomePage::sidebarPage()->rows().size(), features().size());
+    clickRow(settingsTool().label);
+    ASSERT_TRUE(waitUntil([this] { return tabNames().size() == 2; }, "the settings tab open"));
+    QPointer<QWidget> firstSettings = currentPage();
+    clickRow(feature(FeatureId::UserGuide).label);
+    ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("张三")); }, "the first student greeted"));
+
+    // A log-out: the login screen prepares again, which leaves the student's session.
+    logOut();
+    HomeSession::prepare();
+    EXPECT_EQ(HomeSession::existing(), prepared) << "the student's tabs replaced by a prepared session";
+
+    // Another student: a session of their own, nothing of the first.
+    StudentSession::instance().loggedIn(42, 43);
+    storeRecord(QStringLiteral("李四"), QStringLiteral("13800002222"));
+    openHome();
+    EXPECT_EQ(tabNames(), QStringList{kLandingLabel});
+    EXPECT_FALSE(preparedSidebar) << "the first student's sidebar";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(firstSettings) << "the first student's settings page";
+    clickRow(feature(FeatureId::UserGuide).label);
+    ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("李四")); }, "the second student greeted"));
+
+    // Once no session is held, a prepared one goes to whoever signs in next, even the
+    // student of the stored record again (whose number then does not change)...
+    logOut();
+    HomeSession::end();
+    HomeSession::prepare();
+    prepared = HomeSession::existing();
+    QPointer<HomeSession> held(prepared);
+    StudentSession::instance().loggedIn(43, 43);
+    openHome();
+    EXPECT_EQ(HomeSession::existing(), prepared);
+    EXPECT_EQ(tabNames(), QStringList{kLandingLabel});
+    clickRow(feature(FeatureId::UserGuide).label);
+    ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("李四")); }, "the same student greeted again"));
+    ASSERT_TRUE(waitUntil([this] { return tabNames().size() == 2; }, "the user guide's tab open"));
+
+    // ...and it is theirs from then on: the next student does not inherit it.
+    logOut();
+    StudentSession::instance().loggedIn(43, 44);
+    storeRecord(QStringLiteral("王五"), QStringLiteral("13800003333"));
+    openHome();
+    EXPECT_TRUE(held.isNull()) << "the previous student's session";
+    EXPECT_EQ(tabNames(), QStringList{kLandingLabel}) << "the previous student's tabs";
+    clickRow(feature(FeatureId::UserGuide).label);
+    ASSERT_TRUE(waitUntil([&] { return greets(QStringLiteral("王五")); }, "the third student greeted"));
 }
 
 } // namespace

@@ -16,16 +16,42 @@ std::unique_ptr<HomeSession> &slot()
 
 } // namespace
 
-HomeSession &HomeSession::current()
+void HomeSession::begin(quint64 student)
 {
     std::unique_ptr<HomeSession> &session = slot();
-    if (!existing()) {
-        // The previous student's session goes first: its pages and sidebar with it.
-        session.reset();
-        session.reset(new HomeSession(StudentSession::instance().student()));
-        session->m_tabBar->onInit();
+    // The previous student's session goes first: its pages and sidebar with it.
+    session.reset();
+    session.reset(new HomeSession(student));
+    session->m_tabBar->onInit();
+}
+
+HomeSession &HomeSession::current()
+{
+    HomeSession *session = slot().get();
+    const quint64 student = StudentSession::instance().student();
+    if (session && session->m_unclaimed && !session->m_preparing) {
+        // Built before the login and never shown: its first use makes it the session
+        // of the student signed in now (whose number may not have changed: a login
+        // by the student of the stored record), and theirs alone from then on.
+        session->m_student = student;
+        session->m_unclaimed = false;
     }
-    return *session;
+    if (!existing())
+        begin(student);
+    return *slot();
+}
+
+void HomeSession::prepare()
+{
+    if (slot())
+        return;
+    begin(StudentSession::instance().student());
+    HomeSession &session = *slot();
+    session.m_unclaimed = true;
+    // Building the sidebar asks for the current session: not a use that claims it.
+    session.m_preparing = true;
+    session.sidebar();
+    session.m_preparing = false;
 }
 
 HomeSession *HomeSession::existing()

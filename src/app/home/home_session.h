@@ -27,6 +27,11 @@ public:
     static HomeSession *existing();
     // Ends the current session (tests that build several home frames start clean).
     static void end();
+    // Begins a session ahead of the login, while the login screen waits: the entries,
+    // the sidebar and the landing tab, built but not shown. The next student to sign
+    // in takes it as theirs. Does nothing while any session is held (after a log-out
+    // the last student's stays theirs).
+    static void prepare();
 
     ~HomeSession() override;
 
@@ -45,7 +50,11 @@ public:
 
 private:
     explicit HomeSession(quint64 student);
+    static void begin(quint64 student);
     quint64 m_student;
+    // Prepared before the login: nothing of it has been shown to anyone yet.
+    bool m_unclaimed = false;
+    bool m_preparing = false;
     QList<SidebarTreePtr> m_entries;
     std::unique_ptr<TabBarLogic> m_tabBar;
     QPointer<SidebarPage> m_sidebar;

@@ -1,5 +1,6 @@
 #include "view.h"
 
+#include "app/home/home_session.h"
 #include "app/home/system/analysis/feature_section.h"
 #include "captcha_box.h"
 #include "common/app_providers.h"
@@ -62,9 +63,13 @@ LoginPage::LoginPage(QWidget *parent) : QWidget(parent), m_logic(Registry::insta
     build();
     applySizes();
     bind();
-    // The home frame's card faces, opened while the student types: the first frame
-    // after the login then matches and opens no font file for them.
-    afterFirstFrame(this, [] { warmFonts(FeatureSection::fonts(), QStringLiteral("面试模拟 Aa")); });
+    // While the student types: the home frame's card faces opened (its first frame
+    // then matches and opens no font file for them), and the parts of the home frame
+    // that are the same for every student built, not shown, for whoever signs in.
+    afterFirstFrame(this, [] {
+        warmFonts(FeatureSection::fonts(), QStringLiteral("面试模拟 Aa"));
+        HomeSession::prepare();
+    });
 }
 
 void LoginPage::build()
