@@ -94,7 +94,7 @@ private:
     // step is 0 (there is none before or after it).
     QString piece(int offset, QAccessible::TextBoundaryType type, int step, int *start, int *end) const
     {
-        const QString all = shown();
+        QString all = shown();
         *start = *end = -1;
         if (offset < 0 || offset > all.size())
             return QString();
