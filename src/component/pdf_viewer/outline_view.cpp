@@ -1,5 +1,6 @@
 #include "outline_view.h"
 
+#include "gui/tree_folds.h"
 #include "theme/theme_util.h"
 #include "theme/ui_theme.h"
 
@@ -27,6 +28,7 @@ OutlineView::OutlineView(const QString &objectName, QWidget *parent)
                       .arg(cssColor(UiTheme::card()), cssColor(UiTheme::document().outlineMarked),
                            cssColor(UiTheme::onBackground())));
     connect(this, &QTreeView::clicked, this, &OutlineView::choose);
+    reportTreeFolds(this);
 }
 
 void OutlineView::setEntries(std::shared_ptr<QStandardItemModel> entries)
