@@ -258,6 +258,15 @@ struct ClickDownload
     qint64 shownBytes = -1; // and until the first page is drawn
 };
 
+// The peak resident memory since the peak was reset, above `before` (the resident
+// size just before): memory given back between the two reads leaves the peak a few
+// KiB below it, which is nothing added, not a figure missing.
+qint64 addedSince(qint64 before)
+{
+    const qint64 peak = bench::statusBytes("VmHWM:");
+    return peak < 0 ? -1 : std::max<qint64>(0, peak - before);
+}
+
 // From the click on `path`'s row (its copies removed first) until both copies are
 // in place and its first page has been drawn.
 ClickDownload clickDownload(bench::LectureScreen &screen, const QString &path, const QString &between)
@@ -288,7 +297,7 @@ ClickDownload clickDownload(bench::LectureScreen &screen, const QString &path, c
             if (d.copiesMs < 0 && QFileInfo::exists(enc) && QFileInfo::exists(plain)) {
                 d.copiesMs = timer.nsecsElapsed() / 1e6;
                 if (peakKnown && before >= 0)
-                    d.addedBytes = bench::statusBytes("VmHWM:") - before;
+                    d.addedBytes = addedSince(before);
             }
             return d.copiesMs >= 0 && probe && probe->ms() >= 0;
         },
@@ -297,7 +306,7 @@ ClickDownload clickDownload(bench::LectureScreen &screen, const QString &path, c
     if (done)
         d.ms = std::max(d.copiesMs, probe->ms());
     if (peakKnown && before >= 0)
-        d.shownBytes = bench::statusBytes("VmHWM:") - before;
+        d.shownBytes = addedSince(before);
     return d;
 }
 
