@@ -30,17 +30,7 @@ protected:
             GTEST_SKIP()
                 << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
         ASSERT_TRUE(readyForAtspi());
-        loginDirectly();
-        openApp();
-        ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(activate(window.get()));
-    }
-    void openEntry(const QString &label)
-    {
-        for (SidebarRow *row : HomePage::sidebarPage()->rows())
-            if (row->label()->text() == label)
-                row->activate();
+        openHome();
     }
 };
 

@@ -43,20 +43,6 @@ protected:
         WebSocketService::resetInstance();
         Countdown::resetInstance();
     }
-    void openHome()
-    {
-        loginDirectly();
-        openApp();
-        ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(activate(window.get()));
-    }
-    void openEntry(const QString &label)
-    {
-        for (SidebarRow *row : HomePage::sidebarPage()->rows())
-            if (row->label()->text() == label)
-                row->activate();
-    }
     static void expectTree(const QString &screen)
     {
         const ClientRun client = readScreen(screen);

@@ -192,6 +192,14 @@ def table_faults(app, screen):
     return faults
 
 
+
+def from_process(event, pid):
+    """Whether the event comes from the program under test (pid), not another."""
+    try:
+        return event.host_application is not None and event.host_application.get_process_id() == pid
+    except Exception:
+        return False
+
 def describe(node):
     try:
         return node.getRoleName(), node.name or ""
@@ -209,10 +217,7 @@ def listen_text(pid, seconds, sentinel):
     typed = []
 
     def on_event(event):
-        try:
-            if event.host_application is None or event.host_application.get_process_id() != pid:
-                return
-        except Exception:
+        if not from_process(event, pid):
             return
         role, name = describe(event.source)
         text = event.any_data if isinstance(event.any_data, str) else ""
@@ -237,10 +242,7 @@ def listen_events(pid, seconds, sentinel):
              "window:deactivate", "focus:", "object:property-change:accessible-name"]
 
     def on_event(event):
-        try:
-            if event.host_application is None or event.host_application.get_process_id() != pid:
-                return
-        except Exception:
+        if not from_process(event, pid):
             return
         role, name = describe(event.source)
         if event.type == "object:property-change:accessible-name":

@@ -332,7 +332,7 @@ TEST_F(StudentsTest, ALoginTellsWhetherAnotherStudentSignedIn)
 namespace {
 
 // Opens the sidebar entry that reads `label` with a click through the window.
-void openEntry(const QString &label)
+void clickEntry(const QString &label)
 {
     SidebarRow *row = nullptr;
     for (SidebarRow *r : HomePage::sidebarPage()->rows())
@@ -385,7 +385,7 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     loginThroughScreen(0);
 
     // A uses every page.
-    openEntry(feature(FeatureId::Exam).label);
+    clickEntry(feature(FeatureId::Exam).label);
     auto *ws = Registry::instance().find<WSLogic>();
     ASSERT_NE(ws, nullptr);
     const QString code = server.issueLoginCode();
@@ -400,14 +400,14 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     ASSERT_TRUE(waitUntil([&] { return visibleTexts().join(QLatin1Char('\n')).contains(question); }))
         << "A's question on screen";
 
-    openEntry(feature(FeatureId::Lecture).label);
+    clickEntry(feature(FeatureId::Lecture).label);
     auto *lectures = Registry::instance().find<LectureLogic>();
     ASSERT_NE(lectures, nullptr);
     lectures->keyword = lectureSearch;
     run(lectures->loadDirectoryTree(QStringLiteral("1")));
     ASSERT_TRUE(waitUntil([&] { return !lectures->pdfUrl().isEmpty(); })) << "A's document chosen";
 
-    openEntry(feature(FeatureId::Note).label);
+    clickEntry(feature(FeatureId::Note).label);
     auto *notes = Registry::instance().find<NoteLogic>();
     ASSERT_NE(notes, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !notes->books.isEmpty(); })) << "the books";
@@ -415,7 +415,7 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     notes->tapBook(notes->books.at(0));
     ASSERT_FALSE(notes->selectedIds.isEmpty());
 
-    openEntry(feature(FeatureId::SelfResearch).label);
+    clickEntry(feature(FeatureId::SelfResearch).label);
     auto *bank = Registry::instance().find<SelfResearchLogic>();
     ASSERT_NE(bank, nullptr);
     ASSERT_TRUE(waitUntil([&] {
@@ -427,13 +427,13 @@ TEST_F(StudentsTest, TwoStudentsOnOneClientNothingOfTheFirstShowsToTheSecond)
     bank->toggleAnswer(rated);
     ASSERT_TRUE(bank->userRatings.contains(rated));
 
-    openEntry(feature(FeatureId::AiBank).label);
+    clickEntry(feature(FeatureId::AiBank).label);
     auto *ai = Registry::instance().find<AISubjectLogic>();
     ASSERT_NE(ai, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !ai->subjects.isEmpty(); }, 10000)) << "the AI questions";
     ai->toggleAnswer(ai->subjects.at(0).id);
 
-    openEntry(feature(FeatureId::Settings).label);
+    clickEntry(feature(FeatureId::Settings).label);
     auto *settings = Navigator::instance().topContent()->findChild<SettingsPage *>();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !settings->isLoading(); }, "A's work content on the settings page"));

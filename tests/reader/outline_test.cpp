@@ -19,6 +19,20 @@
 
 using namespace viewer_test;
 
+namespace {
+
+// A document as a file of its own in `dir`; empty when it could not be written.
+QString writeDocument(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+} // namespace
+
 TEST_F(ViewerTest, TheOutlineGoesToItsPagesAndMarksThePageOnShow)
 {
     CommonPdfViewer *viewer = pushViewerPage(url);
@@ -64,11 +78,8 @@ TEST_F(ViewerTest, TheOutlineGoesToItsPagesAndMarksThePageOnShow)
 TEST_F(ViewerTest, TheOutlineIsReadWhileTheWindowGoesOn)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("long.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(served(devserver::seed::kLongDocumentPath));
-    file.close();
+    const QString path = writeDocument(dir, served(devserver::seed::kLongDocumentPath));
+    ASSERT_FALSE(path.isEmpty());
 
     int turns = 0;
     QTimer ticker;
@@ -101,11 +112,8 @@ TEST_F(ViewerTest, TheOutlineIsReadWhileTheWindowGoesOn)
 TEST_F(ViewerTest, ReadingTheOutlineLeavesNothingBehindInTheProgram)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("long.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(served(devserver::seed::kLongDocumentPath));
-    file.close();
+    const QString path = writeDocument(dir, served(devserver::seed::kLongDocumentPath));
+    ASSERT_FALSE(path.isEmpty());
     const auto residentKib = [] {
         QFile statm(QStringLiteral("/proc/self/statm"));
         return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * 4 : -1;

@@ -1,6 +1,9 @@
 #include "backend_fixture.h"
 #include "app/home/pages/exam/ws_logic.h"
+#include "app/home/sidebar/view.h"
+#include "app/home/view.h"
 #include "harness.h"
+#include "keyboard_access.h"
 
 #include "app/my_app.h"
 #include "common/app_data.h"
@@ -12,6 +15,7 @@
 #include "toolkit/registry.h"
 
 #include <QLabel>
+#include <QTest>
 
 void BackendFixture::SetUp()
 {
@@ -75,4 +79,20 @@ bool BackendFixture::studentJoined() const
     auto *status = qobject_cast<QLabel *>(shown(QStringLiteral("status_text")));
     return shown(QStringLiteral("disconnect_button")) && status && status->text() == WSLogic::kTeacherConnected
         && server.joinedStudents() > 0;
+}
+
+void BackendFixture::openHome()
+{
+    loginDirectly();
+    openApp();
+    ASSERT_TRUE(waitUntil([&] { return topRoute() == QStringLiteral("HomePage"); }, "the home frame", 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(activate(window.get()));
+}
+
+void BackendFixture::openEntry(const QString &label)
+{
+    for (SidebarRow *row : HomePage::sidebarPage()->rows())
+        if (row->label()->text() == label)
+            row->activate();
 }

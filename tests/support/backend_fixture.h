@@ -19,6 +19,11 @@ protected:
     // A login by HTTP with the first seeded student; stores the record as the
     // login screen would. Returns the token.
     QString loginDirectly(int student = 0);
+    // Logged in directly, the program opened on its home frame, the window exposed
+    // and active (fatal failures when not).
+    void openHome();
+    // Opens the sidebar entry that reads `label`, as Enter on it does.
+    void openEntry(const QString &label);
     // The widget of that object name on the top route, or null.
     template <typename T = QWidget>
     T *top(const QString &objectName) const;
