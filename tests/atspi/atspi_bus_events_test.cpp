@@ -20,17 +20,14 @@ using namespace atspi_test;
 
 namespace {
 
-class AtspiBusEventsTest : public BackendFixture
+class AtspiBusEventsTest : public AtspiFixture
 {
 protected:
     void SetUp() override
     {
-        BackendFixture::SetUp();
-        if (!pyatspiInstalled())
-            GTEST_SKIP()
-                << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
-        ASSERT_TRUE(readyForAtspi());
-        openHome();
+        AtspiFixture::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            openHome();
     }
 };
 

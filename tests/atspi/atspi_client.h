@@ -1,6 +1,7 @@
 #pragma once
 // Runs the AT-SPI client (screen_tree.py, python3-pyatspi) against this program
 // while the event loop answers its questions over D-Bus.
+#include "support/backend_fixture.h"
 #include "support/test_util.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,21 @@ inline ::testing::AssertionResult readyForAtspi()
         return ::testing::AssertionFailure() << "no D-Bus session for the accessibility bus";
     return ::testing::AssertionSuccess();
 }
+
+// The backend fixture of the AT-SPI checks: skipped without pyatspi, failed when the
+// program's bridge is not on the bus.
+class AtspiFixture : public BackendFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackendFixture::SetUp();
+        if (!pyatspiInstalled())
+            GTEST_SKIP()
+                << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
+        ASSERT_TRUE(readyForAtspi());
+    }
+};
 
 struct ClientRun
 {

@@ -24,17 +24,9 @@ using namespace atspi_test;
 
 namespace {
 
-class AtspiScreensTest : public BackendFixture
+class AtspiScreensTest : public AtspiFixture
 {
 protected:
-    void SetUp() override
-    {
-        BackendFixture::SetUp();
-        if (!pyatspiInstalled())
-            GTEST_SKIP()
-                << "python3-pyatspi is not installed (scripts/setup installs it): the AT-SPI check did not run";
-        ASSERT_TRUE(readyForAtspi());
-    }
     void TearDown() override
     {
         BackendFixture::TearDown();

@@ -193,6 +193,18 @@ def table_faults(app, screen):
 
 
 
+
+def run_listener(on_event, kinds, seconds):
+    """Listens for `kinds` until stopped or `seconds` have gone; "listening" once ready."""
+    from gi.repository import GLib
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(on_event, kind)
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+    GLib.idle_add(lambda: print("listening", flush=True) or False)
+    pyatspi.Registry.start()
+    return 0
+
 def from_process(event, pid):
     """Whether the event comes from the program under test (pid), not another."""
     try:
@@ -208,8 +220,6 @@ def describe(node):
 
 
 def listen_text(pid, seconds, sentinel):
-    from gi.repository import GLib
-
     kinds = ["object:text-changed", "object:property-change:accessible-name",
              "object:property-change:accessible-description", "object:text-caret-moved",
              "object:text-selection-changed", "object:property-change:accessible-value"]
@@ -226,17 +236,9 @@ def listen_text(pid, seconds, sentinel):
         if sentinel and sentinel in "".join(typed):
             pyatspi.Registry.stop()
 
-    for kind in kinds:
-        pyatspi.Registry.registerEventListener(on_event, kind)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
-    GLib.idle_add(lambda: print("listening", flush=True) or False)
-    pyatspi.Registry.start()
-    return 0
-
+    return run_listener(on_event, kinds, seconds)
 
 def listen_events(pid, seconds, sentinel):
-    from gi.repository import GLib
-
     kinds = ["object:state-changed:expanded", "object:state-changed:collapsed",
              "object:state-changed:focused", "window:create", "window:activate",
              "window:deactivate", "focus:", "object:property-change:accessible-name"]
@@ -255,13 +257,7 @@ def listen_events(pid, seconds, sentinel):
             name = event.any_data
         print(f"{event.type}\t{role}\t{name}\t{event.detail1}", flush=True)
 
-    for kind in kinds:
-        pyatspi.Registry.registerEventListener(on_event, kind)
-    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
-    GLib.idle_add(lambda: print("listening", flush=True) or False)
-    pyatspi.Registry.start()
-    return 0
-
+    return run_listener(on_event, kinds, seconds)
 
 def read_password_text(pid, seconds):
     deadline = time.monotonic() + seconds
