@@ -230,17 +230,7 @@ int main(int argc, char *argv[])
     if (mode != QStringLiteral("home") && mode != QStringLiteral("lecture") && mode != QStringLiteral("fullscreen"))
         fail("usage: client_probe home|lecture|fullscreen|empty WIDTHxHEIGHT [--settle-ms N] [--idle-ms N]");
 
-    // As main() does, with the login stored first and the backend's origin given.
-    QApplication::setApplicationName(QStringLiteral("tessary"));
-    QApplication::setOrganizationName(QStringLiteral("Tessary"));
-    QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
-    registerAppFonts();
-    ConfigUtil::fullUrl = qEnvironmentVariable("TESSARY_BENCH_ORIGIN");
-    bench::storeLogin();
-
-    auto window = std::make_unique<AppWindow>();
-    startApplication(*window);
-    bench::waitForHome();
+    auto window = bench::startAsMain();
     std::printf("window %dx%d\n", window->width(), window->height());
     if (mode == QStringLiteral("fullscreen")) {
         const QStringList size = args.value(2).split(QLatin1Char('x'));

@@ -2,14 +2,21 @@
 // The probes' way to the home frame: the login stored as the login screen stores it
 // (TESSARY_BENCH_TOKEN and the student's fields from the environment), then the
 // client's own start-up, awaited until the home frame has drawn its watermark.
+#include "app/app_window.h"
 #include "app/home/view.h"
 #include "common/app_data.h"
+#include "common/config_util.h"
 #include "component/watermark/watermark_widget.h"
+#include "deploy_settings.h"
+#include "gui/fonts.h"
 #include "gui/navigator.h"
 #include "probe_util.h"
+#include "startup.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace bench {
 
@@ -57,6 +64,22 @@ inline HomePage *waitForHome()
             10000))
         fail("the watermark was not painted");
     return home;
+}
+
+// The client as main() starts it, with the login stored first and the backend's
+// origin from TESSARY_BENCH_ORIGIN, awaited until its home frame is drawn.
+inline std::unique_ptr<AppWindow> startAsMain()
+{
+    QApplication::setApplicationName(QStringLiteral("tessary"));
+    QApplication::setOrganizationName(QStringLiteral("Tessary"));
+    QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
+    registerAppFonts();
+    ConfigUtil::fullUrl = qEnvironmentVariable("TESSARY_BENCH_ORIGIN");
+    storeLogin();
+    auto window = std::make_unique<AppWindow>();
+    startApplication(*window);
+    waitForHome();
+    return window;
 }
 
 } // namespace bench

@@ -140,15 +140,7 @@ int main(int argc, char *argv[])
     const qint64 lengthMs = 1000LL
         * (args.contains(QStringLiteral("--seconds")) ? option(args, QStringLiteral("--seconds"), 60)
                                                       : 60 * option(args, QStringLiteral("--minutes"), 20));
-    QApplication::setApplicationName(QStringLiteral("tessary"));
-    QApplication::setOrganizationName(QStringLiteral("Tessary"));
-    QApplication::setApplicationVersion(QString::fromUtf8(deploy::kClientVersion));
-    registerAppFonts();
-    ConfigUtil::fullUrl = qEnvironmentVariable("TESSARY_BENCH_ORIGIN");
-    bench::storeLogin();
-    auto window = std::make_unique<AppWindow>();
-    startApplication(*window);
-    bench::waitForHome();
+    auto window = bench::startAsMain();
 
     QElapsedTimer clock;
     clock.start();

@@ -72,15 +72,6 @@ struct PaneTest : ViewerTest
             Qt::SingleShotConnection);
         return pages;
     }
-    static void signIn(qint64 id)
-    {
-        LoginData record;
-        record.token = QStringLiteral("tok-%1").arg(id);
-        record.user = QStringLiteral("学生%1").arg(id);
-        record.id = id;
-        record.setExpiryToTomorrow();
-        run(record.save(), "the login record stored");
-    }
 };
 
 } // namespace

@@ -48,15 +48,6 @@ struct SessionTest : ViewerTest
         }
         return r;
     }
-    static void signIn(qint64 id)
-    {
-        LoginData record;
-        record.token = QStringLiteral("tok-%1").arg(id);
-        record.user = QStringLiteral("学生%1").arg(id);
-        record.id = id;
-        record.setExpiryToTomorrow();
-        run(record.save(), "the login record stored");
-    }
 };
 
 } // namespace

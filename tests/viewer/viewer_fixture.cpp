@@ -1,6 +1,7 @@
 #include "viewer_fixture.h"
 #include "../support/harness.h"
 
+#include "common/app_data.h"
 #include "common/config_util.h"
 #include "component/pdf_viewer/pdf_file_cache.h"
 #include "component/pdf_viewer/pdf_full_screen_page.h"
@@ -125,6 +126,16 @@ void ViewerTest::ageFile(const QString &path, double days)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QDateTime when = QDateTime::currentDateTime().addMSecs(qint64(-days * 86'400'000));
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+void ViewerTest::signIn(qint64 id)
+{
+    LoginData record;
+    record.token = QStringLiteral("tok-%1").arg(id);
+    record.user = QStringLiteral("学生%1").arg(id);
+    record.id = id;
+    record.setExpiryToTomorrow();
+    run(record.save(), "the login record stored");
 }
 
 } // namespace viewer_test

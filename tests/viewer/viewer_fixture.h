@@ -45,6 +45,8 @@ protected:
     void closeDialogs();
     // Removes the top route and lets what it held go at once.
     static void popRoute();
+    // Stores a login record of student `id` (the reading positions are kept per student).
+    static void signIn(qint64 id);
     // Sets a file's modification time `days` days back.
     static void ageFile(const QString &path, double days);
 
