@@ -93,6 +93,8 @@ TEST(ThemeContrast, EveryTextReadsOnItsGround)
         {"the login code's digits", interview.codeText, card, kText},
         {"the login code's hint", interview.codeHint, card, kText},
         {"an answer button", psychology.onAnswer, psychology.answer, kText},
+        // Over the page's picture: held against white, lighter than any of its pixels.
+        {"the psychology note and the question's place", psychology.note, QColor(Qt::white), kText},
         {"the chapter tree's entry", study.chapterText, card, kText},
         {"the selected chapter", study.chapterSelected, over(study.chapterSelectedGround, card), kText},
         {"请点击讲义进行学习", study.chapterSelected, card, kText},
